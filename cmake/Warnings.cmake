@@ -1,8 +1,10 @@
 function(velquor_set_warnings target)
-  target_compile_options(${target} INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+  target_compile_options(${target} INTERFACE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
     -Woverloaded-virtual -Wcast-qual -Wformat=2 -Wimplicit-fallthrough)
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     target_compile_options(${target} INTERFACE -Wno-gnu-zero-variadic-macro-arguments)
+  else()
+    target_compile_options(${target} INTERFACE -Wshadow=local)
   endif()
   if(VELQUOR_WERROR)
     target_compile_options(${target} INTERFACE -Werror)
