@@ -1,0 +1,97 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+#include "foundation/AwardData.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+// The player-wide record kept in the common save (slot 0): totals, options,
+// opened parts, development-part results, award states and the hero's name.
+// Scenes fill it from GameManager just before asking SaveManager to write.
+class SaveCommonData : public vq::Ref {
+public:
+    // Progress level of a part or an ending (the values are stored in the
+    // saves; an absent key means not opened at all). Any int may arrive from
+    // a save, so the type is open: the named levels are those the game tests.
+    enum ReleaseType : int {
+        RELEASE_SECOND_HELD = 1,       // second half held back: opens as 4
+        RELEASE_OPENED = 2,            // opened, not played yet ("next" pointer)
+        RELEASE_LEVEL_3 = 3,
+        RELEASE_SECOND_OPENED = 4,     // second half opened, not played yet
+        RELEASE_LEVEL_5 = 5,
+        RELEASE_SECOND_HELD_LATER = 6, // second half held back: opens as 7
+        RELEASE_SECOND_LATER = 7,      // a later level of an opened second half
+        RELEASE_LEVEL_8 = 8,
+        RELEASE_CLEARED = 9,           // done: clear stamp, awards, endings
+    };
+
+    using ChapterUnlockedMap = std::map<int, ReleaseType>;
+    using GameClearMap = std::map<int, std::map<std::string, int>>;
+    using AwardStateMap = std::map<int, AwardData::AwardStateType>;
+
+    static SaveCommonData* create();
+
+    ~SaveCommonData() override;
+
+    virtual std::string getHeroName() const;
+    virtual void setHeroName(std::string heroName);
+    virtual int getStartDateTime() const;
+    virtual void setStartDateTime(int startDateTime);
+    virtual int getLastDateTime() const;
+    virtual void setLastDateTime(int lastDateTime);
+    virtual double getPlayTime() const;
+    virtual void setPlayTime(double playTime);
+    virtual int getDrinkCount() const;
+    virtual void setDrinkCount(int drinkCount);
+    virtual int getKataCount() const;
+    virtual void setKataCount(int kataCount);
+    virtual int getTanCount() const;
+    virtual void setTanCount(int tanCount);
+    virtual int getCriticalCount() const;
+    virtual void setCriticalCount(int criticalCount);
+    virtual int getVideoEndTime() const;
+    virtual void setVideoEndTime(int videoEndTime);
+    virtual float getConfigBgmVolume() const;
+    virtual void setConfigBgmVolume(float volume);
+    virtual float getConfigSeVolume() const;
+    virtual void setConfigSeVolume(float volume);
+    virtual float getConfigVoiceVolume() const;
+    virtual void setConfigVoiceVolume(float volume);
+    virtual bool getConfigFlashDisabled() const;
+    virtual void setConfigFlashDisabled(bool disabled);
+    virtual bool getConfigHighPerformance() const;
+    virtual void setConfigHighPerformance(bool highPerformance);
+    virtual bool init();
+
+    // Story choice numbers recorded as taken (mirror of GameManager::_novelSelectedList).
+    std::vector<int> NovelSelectedList;
+    // Part or ending number -> release state (mirror of _chapterUnlockedList).
+    ChapterUnlockedMap ChapterUnlockedList;
+    // Development-part key -> {"ChallengeCount", "ClearCount"} (mirror of _gameClearList).
+    GameClearMap GameClearList;
+    // Award number -> state (mirror of _awardStateList).
+    AwardStateMap AwardStateList;
+
+protected:
+    SaveCommonData() = default;
+    template <typename T, typename... Args>
+    friend T* vq::createAutoreleased(Args&&... args);
+
+private:
+    std::string _heroName;
+    int _startDateTime = 0;
+    int _lastDateTime = 0;
+    double _playTime = 0.0;
+    int _drinkCount = 0;
+    int _kataCount = 0;
+    int _tanCount = 0;
+    int _criticalCount = 0;
+    int _videoEndTime = 0;
+    float _configBgmVolume = 0.5f;
+    float _configSeVolume = 0.6f;
+    float _configVoiceVolume = 0.6f;
+    bool _configFlashDisabled = false;
+    bool _configHighPerformance = false;
+};

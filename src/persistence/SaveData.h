@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+#include "game/CharacterData.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+// The record of one play slot: where play stands inside a chapter, the
+// story's state and the team members' play state.
+class SaveData : public vq::Ref {
+public:
+    // Where the slot was left; the values are stored in the saves.
+    enum SceneType : int {
+        SCENE_NONE = 0,          // nothing recorded yet (new slot)
+        SCENE_CHAPTER = 1,       // chapter select (also right after a development part was chosen)
+        SCENE_NOVEL_FIRST = 2,   // story first half
+        SCENE_NOVEL_SECOND = 3,  // story second half
+        SCENE_GAME = 9,          // development part in progress
+    };
+
+    // Member number -> the registry's own CharacterData object, retained.
+    using CharacterMap = std::map<int, vq::RefPtr<CharacterData>>;
+
+    static SaveData* create();
+
+    ~SaveData() override;
+
+    virtual int getPlayingChapter() const;
+    virtual void setPlayingChapter(int chapter);
+    virtual int getPlayingChapterPart() const;
+    virtual void setPlayingChapterPart(int part);
+    virtual SceneType getEndSceneType() const;
+    virtual void setEndSceneType(SceneType type);
+    virtual int getEndTime() const;
+    virtual void setEndTime(int endTime);
+    virtual int getPlayingNovelSceneNo() const;
+    virtual void setPlayingNovelSceneNo(int sceneNo);
+    virtual std::string getPlayingNovelPoint() const;
+    virtual void setPlayingNovelPoint(std::string point);
+    virtual bool init();
+
+    CharacterMap CharacterList;
+    // Choices taken in the current scene.
+    std::vector<std::string> SceneSelectedList;
+    // The message backlog of the current scene.
+    std::vector<std::string> BackLogList;
+    // Story variables (mirror of GameManager::_vertsList).
+    std::map<std::string, int> VertsList;
+
+protected:
+    SaveData() = default;
+    template <typename T, typename... Args>
+    friend T* vq::createAutoreleased(Args&&... args);
+
+private:
+    int _playingChapter = 0;
+    int _playingChapterPart = 0;
+    SceneType _endSceneType = SCENE_NONE;
+    int _endTime = 0;
+    int _playingNovelSceneNo = 0;
+    std::string _playingNovelPoint;
+};
