@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/platform/Application.h"
+
+#include <string>
+
+// The game's application object: launch, going to the background and
+// coming back. main() constructs it and hands it the run configuration.
+class AppDelegate : public vq::Application {
+public:
+    // Chosen once at launch for the screen shape; scenes place nodes by them.
+    static std::string _imagesPath;                // "images/16-9" or "images/4-3"
+    static bool _is43;                             // the 4:3 layout was chosen
+    static vq::Size _designResolutionSize;         // 640 x 1136 or 768 x 1024
+
+    AppDelegate();
+    ~AppDelegate() override;
+
+    void initGLContextAttrs() override;
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+protected:
+    // Launch steps 8 to 11: master data, the common save and save slot 1 into
+    // the registry. Split out so that they can run without a view.
+    void loadMasterData();
+    void loadSaveData();
+};

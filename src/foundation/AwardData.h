@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+
+#include <string>
+
+// One award of the awards file, with its texts in the device language.
+class AwardData : public vq::Ref {
+public:
+    // Ordered: a state only ever rises. Values are stored in the saves.
+    enum AwardStateType : int {
+        AWARD_STATE_HIDDEN = 0,       // 0 and 1: not listed
+        AWARD_STATE_HIDDEN_2 = 1,
+        AWARD_STATE_SECRET = 2,       // listed as "？？？？？"
+        AWARD_STATE_LOCKED = 3,       // 3 to 6: listed, not yet earned
+        AWARD_STATE_LOCKED_MAX = 6,
+        AWARD_STATE_UNLOCKED = 7,     // earned, announcement pending
+        AWARD_STATE_UNUSED = 8,       // never set by the game; shown as locked
+        AWARD_STATE_OBTAINED = 9,     // earned and announced
+    };
+
+    static AwardData* create();
+
+    ~AwardData() override;
+
+    virtual int getNo() const;
+    virtual void setNo(int no);
+    virtual std::string getName() const;
+    virtual void setName(std::string name);
+    virtual std::string getDescription() const;
+    virtual void setDescription(std::string description);
+    virtual AwardStateType getState() const;
+    virtual void setState(AwardStateType state);
+    virtual bool init();
+
+protected:
+    AwardData() = default;
+    template <typename T, typename... Args>
+    friend T* vq::createAutoreleased(Args&&... args);
+
+private:
+    int _no = 0;
+    std::string _name;
+    std::string _description;
+    AwardStateType _state = AWARD_STATE_HIDDEN;
+};

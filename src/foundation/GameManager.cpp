@@ -1,0 +1,93 @@
+#include "foundation/GameManager.h"
+
+#include <algorithm>
+
+GameManager* GameManager::_instance = nullptr;
+int GameManager::_rewardVideoStatus = 0;
+
+GameManager* GameManager::getInstance() {
+    if (!_instance) {
+        _instance = new GameManager();
+    }
+    return _instance;
+}
+
+void GameManager::deleteInstance() {
+    delete _instance;
+    _instance = nullptr;
+    // A fresh registry starts with no video in flight.
+    _rewardVideoStatus = 0;
+}
+
+GameManager::~GameManager() = default;
+
+int GameManager::getStartDateTime() const { return _startDateTime; }
+void GameManager::setStartDateTime(int startDateTime) { _startDateTime = startDateTime; }
+int GameManager::getLastDateTime() const { return _lastDateTime; }
+void GameManager::setLastDateTime(int lastDateTime) { _lastDateTime = lastDateTime; }
+double GameManager::getPlayTime() const { return _playTime; }
+void GameManager::setPlayTime(double playTime) { _playTime = playTime; }
+int GameManager::getDrinkCount() const { return _drinkCount; }
+void GameManager::setDrinkCount(int drinkCount) { _drinkCount = drinkCount; }
+int GameManager::getKataCount() const { return _kataCount; }
+void GameManager::setKataCount(int kataCount) { _kataCount = kataCount; }
+int GameManager::getTanCount() const { return _tanCount; }
+void GameManager::setTanCount(int tanCount) { _tanCount = tanCount; }
+int GameManager::getCriticalCount() const { return _criticalCount; }
+void GameManager::setCriticalCount(int criticalCount) { _criticalCount = criticalCount; }
+int GameManager::getVideoEndTime() const { return _videoEndTime; }
+void GameManager::setVideoEndTime(int videoEndTime) { _videoEndTime = videoEndTime; }
+float GameManager::getConfigBgmVolume() const { return _configBgmVolume; }
+void GameManager::setConfigBgmVolume(float volume) { _configBgmVolume = volume; }
+float GameManager::getConfigSeVolume() const { return _configSeVolume; }
+void GameManager::setConfigSeVolume(float volume) { _configSeVolume = volume; }
+float GameManager::getConfigVoiceVolume() const { return _configVoiceVolume; }
+void GameManager::setConfigVoiceVolume(float volume) { _configVoiceVolume = volume; }
+bool GameManager::getConfigFlashDisabled() const { return _configFlashDisabled; }
+void GameManager::setConfigFlashDisabled(bool disabled) { _configFlashDisabled = disabled; }
+bool GameManager::getConfigHighPerformance() const { return _configHighPerformance; }
+void GameManager::setConfigHighPerformance(bool highPerformance) { _configHighPerformance = highPerformance; }
+int GameManager::getChapterNo() const { return _chapterNo; }
+void GameManager::setChapterNo(int chapterNo) { _chapterNo = chapterNo; }
+int GameManager::getChapterPartNo() const { return _chapterPartNo; }
+void GameManager::setChapterPartNo(int chapterPartNo) { _chapterPartNo = chapterPartNo; }
+int GameManager::getSceneType() const { return _sceneType; }
+void GameManager::setSceneType(int sceneType) { _sceneType = sceneType; }
+void GameManager::setShareContext(std::string shareContext) { _shareContext = std::move(shareContext); }
+std::string GameManager::getShareContext() const { return _shareContext; }
+void GameManager::setShareFooter(std::string shareFooter) { _shareFooter = std::move(shareFooter); }
+std::string GameManager::getShareFooter() const { return _shareFooter; }
+double GameManager::getSessionPlayTime() const { return _sessionPlayTime; }
+void GameManager::setSessionPlayTime(double sessionPlayTime) { _sessionPlayTime = sessionPlayTime; }
+bool GameManager::getIsCapturing() const { return _isCapturing; }
+void GameManager::setIsCapturing(bool isCapturing) { _isCapturing = isCapturing; }
+
+CharacterData* GameManager::getCharacter(int no) const {
+    auto it = _characterList.find(no);
+    return it == _characterList.end() ? nullptr : it->second.get();
+}
+
+ChapterData* GameManager::getChapterData(int no) const {
+    auto it = _chapterList.find(no);
+    return it == _chapterList.end() ? nullptr : it->second.get();
+}
+
+ChapterData* GameManager::getChapterData() const { return getChapterData(_chapterNo); }
+
+bool GameManager::isExistSelectedNum(int n) const {
+    return std::find(_novelSelectedList.begin(), _novelSelectedList.end(), n) != _novelSelectedList.end();
+}
+
+bool GameManager::addSelectedNum(int n) {
+    if (isExistSelectedNum(n)) {
+        return false;
+    }
+    _novelSelectedList.push_back(n);
+    return true;
+}
+
+bool GameManager::removeSelectedNum(int n) {
+    // A hand-edited save may hold a number twice; remove them all.
+    const auto removed = std::erase(_novelSelectedList, n);
+    return removed > 0;
+}

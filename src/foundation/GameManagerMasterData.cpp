@@ -1,0 +1,222 @@
+// Reading the three master data files into the registry's tables.
+
+#include "foundation/GameManager.h"
+#include "foundation/ServiceHandoffs.h"
+
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
+#include "engine/base/StringUtils.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileUtils.h"
+
+namespace {
+
+constexpr const char* kCharactersFile = "data/characters.json";
+constexpr const char* kSettingsFile = "data/settings.json";
+constexpr const char* kAwardsFile = "data/awards.json";
+constexpr int kMaxChapterKey = 99;
+
+// Reads and parses a data file. False when the text is missing or not JSON.
+bool loadDocument(const char* file, rapidjson::Document& doc) {
+    std::string text;
+    if (!vq::FileUtils::getInstance()->getContents(file, text)) {
+        vq::log("%s is not found or read faild.", file);
+        return false;
+    }
+    if (!vq::json::parse(text, doc)) {
+        vq::log("JSON解析エラー:%u", static_cast<unsigned>(doc.GetParseError()));
+        return false;
+    }
+    return true;
+}
+
+// Appends the integers of an array member; other values are logged and skipped.
+template <typename Int>
+void appendIntArray(const rapidjson::Value& obj, const char* key, std::vector<Int>& out, const std::string& context) {
+    const rapidjson::Value* array = vq::json::readArray(obj, key, context.c_str());
+    if (!array) {
+        return;
+    }
+    for (rapidjson::SizeType i = 0; i < array->Size(); ++i) {
+        const rapidjson::Value& item = (*array)[i];
+        if (item.IsInt()) {
+            out.push_back(static_cast<Int>(item.GetInt()));
+        } else {
+            vq::log("%s: \"%s\"[%u] is not an integer", context.c_str(), key, static_cast<unsigned>(i));
+        }
+    }
+}
+
+template <typename Setter>
+void readIntField(const rapidjson::Value& obj, const char* key, const std::string& context, Setter set) {
+    int value = 0;
+    if (vq::json::readInt(obj, key, value, context.c_str())) {
+        set(value);
+    }
+}
+
+template <typename Setter>
+void readStringField(const rapidjson::Value& obj, const char* key, const std::string& context, Setter set) {
+    std::string value;
+    if (vq::json::readString(obj, key, value, context.c_str())) {
+        set(std::move(value));
+    }
+}
+
+void readChapter(const rapidjson::Value& entry, ChapterData* chapter, const std::string& context) {
+    auto intField = [&](const char* key, void (ChapterData::*set)(int)) {
+        readIntField(entry, key, context, [&](int v) { (chapter->*set)(v); });
+    };
+    auto stringField = [&](const char* key, void (ChapterData::*set)(std::string)) {
+        readStringField(entry, key, context, [&](std::string v) { (chapter->*set)(std::move(v)); });
+    };
+    intField("ChapterNo", &ChapterData::setChapterNo);
+    stringField("Name", &ChapterData::setName);
+    stringField("Title", &ChapterData::setTitle);
+    intField("FirstNo", &ChapterData::setFirstNo);
+    stringField("FirstImage", &ChapterData::setFirstImage);
+    intField("FirstSceneNo", &ChapterData::setFirstSceneNo);
+    intField("First2No", &ChapterData::setFirst2No);
+    stringField("First2Image", &ChapterData::setFirst2Image);
+    intField("First2SceneNo", &ChapterData::setFirst2SceneNo);
+    intField("GameNo", &ChapterData::setGameNo);
+    stringField("GameImage", &ChapterData::setGameImage);
+    intField("Game2No", &ChapterData::setGame2No);
+    stringField("Game2Image", &ChapterData::setGame2Image);
+    intField("SecondNo", &ChapterData::setSecondNo);
+    stringField("SecondImage", &ChapterData::setSecondImage);
+    intField("SecondSceneNo", &ChapterData::setSecondSceneNo);
+    intField("Second2No", &ChapterData::setSecond2No);
+    stringField("Second2Image", &ChapterData::setSecond2Image);
+    intField("Second2SceneNo", &ChapterData::setSecond2SceneNo);
+    appendIntArray(entry, "EndNo", chapter->_endNoList, context);
+}
+
+bool isJapaneseDevice() {
+    const vq::Application* app = vq::Application::getInstance();
+    return app && app->getCurrentLanguage() == vq::Application::LanguageType::JAPANESE;
+}
+
+} // namespace
+
+bool GameManager::readCharactersFile() {
+    rapidjson::Document doc;
+    if (!loadDocument(kCharactersFile, doc)) {
+        return false;
+    }
+    if (!doc.IsObject()) {
+        return true;
+    }
+    const rapidjson::Value* characters = vq::json::readArray(doc, "Characters", kCharactersFile);
+    if (!characters) {
+        return true;
+    }
+    int loaded = 0;
+    for (rapidjson::SizeType i = 0; i < characters->Size(); ++i) {
+        const rapidjson::Value& entry = (*characters)[i];
+        const std::string context = vq::StringUtils::format("%s Characters[%u]", kCharactersFile, static_cast<unsigned>(i));
+        if (!entry.IsObject()) {
+            vq::log("%s is not an object", context.c_str());
+            continue;
+        }
+        vq::RefPtr<CharacterData> member = CharacterData::create();
+        readIntField(entry, "No", context, [&](int v) { member->setNo(v); });
+        readStringField(entry, "Name", context, [&](std::string v) { member->setName(std::move(v)); });
+        readStringField(entry, "FullName", context, [&](std::string v) { member->setFullName(std::move(v)); });
+        readStringField(entry, "Voice", context, [&](std::string v) { member->setVoice(std::move(v)); });
+        readStringField(entry, "BaseColor", context, [&](std::string v) { member->setBaseColor(std::move(v)); });
+        // A later record with the same number replaces the earlier one.
+        _characterList[member->getNo()] = member;
+        ++loaded;
+    }
+    if (loaded > 0) {
+        handCharactersToScript(_characterList);
+    }
+    return true;
+}
+
+bool GameManager::readSettingsFile() {
+    rapidjson::Document doc;
+    if (!loadDocument(kSettingsFile, doc)) {
+        return false;
+    }
+    if (!doc.IsObject()) {
+        return true;
+    }
+    const rapidjson::Value* settings = vq::json::readObject(doc, "Settings", kSettingsFile);
+    if (!settings) {
+        return true;
+    }
+    const std::string context = kSettingsFile;
+
+    if (const rapidjson::Value* share = vq::json::readObject(*settings, "Share", kSettingsFile)) {
+        const std::string shareContext = context + " Share";
+        readStringField(*share, "Context", shareContext, [&](std::string v) { setShareContext(std::move(v)); });
+        readStringField(*share, "Footer", shareContext, [&](std::string v) { setShareFooter(std::move(v)); });
+    }
+
+    if (CharacterData* hero = getCharacter(1)) {
+        appendIntArray(*settings, "HeroExpTable", hero->ExpTable, context);
+    } else if (vq::json::member(*settings, "HeroExpTable")) {
+        vq::log("%s: \"HeroExpTable\" has no hero (character 1) to go to", kSettingsFile);
+    }
+    std::vector<int32_t> memberTable;
+    appendIntArray(*settings, "MemberExpTable", memberTable, context);
+    // Members are numbered 1..n; each one but the hero gets its own copy.
+    const int memberCount = static_cast<int>(_characterList.size());
+    for (int no = 1; no <= memberCount; ++no) {
+        CharacterData* member = getCharacter(no);
+        if (member && member->getNo() != 1) {
+            member->ExpTable = memberTable;
+        }
+    }
+
+    appendIntArray(*settings, "GameNormaCnt", _gameNormaList, context);
+
+    for (int key = 0; key <= kMaxChapterKey; ++key) {
+        const std::string name = vq::StringUtils::format("Chapter%02d", key);
+        const rapidjson::Value* entry = vq::json::readObject(*settings, name.c_str(), kSettingsFile);
+        if (!entry) {
+            continue;
+        }
+        vq::RefPtr<ChapterData> chapter = ChapterData::create();
+        readChapter(*entry, chapter, context + " " + name);
+        // Stored under the key's number, whatever "ChapterNo" says.
+        _chapterList[key] = chapter;
+    }
+    return true;
+}
+
+bool GameManager::readAwardsFile() {
+    rapidjson::Document doc;
+    if (!loadDocument(kAwardsFile, doc)) {
+        return false;
+    }
+    if (!doc.IsObject()) {
+        return true;
+    }
+    const rapidjson::Value* awards = vq::json::member(doc, "Awards");
+    if (!awards || !awards->IsArray()) {
+        vq::log("JSON解析エラー:Awardsが配列ではありません");
+        return false;
+    }
+    const char* nameKey = isJapaneseDevice() ? "ja" : "en";
+    const std::string descriptionKey = std::string(nameKey) + "-desc";
+    for (rapidjson::SizeType i = 0; i < awards->Size(); ++i) {
+        const rapidjson::Value& entry = (*awards)[i];
+        const std::string context = vq::StringUtils::format("%s Awards[%u]", kAwardsFile, static_cast<unsigned>(i));
+        if (!entry.IsObject()) {
+            vq::log("%s is not an object", context.c_str());
+            continue;
+        }
+        vq::RefPtr<AwardData> award = AwardData::create();
+        readIntField(entry, "No", context, [&](int v) { award->setNo(v); });
+        readIntField(entry, "State", context,
+                     [&](int v) { award->setState(static_cast<AwardData::AwardStateType>(v)); });
+        readStringField(entry, nameKey, context, [&](std::string v) { award->setName(std::move(v)); });
+        readStringField(entry, descriptionKey.c_str(), context,
+                        [&](std::string v) { award->setDescription(std::move(v)); });
+        _awardList[award->getNo()] = award;
+    }
+    return true;
+}
