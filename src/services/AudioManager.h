@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace vq {
@@ -114,7 +115,8 @@ protected:
 
     vq::TrackPlayer* trackPlayer() const;
     vq::SimplePlayer* simplePlayer() const;
-    std::string resolveExtension(const std::string& name) const;
+    // The volume the music sounds at now (the stored one when there is none).
+    float appliedBgmVolume() const;
 
     static AudioManager* _instance;
     static vq::Scheduler* _scheduler;
@@ -133,4 +135,6 @@ protected:
     float _currentVolume = 0.0f;
     float _fadeTime = 0.0f;
     bool _releaseOnStop = true;
+    // Lets a finish callback that outlives the manager see that it is gone.
+    std::shared_ptr<AudioManager*> _alive;
 };
