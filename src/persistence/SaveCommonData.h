@@ -27,7 +27,9 @@ public:
         RELEASE_CLEARED = 9,           // done: clear stamp, awards, endings
     };
 
-    using ChapterUnlockedMap = std::map<int, ReleaseType>;
+    // Values are release levels kept as plain ints, as in GameManager, so the
+    // lists copy across in one assignment.
+    using ChapterUnlockedMap = std::map<int, int>;
     using GameClearMap = std::map<int, std::map<std::string, int>>;
     using AwardStateMap = std::map<int, AwardData::AwardStateType>;
 

@@ -5,8 +5,8 @@
 #include "persistence/SaveCommonData.h"
 #include "persistence/SaveData.h"
 
+#include <map>
 #include <string>
-#include <vector>
 
 // Turns the two save records into password-protected archives in "save/" of
 // the writable folder and back: slot 0 is the common record, slot 1 the play
@@ -69,30 +69,37 @@ public:
     // here (tools and tests). Never logged.
     void setCryptKey(const std::string& key);
 
-    // The root dictionaries as they are written, and their readers (also used
-    // by tools and tests that look at a save without touching the files).
+    // The root dictionaries as they are written (building the common one
+    // first sets StartDateTime to now while it is 0), and their readers,
+    // which check every key's type before they change anything. Tools and
+    // tests use them to look at a save without touching the files.
     vq::ValueMap buildCommonDictionary(int now);
     vq::ValueMap buildSaveDictionary();
-    void applyCommonDictionary(const vq::ValueMap& dict);
-    void applySaveDictionary(const vq::ValueMap& dict);
+    // False (the reason logged, nothing changed) when a present key holds the
+    // wrong kind of value: a list or dictionary where a single value belongs,
+    // or the reverse. Single values convert by Value's rules.
+    bool applyCommonDictionary(const vq::ValueMap& dict);
+    bool applySaveDictionary(const vq::ValueMap& dict);
 
 protected:
     SaveManager();
 
 private:
-    // Reads and parses the single entry of slot n. Remembers whether an
-    // unreadable archive sits at the slot's path.
+    // Unpacks and parses the single entry of slot n; logs why when an
+    // existing archive cannot be used.
     bool readSlotDictionary(int n, vq::ValueMap& out);
+    // Packs the dictionary as slot n's archive and replaces the old one whole.
     bool writeSlotDictionary(int n, const vq::ValueMap& dict);
-    // Moves an archive that could not be read aside before it is replaced.
-    void keepUnreadableArchive(int n);
-    const std::string& cryptKey();
+    // Before an archive that was not read or written by us is replaced, checks
+    // it and moves it aside when it cannot be read. False when it could not be kept.
+    bool keepUnreadableArchive(int n);
+    const std::string& cryptKey() const;
+    // The type rules of the two dictionaries; `why` names the first offending key.
+    static bool checkCommonDictionary(const vq::ValueMap& dict, std::string& why);
+    static bool checkSaveDictionary(const vq::ValueMap& dict, std::string& why);
 
     static SaveManager* _instance;
 
-    std::string _saveFolder = SAVE_FOLDER;
-    std::string _plainNameFormat = PLAIN_NAME_FORMAT;
-    std::string _archiveNameFormat = ARCHIVE_NAME_FORMAT;
     int _gameVersion = 1;
     int _saveDataNo = 1;
     vq::RefPtr<SaveCommonData> _saveCommonData;
@@ -100,6 +107,8 @@ private:
 
     bool _hasCryptKey = false;
     std::string _cryptKey;
-    // Per slot: the archive now at its path was read or written by us.
-    std::vector<bool> _trusted;
+    // What this run knows of each slot's archive on disk: read or written
+    // whole by us, or there but unusable. Slots not listed are unknown.
+    enum class ArchiveState { TRUSTED, UNREADABLE };
+    std::map<int, ArchiveState> _archiveStates;
 };

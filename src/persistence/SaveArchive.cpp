@@ -1,0 +1,329 @@
+#include "persistence/SaveArchive.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+#include <unzip.h>
+#include <zip.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
+
+#ifndef DEF_MEM_LEVEL
+#define DEF_MEM_LEVEL 8
+#endif
+
+namespace {
+
+// A seekable byte stream over memory for minizip's file functions, so that
+// neither the archive nor its entry passes through a file in the clear.
+struct MemoryStream {
+    std::string* sink = nullptr; // writing
+    const char* data = nullptr;  // reading
+    size_t size = 0;
+    size_t pos = 0;
+    bool error = false;
+
+    size_t length() const { return sink ? sink->size() : size; }
+};
+
+voidpf ZCALLBACK memoryOpen(voidpf opaque, const void*, int) { return opaque; }
+
+uLong ZCALLBACK memoryRead(voidpf, voidpf stream, void* buf, uLong size) {
+    auto* s = static_cast<MemoryStream*>(stream);
+    const size_t length = s->length();
+    const size_t n = s->pos >= length ? 0 : std::min<size_t>(size, length - s->pos);
+    if (n > 0) {
+        std::memcpy(buf, (s->sink ? s->sink->data() : s->data) + s->pos, n);
+        s->pos += n;
+    }
+    return static_cast<uLong>(n);
+}
+
+uLong ZCALLBACK memoryWrite(voidpf, voidpf stream, const void* buf, uLong size) {
+    auto* s = static_cast<MemoryStream*>(stream);
+    if (!s->sink) {
+        s->error = true;
+        return 0;
+    }
+    if (s->pos + size > s->sink->size()) {
+        s->sink->resize(s->pos + size);
+    }
+    std::memcpy(s->sink->data() + s->pos, buf, size);
+    s->pos += size;
+    return size;
+}
+
+ZPOS64_T ZCALLBACK memoryTell(voidpf, voidpf stream) { return static_cast<MemoryStream*>(stream)->pos; }
+
+long ZCALLBACK memorySeek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+    auto* s = static_cast<MemoryStream*>(stream);
+    const size_t length = s->length();
+    ZPOS64_T base = 0;
+    switch (origin) {
+    case ZLIB_FILEFUNC_SEEK_SET: base = 0; break;
+    case ZLIB_FILEFUNC_SEEK_CUR: base = s->pos; break;
+    case ZLIB_FILEFUNC_SEEK_END: base = length; break;
+    default: return -1;
+    }
+    // Offsets come from the archive itself: anything past the end is refused.
+    if (offset > length || base > length - offset) {
+        return -1;
+    }
+    s->pos = static_cast<size_t>(base + offset);
+    return 0;
+}
+
+int ZCALLBACK memoryClose(voidpf, voidpf) { return 0; }
+
+int ZCALLBACK memoryError(voidpf, voidpf stream) { return static_cast<MemoryStream*>(stream)->error ? 1 : 0; }
+
+zlib_filefunc64_def memoryFunctions(MemoryStream* stream) {
+    zlib_filefunc64_def functions{};
+    functions.zopen64_file = memoryOpen;
+    functions.zread_file = memoryRead;
+    functions.zwrite_file = memoryWrite;
+    functions.ztell64_file = memoryTell;
+    functions.zseek64_file = memorySeek;
+    functions.zclose_file = memoryClose;
+    functions.zerror_file = memoryError;
+    functions.opaque = stream;
+    return functions;
+}
+
+tm_zip localDate() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    tm_zip date{};
+    date.tm_sec = static_cast<uInt>(local.tm_sec);
+    date.tm_min = static_cast<uInt>(local.tm_min);
+    date.tm_hour = static_cast<uInt>(local.tm_hour);
+    date.tm_mday = static_cast<uInt>(local.tm_mday);
+    date.tm_mon = static_cast<uInt>(local.tm_mon);
+    date.tm_year = static_cast<uInt>(local.tm_year + 1900);
+    return date;
+}
+
+bool refuse(std::string* reason, std::string text) {
+    if (reason) {
+        *reason = std::move(text);
+    }
+    return false;
+}
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+bool SaveArchive::buildArchive(const std::vector<Entry>& entries, const std::string& password, std::string& out) {
+    out.clear();
+    MemoryStream stream;
+    stream.sink = &out;
+    zlib_filefunc64_def functions = memoryFunctions(&stream);
+    zipFile zip = zipOpen2_64("memory", APPEND_STATUS_CREATE, nullptr, &functions);
+    if (!zip) {
+        vq::log("SaveArchive: cannot start an archive");
+        return false;
+    }
+    bool ok = true;
+    for (const Entry& entry : entries) {
+        if (entry.data.size() > MAX_ENTRY_SIZE) {
+            vq::log("SaveArchive: the entry %s is too large to store", entry.name.c_str());
+            ok = false;
+            break;
+        }
+        zip_fileinfo info{};
+        info.tmz_date = localDate();
+        const auto* bytes = reinterpret_cast<const Bytef*>(entry.data.data());
+        const uLong crc = crc32_z(crc32_z(0, nullptr, 0), bytes, entry.data.size());
+        if (zipOpenNewFileInZip3(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                 Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
+                                 password.empty() ? nullptr : password.c_str(), crc) != ZIP_OK ||
+            zipWriteInFileInZip(zip, entry.data.data(), static_cast<unsigned>(entry.data.size())) != ZIP_OK ||
+            zipCloseFileInZip(zip) != ZIP_OK) {
+            vq::log("SaveArchive: cannot pack the entry %s", entry.name.c_str());
+            ok = false;
+            break;
+        }
+    }
+    if (zipClose(zip, nullptr) != ZIP_OK || stream.error) {
+        ok = false;
+    }
+    if (!ok) {
+        out.clear();
+    }
+    return ok;
+}
+
+bool SaveArchive::writeArchive(const std::vector<Entry>& entries, const std::string& archivePath,
+                               const std::string& password) {
+    std::string archive;
+    return buildArchive(entries, password, archive) && writeFileAtomically(archivePath, archive);
+}
+
+bool SaveArchive::createArchive(const std::vector<std::string>& filePaths, const std::string& archivePath,
+                                const std::string& password) {
+    std::vector<Entry> entries;
+    bool allRead = true;
+    for (const std::string& path : filePaths) {
+        Entry entry;
+        if (!vq::FileUtils::getInstance()->getContents(path, entry.data)) {
+            vq::log("SaveArchive: cannot read %s; it is left out of %s", path.c_str(), archivePath.c_str());
+            allRead = false;
+            continue;
+        }
+        const size_t slash = path.find_last_of('/');
+        entry.name = slash == std::string::npos ? path : path.substr(slash + 1);
+        entries.push_back(std::move(entry));
+    }
+    // With nothing to pack, the old archive is worth more than an empty one.
+    if (entries.empty()) {
+        return false;
+    }
+    return writeArchive(entries, archivePath, password) && allRead;
+}
+
+bool SaveArchive::readEntry(const std::string& archivePath, const std::string& entryName,
+                            const std::string& password, bool onlyEntry, std::string& out, std::string* reason) {
+    out.clear();
+    if (archivePath.empty()) {
+        return refuse(reason, "no archive path");
+    }
+    const long long size = vq::FileUtils::getFileSize(archivePath);
+    if (size < 0) {
+        return refuse(reason, "the archive does not exist");
+    }
+    if (static_cast<unsigned long long>(size) > MAX_ARCHIVE_SIZE) {
+        return refuse(reason, "the archive is " + std::to_string(size) + " bytes, more than a save can be");
+    }
+    std::string archive;
+    if (!vq::FileUtils::getInstance()->getContents(archivePath, archive)) {
+        return refuse(reason, "the archive cannot be read");
+    }
+    if (archive.size() > MAX_ARCHIVE_SIZE) {
+        return refuse(reason, "the archive grew while it was read");
+    }
+    return readEntryFromData(archive, entryName, password, onlyEntry, out, reason);
+}
+
+bool SaveArchive::readEntryFromData(const std::string& archive, const std::string& entryName,
+                                    const std::string& password, bool onlyEntry, std::string& out,
+                                    std::string* reason) {
+    out.clear();
+    MemoryStream stream;
+    stream.data = archive.data();
+    stream.size = archive.size();
+    zlib_filefunc64_def functions = memoryFunctions(&stream);
+    unzFile zip = unzOpen2_64("memory", &functions);
+    if (!zip) {
+        return refuse(reason, "not a ZIP archive");
+    }
+    struct Closer {
+        unzFile zip;
+        ~Closer() { unzClose(zip); }
+    } closer{zip};
+
+    unz_global_info64 global{};
+    if (unzGetGlobalInfo64(zip, &global) != UNZ_OK) {
+        return refuse(reason, "a damaged archive directory");
+    }
+    if (onlyEntry && global.number_entry != 1) {
+        return refuse(reason, "the archive holds " + std::to_string(global.number_entry) + " entries, not one");
+    }
+    if (unzLocateFile(zip, entryName.c_str(), 1) != UNZ_OK) {
+        return refuse(reason, "no entry named " + entryName);
+    }
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+        return refuse(reason, "a damaged entry header");
+    }
+    if (info.uncompressed_size > MAX_ENTRY_SIZE) {
+        return refuse(reason, "the entry claims " + std::to_string(info.uncompressed_size) +
+                                  " bytes, more than a save can be");
+    }
+    if (info.compression_method != 0 && info.compression_method != Z_DEFLATED) {
+        return refuse(reason, "an unknown compression method " + std::to_string(info.compression_method));
+    }
+    if (unzOpenCurrentFilePassword(zip, password.empty() ? nullptr : password.c_str()) != UNZ_OK) {
+        return refuse(reason, "the entry cannot be opened");
+    }
+    std::string data(static_cast<size_t>(info.uncompressed_size), '\0');
+    size_t got = 0;
+    int n = 0;
+    while (got < data.size() &&
+           (n = unzReadCurrentFile(zip, data.data() + got, static_cast<unsigned>(data.size() - got))) > 0) {
+        got += static_cast<size_t>(n);
+    }
+    char extra = 0;
+    const bool sizeMatches = n >= 0 && got == data.size() && unzReadCurrentFile(zip, &extra, 1) == 0;
+    // The CRC is checked only once the whole entry has been read.
+    const int closed = unzCloseCurrentFile(zip);
+    if (!sizeMatches) {
+        return refuse(reason, "the entry does not inflate to its size (damaged, or another password)");
+    }
+    if (closed == UNZ_CRCERROR) {
+        return refuse(reason, "the entry fails its CRC check (damaged, or another password)");
+    }
+    if (closed != UNZ_OK) {
+        return refuse(reason, "the entry cannot be closed");
+    }
+    out = std::move(data);
+    return true;
+}
+
+std::string SaveArchive::temporaryPathFor(const std::string& path) { return path + ".tmp"; }
+
+bool SaveArchive::writeFileAtomically(const std::string& path, const std::string& data) {
+    const std::string temporary = temporaryPathFor(path);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        vq::log("SaveArchive: cannot create %s: %s", temporary.c_str(), std::strerror(errno));
+        return false;
+    }
+    const bool written = writeAll(fd, data.data(), data.size()) && ::fsync(fd) == 0;
+    const int writeErrno = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        vq::log("SaveArchive: cannot write %s: %s", temporary.c_str(), std::strerror(written ? errno : writeErrno));
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        vq::log("SaveArchive: cannot replace %s: %s", path.c_str(), std::strerror(errno));
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    // The rename itself lives in the folder; without this a power cut could undo it.
+    const int folder = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
+}
