@@ -1,0 +1,154 @@
+#include "story/script/MarkupParser.h"
+
+#include "engine/base/StringUtils.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr std::u16string_view kSpaces = u" \t\v\r\n";
+constexpr std::u16string_view kQuotes = u"\"'";
+
+std::u16string_view trim(std::u16string_view text, std::u16string_view set) {
+    const size_t first = text.find_first_not_of(set);
+    if (first == std::u16string_view::npos) {
+        return {};
+    }
+    const size_t last = text.find_last_not_of(set);
+    return text.substr(first, last - first + 1);
+}
+
+std::string toUtf8(std::u16string_view text) { return vq::StringUtils::utf16ToUtf8(std::u16string(text)); }
+
+bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+} // namespace
+
+MarkupParser::Command MarkupParser::parseCommand(std::u16string_view text) {
+    if (!text.empty() && text.front() == u'[') {
+        text.remove_prefix(1);
+    }
+    if (!text.empty() && text.back() == u']') {
+        text.remove_suffix(1);
+    }
+    Command command;
+    const size_t space = text.find(u' ');
+    command.name = toUtf8(text.substr(0, space));
+    if (space == std::u16string_view::npos) {
+        return command;
+    }
+    std::u16string_view rest = text.substr(space + 1);
+    for (;;) {
+        const size_t cut = rest.find(u' ');
+        const std::u16string_view piece = trim(rest.substr(0, cut), kSpaces);
+        const size_t equals = piece.find(u'=');
+        if (equals != std::u16string_view::npos && piece.find(u'=', equals + 1) == std::u16string_view::npos) {
+            const std::u16string_view key = trim(piece.substr(0, equals), kSpaces);
+            // No reader asks for an empty key; dropping it keeps a lone "=" (as in
+            // [se name = x]) from turning into an option.
+            if (!key.empty()) {
+                const std::u16string_view value = trim(trim(piece.substr(equals + 1), kSpaces), kQuotes);
+                command.options.insert_or_assign(toUtf8(key), toUtf8(value));
+            }
+        }
+        if (cut == std::u16string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(cut + 1);
+    }
+    return command;
+}
+
+// The text is kept as three parts: the output so far (`out`), the tail of the
+// output that belongs to a command still open (from opens.front(), present only
+// after a "[" inside an open command), and the input not read yet (from `next`).
+// A stray "[" keeps its command open: the next "]" closes a command that starts
+// at the last open "[" and removes as many units as the stretch from the first
+// one, which eats into the input that follows.
+std::string MarkupParser::processText(const std::string& text, const CommandHandler& handler) {
+    if (text.find('[') == std::string::npos || text.find(']') == std::string::npos) {
+        return text;
+    }
+    const std::u16string in = vq::StringUtils::utf8ToUtf16(text);
+    const size_t size = in.size();
+    std::u16string out;
+    out.reserve(size);
+    std::u16string bracket;
+    // Output positions of the open brackets of the pending command; the first is where it began.
+    std::vector<size_t> opens;
+    size_t next = 0;
+    // A removal that ends inside a surrogate pair leaves its second half alone, which reads as U+FFFD.
+    bool loneHalf = false;
+    bool changed = false;
+    const auto unitAt = [&](size_t i) -> char16_t { return (loneHalf && i == next) ? u'\uFFFD' : in[i]; };
+
+    for (;;) {
+        if (opens.empty()) {
+            const size_t open = in.find(u'[', next);
+            if (open == std::u16string::npos) {
+                break;
+            }
+            for (size_t i = next; i < open; ++i) {
+                out.push_back(unitAt(i));
+            }
+            opens.push_back(out.size());
+            out.push_back(u'[');
+            next = open + 1;
+            loneHalf = false;
+        }
+
+        size_t close = next;
+        size_t lastOpen = std::u16string::npos;
+        while (close < size && in[close] != u']') {
+            if (in[close] == u'[') {
+                lastOpen = close;
+            }
+            ++close;
+        }
+        if (close == size) {
+            break;
+        }
+
+        const size_t first = opens.front();
+        bracket.assign(out, first, std::u16string::npos);
+        for (size_t i = next; i < close; ++i) {
+            bracket.push_back(unitAt(i));
+        }
+        bracket.push_back(u']');
+
+        size_t start = 0;
+        if (lastOpen != std::u16string::npos) {
+            for (size_t i = next; i < lastOpen; ++i) {
+                const char16_t unit = unitAt(i);
+                if (unit == u'[') {
+                    opens.push_back(out.size());
+                }
+                out.push_back(unit);
+            }
+            start = out.size();
+        } else {
+            start = opens.back();
+            opens.pop_back();
+            out.resize(start);
+        }
+
+        const std::u16string replacement = handler(static_cast<int>(start), bracket);
+        if (replacement.empty()) {
+            out.push_back(u'\r');
+        } else {
+            out += replacement;
+        }
+        next = std::min(size, close + 1 + (start - first));
+        loneHalf = next < size && isLowSurrogate(in[next]);
+        changed = true;
+    }
+
+    if (!changed) {
+        return text;
+    }
+    for (size_t i = next; i < size; ++i) {
+        out.push_back(unitAt(i));
+    }
+    return vq::StringUtils::utf16ToUtf8(out);
+}

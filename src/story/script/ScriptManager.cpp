@@ -1,0 +1,127 @@
+#include "story/script/ScriptManager.h"
+
+#include "engine/base/StringUtils.h"
+#include "game/CharacterData.h"
+#include "story/script/MarkupParser.h"
+
+#include <climits>
+#include <cstdlib>
+
+ScriptManager* ScriptManager::_instance = nullptr;
+
+namespace {
+
+// A character number as the C atoi reads it, with out-of-range values clamped instead of undefined.
+int readNumber(const std::string& text) {
+    const long value = std::strtol(text.c_str(), nullptr, 10);
+    if (value > INT_MAX) {
+        return INT_MAX;
+    }
+    if (value < INT_MIN) {
+        return INT_MIN;
+    }
+    return static_cast<int>(value);
+}
+
+} // namespace
+
+ScriptManager* ScriptManager::getInstance() {
+    if (!_instance) {
+        _instance = new ScriptManager();
+    }
+    return _instance;
+}
+
+void ScriptManager::deleteInstance() {
+    delete _instance;
+    _instance = nullptr;
+}
+
+ScriptManager::~ScriptManager() = default;
+
+void ScriptManager::setCharacterData(const std::map<int, vq::RefPtr<CharacterData>>& table) {
+    _characterList = CharacterTable(table.begin(), table.end());
+}
+
+void ScriptManager::setCharacterData(const CharacterTable& table) {
+    if (&table != &_characterList) {
+        _characterList = table;
+    }
+}
+
+std::string ScriptManager::setTextScript(const std::string& text, bool clear) {
+    if (clear) {
+        _commandIndex.clear();
+    }
+    return MarkupParser::processText(text, [this](int position, std::u16string_view bracket) {
+        MarkupParser::Command parsed = MarkupParser::parseCommand(bracket);
+        // Not autoreleased: the index holds what it keeps, and a replaced name command goes at once.
+        vq::RefPtr<ScriptCommand> command = vq::adoptRef(new ScriptCommand());
+        command->_command = std::move(parsed.name);
+        command->_options = std::move(parsed.options);
+        const std::string replacement = getReplaceFromCommand(command);
+        if (!replacement.empty()) {
+            return vq::StringUtils::utf8ToUtf16(replacement);
+        }
+        _commandIndex[position].push_back(std::move(command));
+        return std::u16string();
+    });
+}
+
+ScriptCommand* ScriptManager::getCommand(const std::u16string& text) const {
+    MarkupParser::Command parsed = MarkupParser::parseCommand(text);
+    return createCommand(parsed.name, parsed.options);
+}
+
+ScriptCommand* ScriptManager::createCommand(const std::string& name, const ScriptCommand::OptionMap& options) const {
+    ScriptCommand* command = ScriptCommand::create();
+    command->setCommand(name);
+    command->setOptions(options);
+    return command;
+}
+
+std::string ScriptManager::getReplaceFromCommand(const ScriptCommand* command) const {
+    if (!command) {
+        return std::string();
+    }
+    const std::string& name = command->_command;
+    const bool fullName = name == "cf";
+    if (!fullName && name != "c") {
+        return std::string();
+    }
+    const auto option = command->_options.find("no");
+    if (option == command->_options.end()) {
+        return std::string();
+    }
+    const auto character = _characterList.find(readNumber(option->second));
+    if (character == _characterList.end() || !character->second) {
+        return std::string();
+    }
+    return fullName ? character->second->getFullName() : character->second->getName();
+}
+
+bool ScriptManager::isExistOption(const ScriptCommand* command, const std::string& key) const {
+    return command && command->_options.count(key) != 0;
+}
+
+ScriptCommandList ScriptManager::getCommandFromIndex(int position) const {
+    const auto it = _commandIndex.find(position);
+    return it == _commandIndex.end() ? ScriptCommandList() : it->second;
+}
+
+bool ScriptManager::isExistCommand(const std::string& text, const std::string& name) {
+    const std::string processed = setTextScript(text, true);
+    // Positions up to the byte length cover every UTF-16 position of the text.
+    const int last = static_cast<int>(processed.size());
+    for (const auto& [position, commands] : _commandIndex) {
+        if (position > last) {
+            break;
+        }
+        for (const vq::RefPtr<ScriptCommand>& command : commands) {
+            if (command->_command == name) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
