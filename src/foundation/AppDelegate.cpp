@@ -1,6 +1,29 @@
 #include "foundation/AppDelegate.h"
 
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/View.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
+#include "foundation/GameManager.h"
+#include "foundation/GameSettings.h"
+#include "foundation/LaunchRules.h"
+#include "foundation/ServiceHandoffs.h"
+#include "persistence/SaveManager.h"
+#include "scenes/TitleScene.h"
+#include "services/AnalyticsHelper.h"
+#include "services/AudioManager.h"
+
+#include <ctime>
+
+namespace {
+constexpr const char* kScreenName = "AppDelegate";
+constexpr const char* kWindowTitle = "Velquor";
+constexpr float kTitleFadeTime = 1.0f;
+constexpr float kResumeMusicFadeTime = 1.0f;
+constexpr const char* kSavingLayers[] = {"ChapterScene", "GameScene", "NovelScene"};
+} // namespace
 
 std::string AppDelegate::_imagesPath;
 bool AppDelegate::_is43 = false;
@@ -14,12 +37,142 @@ void AppDelegate::initGLContextAttrs() {
     vq::View::setContextAttributes(vq::ContextAttributes{8, 8, 8, 8, 24, 8});
 }
 
-bool AppDelegate::applicationDidFinishLaunching() { return true; }
+bool AppDelegate::applicationDidFinishLaunching() {
+    AnalyticsHelper::initAnalytics();
+    setupView();
+    loadMasterData();
+    loadSaveData();
+    const bool highPerformance = GameManager::getInstance()->getConfigHighPerformance();
+    vq::Director::getInstance()->setAnimationInterval(LaunchRules::frameInterval(highPerformance));
+    runTitleScene();
+    return true;
+}
 
-void AppDelegate::applicationDidEnterBackground() {}
+void AppDelegate::setupView() {
+    vq::Director* director = vq::Director::getInstance();
+    if (!director->getView()) {
+        if (vq::View* view = vq::View::create(kWindowTitle)) {
+            director->setView(view);
+        }
+    }
+    director->setDisplayStats(false);
 
-void AppDelegate::applicationWillEnterForeground() {}
+    vq::View* view = director->getView();
+    const vq::Size frame = view ? view->getFrameSize() : vq::Size(640, 1136);
+    const LaunchRules::DisplayLayout layout = LaunchRules::chooseDisplayLayout(getTargetPlatform(), frame);
+    if (view) {
+        view->setDesignResolutionSize(layout.designSize.width, layout.designSize.height, layout.policy);
+        _designResolutionSize = view->getDesignResolutionSize();
+    } else {
+        _designResolutionSize = layout.designSize;
+    }
+    _imagesPath = layout.imagesPath;
+    _is43 = layout.is43;
 
-void AppDelegate::loadMasterData() {}
+    vq::FileUtils* files = vq::FileUtils::getInstance();
+    files->setSearchResolutionsOrder({_imagesPath});
+    files->addSearchPath(_imagesPath);
+    files->addSearchPath("images");
+    // The engine draws in 2D at a content scale of 1 always: nothing to set.
+}
 
-void AppDelegate::loadSaveData() {}
+void AppDelegate::loadMasterData() {
+    GameManager* gm = GameManager::getInstance();
+    gm->readCharactersFile();
+    // A new game opens with the hero's desk full; a saved slot replaces this.
+    if (CharacterData* hero = gm->getCharacter(1)) {
+        hero->setTask(6);
+        hero->setNowTaskProcess(100.0f);
+    } else {
+        vq::log("data/characters.json has no hero (character 1)");
+    }
+    gm->readSettingsFile();
+    gm->readAwardsFile();
+    AudioManager::getInstance()->readAudioListFile("data/audio.json");
+}
+
+void AppDelegate::loadSaveData() {
+    GameManager* gm = GameManager::getInstance();
+    SaveManager* saves = SaveManager::getInstance();
+    if (!saves->readCommonData()) {
+        saves->writeCommonData();
+        gm->setChapterNo(GameSettings::TEST_MODE == 1 ? 99 : 1);
+        AnalyticsHelper::sendAnalyticsEvent(kScreenName, "アプリ", "起動", "新規", 0);
+    } else {
+        const SaveCommonData* common = saves->getSaveCommonData();
+        const int now = static_cast<int>(std::time(nullptr));
+        const int minutes = common ? LaunchRules::minutesSinceLastPlay(now, common->getLastDateTime()) : 0;
+        AnalyticsHelper::sendAnalyticsEvent(kScreenName, "アプリ", "起動", "継続", minutes);
+    }
+    saves->setInstanceFromCommonData();
+
+    saves->setSaveDataNo(1);
+    saves->readSaveData();
+    if (const SaveData* slot = saves->getSaveData()) {
+        gm->setChapterNo(slot->getPlayingChapter());
+        gm->setChapterPartNo(slot->getPlayingChapterPart());
+        gm->setSceneType(slot->getEndSceneType());
+        gm->_vertsList = slot->VertsList;
+    }
+}
+
+void AppDelegate::runTitleScene() {
+    vq::Scene* title = TitleScene::createScene();
+    if (!title) {
+        vq::log("TitleScene could not be built");
+        return;
+    }
+    vq::Director::getInstance()->runWithScene(vq::TransitionFade::create(kTitleFadeTime, title));
+}
+
+vq::Node* AppDelegate::findSavingLayer() {
+    vq::Scene* running = vq::Director::getInstance()->getRunningScene();
+    if (!running) {
+        return nullptr;
+    }
+    for (const char* name : kSavingLayers) {
+        if (vq::Node* layer = running->getChildByName(name)) {
+            return layer;
+        }
+    }
+    return nullptr;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    vq::Director::getInstance()->stopAnimation();
+    const int sessionSeconds = static_cast<int>(GameManager::getInstance()->getSessionPlayTime());
+    AudioManager* audio = AudioManager::getInstance();
+    if (audio->isPlayingBgm()) {
+        audio->pauseBgm(0);
+    }
+    vq::Node* layer = findSavingLayer();
+    if (!layer) {
+        // The title and loading scenes have nothing to save.
+        return;
+    }
+    const std::string& name = layer->getName();
+    if (name == "ChapterScene") {
+        saveChapterSceneStatus(layer);
+    } else if (name == "GameScene") {
+        saveGameSceneStatus(layer);
+    } else {
+        saveNovelSceneStatus(layer);
+    }
+    AnalyticsHelper::sendAnalyticsEvent(name, "アプリ", "終了", "セッションプレイ時間", sessionSeconds);
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    vq::Director* director = vq::Director::getInstance();
+    director->startAnimation();
+    if (GameManager::_rewardVideoStatus != 0) {
+        // The rewarded-video flow resumes the game itself when the video closes.
+        return;
+    }
+    GameManager::getInstance()->setSessionPlayTime(0.0);
+    AudioManager::getInstance()->resumeBgm(kResumeMusicFadeTime);
+    if (vq::Scene* running = director->getRunningScene()) {
+        if (vq::Node* game = running->getChildByName("GameScene")) {
+            renewGameSceneFromTime(game);
+        }
+    }
+}

@@ -5,14 +5,18 @@
 
 #include <string>
 
+namespace vq {
+class Node;
+}
+
 // The game's application object: launch, going to the background and
 // coming back. main() constructs it and hands it the run configuration.
 class AppDelegate : public vq::Application {
 public:
     // Chosen once at launch for the screen shape; scenes place nodes by them.
-    static std::string _imagesPath;                // "images/16-9" or "images/4-3"
-    static bool _is43;                             // the 4:3 layout was chosen
-    static vq::Size _designResolutionSize;         // 640 x 1136 or 768 x 1024
+    static std::string _imagesPath;        // "images/16-9" or "images/4-3"
+    static bool _is43;                     // the 4:3 layout was chosen
+    static vq::Size _designResolutionSize; // 640 x 1136 or 768 x 1024
 
     AppDelegate();
     ~AppDelegate() override;
@@ -23,8 +27,17 @@ public:
     void applicationWillEnterForeground() override;
 
 protected:
-    // Launch steps 8 to 11: master data, the common save and save slot 1 into
-    // the registry. Split out so that they can run without a view.
+    // The launch in its parts, in the order applicationDidFinishLaunching runs
+    // them; the later ones need no view, so tests can run them alone.
+    void setupView();
+    // Master data into the registry, then the audio list.
     void loadMasterData();
+    // The common save (written afresh on the first launch) and save slot 1
+    // into the registry.
     void loadSaveData();
+    void runTitleScene();
+
+    // The main layer of the running scene that saves on going to the
+    // background: "ChapterScene", "GameScene" or "NovelScene", else nullptr.
+    static vq::Node* findSavingLayer();
 };

@@ -1,3 +1,14 @@
 #include "foundation/ServiceHandoffs.h"
 
+// Each body becomes the one call named beside its declaration when the
+// class behind it is built; until then they do nothing.
+
 void handCharactersToScript(const std::map<int, vq::RefPtr<CharacterData>>& /*characters*/) {}
+
+void saveChapterSceneStatus(vq::Node* /*chapterScene*/) {}
+
+void saveGameSceneStatus(vq::Node* /*gameScene*/) {}
+
+void saveNovelSceneStatus(vq::Node* /*novelScene*/) {}
+
+void renewGameSceneFromTime(vq::Node* /*gameScene*/) {}

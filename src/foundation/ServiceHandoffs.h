@@ -1,14 +1,25 @@
 #pragma once
 
-// The foundation's calls into services that live in other subsystems, kept in
-// one place so that each is a single line to wire: the markup parser's
-// character table, the save manager, the audio manager and the host bridge.
+// The foundation's calls into scenes and services of other subsystems that
+// are not part of the build yet, kept in one place so that each is a single
+// line to wire once its class exists.
 
 #include "engine/base/RefPtr.h"
 #include "game/CharacterData.h"
 
 #include <map>
 
+namespace vq {
+class Node;
+}
+
 // The markup parser reads names and colours from the same records the
 // registry holds, so a renamed hero shows at once.
 void handCharactersToScript(const std::map<int, vq::RefPtr<CharacterData>>& characters);
+
+// Going to the background: the running main layer saves its state.
+void saveChapterSceneStatus(vq::Node* chapterScene); // ChapterScene::saveChapterStatus()
+void saveGameSceneStatus(vq::Node* gameScene);       // GameScene::saveGameStatus(true, false)
+void saveNovelSceneStatus(vq::Node* novelScene);     // NovelScene::saveNovelStatus()
+// Back in the foreground: the development game catches up on the time away.
+void renewGameSceneFromTime(vq::Node* gameScene);    // GameScene::renewStatusFromTime()
