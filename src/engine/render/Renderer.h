@@ -3,8 +3,12 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 
+#include <functional>
+#include <vector>
+
 namespace vq {
 
+class Image;
 class Texture2D;
 
 enum class BlendMode {
@@ -45,6 +49,31 @@ public:
     // Multiplies the opacity of everything drawn until the pop (transitions between scenes).
     virtual void pushOpacity(float factor) = 0;
     virtual void popOpacity() = 0;
+
+    // --- reading the frame back (screenshots, tests) ---
+
+    // Size of the frame in pixels.
+    virtual Size getFrameSize() const { return Size::ZERO; }
+    // Copies what has been drawn so far into an RGBA image of the frame size, top row
+    // first. An offscreen frame can be read at any time, also after endFrame; a
+    // window's frame only before endFrame shows it, so captures use requestCapture.
+    virtual bool readPixels(Image& out);
+
+    // Runs once at the end of the next frame, when everything is drawn and before it
+    // is shown, with that frame's pixels (ok false and an empty image when reading
+    // failed). Main thread only.
+    using CaptureCallback = std::function<void(bool ok, Image& pixels)>;
+    void requestCapture(CaptureCallback callback);
+    bool hasCaptureRequests() const { return !_captureRequests.empty(); }
+
+protected:
+    // Back-ends call this in endFrame before the frame is shown.
+    void runCaptureRequests();
+    // Back-ends call this when they go away: every waiting capture hears that it failed.
+    void failCaptureRequests();
+
+private:
+    std::vector<CaptureCallback> _captureRequests;
 };
 
 } // namespace vq

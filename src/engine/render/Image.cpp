@@ -1,0 +1,158 @@
+#include "engine/render/Image.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <limits>
+
+namespace vq {
+
+namespace {
+
+// Larger pictures are refused rather than allocated: no texture of the game
+// comes near it, and a hostile header must not claim gigabytes.
+constexpr int kMaxSide = 16384;
+
+std::string lowerExtension(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return "";
+    }
+    std::string ext = path.substr(dot);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext;
+}
+
+} // namespace
+
+bool Image::initWithImageData(const uint8_t* data, size_t size, const std::string& sourceName) {
+    clear();
+    if (!data || size == 0 || size > static_cast<size_t>(std::numeric_limits<int>::max())) {
+        log("picture %s is empty or too large to decode", sourceName.c_str());
+        return false;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
+    if (!stream) {
+        log("picture %s could not be opened: %s", sourceName.c_str(), SDL_GetError());
+        return false;
+    }
+    SDL_Surface* decoded = IMG_Load_RW(stream, 1);
+    if (!decoded) {
+        log("picture %s could not be decoded: %s", sourceName.c_str(), IMG_GetError());
+        return false;
+    }
+    if (decoded->w <= 0 || decoded->h <= 0 || decoded->w > kMaxSide || decoded->h > kMaxSide) {
+        log("picture %s has an unsupported size %dx%d", sourceName.c_str(), decoded->w, decoded->h);
+        SDL_FreeSurface(decoded);
+        return false;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    if (!rgba) {
+        log("picture %s could not be converted: %s", sourceName.c_str(), SDL_GetError());
+        return false;
+    }
+    _width = rgba->w;
+    _height = rgba->h;
+    const size_t rowBytes = static_cast<size_t>(_width) * 4;
+    _pixels.resize(rowBytes * static_cast<size_t>(_height));
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < _height; ++y) {
+        std::memcpy(_pixels.data() + rowBytes * static_cast<size_t>(y),
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(rgba->pitch) * static_cast<size_t>(y),
+                    rowBytes);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+bool Image::initWithImageFile(const std::string& filename) {
+    clear();
+    std::vector<uint8_t> bytes;
+    if (filename.empty() || !FileUtils::getInstance()->getContents(filename, bytes)) {
+        log("picture %s is not found.", filename.c_str());
+        return false;
+    }
+    return initWithImageData(bytes.data(), bytes.size(), filename);
+}
+
+bool Image::initWithRawData(int width, int height, const uint8_t* pixels) {
+    clear();
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+        log("image of size %dx%d refused", width, height);
+        return false;
+    }
+    _width = width;
+    _height = height;
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    if (pixels) {
+        _pixels.assign(pixels, pixels + bytes);
+    } else {
+        _pixels.assign(bytes, 0);
+    }
+    return true;
+}
+
+Color4B Image::getPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) {
+        return Color4B::TRANSPARENT;
+    }
+    const uint8_t* p = _pixels.data() + (static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void Image::setPixel(int x, int y, const Color4B& color) {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) {
+        return;
+    }
+    uint8_t* p = _pixels.data() + (static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) * 4;
+    p[0] = color.r;
+    p[1] = color.g;
+    p[2] = color.b;
+    p[3] = color.a;
+}
+
+bool Image::saveToFile(const std::string& fullPath, int jpegQuality) const {
+    if (isEmpty()) {
+        log("image save %s: nothing to save", fullPath.c_str());
+        return false;
+    }
+    const std::string ext = lowerExtension(fullPath);
+    const bool jpeg = ext == ".jpg" || ext == ".jpeg";
+    if (!jpeg && ext != ".png") {
+        log("image save %s: unknown picture type (use .png or .jpg)", fullPath.c_str());
+        return false;
+    }
+    // SDL only reads through the pointer while saving.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(_pixels.data()), _width, _height,
+                                                              32, _width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        log("image save %s: %s", fullPath.c_str(), SDL_GetError());
+        return false;
+    }
+    const int rc = jpeg ? IMG_SaveJPG(surface, fullPath.c_str(), std::clamp(jpegQuality, 1, 100))
+                        : IMG_SavePNG(surface, fullPath.c_str());
+    SDL_FreeSurface(surface);
+    if (rc != 0) {
+        log("image save %s failed: %s", fullPath.c_str(), IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+void Image::clear() {
+    _width = 0;
+    _height = 0;
+    _pixels.clear();
+    _pixels.shrink_to_fit();
+}
+
+} // namespace vq
