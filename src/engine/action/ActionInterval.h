@@ -14,6 +14,10 @@ namespace vq {
 // an action of 0.5 s finishes on the frame where 0.5 s has gone by.
 class ActionInterval : public FiniteTimeAction {
 public:
+    // Time left below this counts as none, so float frame times that add up
+    // to a duration finish on that frame.
+    static constexpr double TIME_EPSILON = 1e-6;
+
     bool isDone() const override;
     void startWithTarget(Node* target) override;
     void step(float dt) override;
@@ -28,6 +32,7 @@ protected:
     bool initWithDuration(float duration);
 
     double _elapsed = 0;
+    bool _stepped = false;
 };
 
 // Does nothing for a while (inside sequences).
@@ -141,6 +146,7 @@ public:
     void stop() override;
     void step(float dt) override;
     void update(float t) override;
+    void advanceTo(double seconds) override;
     RepeatForever* clone() const override;
     RepeatForever* reverse() const override;
 
@@ -150,8 +156,11 @@ protected:
     RepeatForever() = default;
 
 private:
+    void run(double dt);
+
     RefPtr<FiniteTimeAction> _inner;
     double _innerElapsed = 0;
+    double _driven = 0; // time handed in through advanceTo
 };
 
 // Moves by an offset. Several moves on one node add up.
@@ -204,9 +213,9 @@ public:
 protected:
     ScaleTo() = default;
 
+    float _toX = 1, _toY = 1;       // the factors given
     float _startX = 1, _startY = 1;
-    float _endX = 1, _endY = 1;
-    float _deltaX = 0, _deltaY = 0;
+    float _finalX = 1, _finalY = 1; // where this run ends
 };
 
 // Multiplies the scale at the start by the given factors.

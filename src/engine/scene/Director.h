@@ -43,7 +43,8 @@ public:
     // effect at the end of the current (or next) frame's update.
     void runWithScene(Scene* scene);
     // Replaces the running scene, directly or through a transition scene
-    // (TransitionFade, TransitionCrossFade, TransitionTileFade).
+    // (TransitionFade, TransitionCrossFade, TransitionTileFade). Asked for
+    // while a transition runs, the change follows when it has finished.
     void replaceScene(Scene* scene);
     // The scene on screen: during a transition, the transition itself.
     Scene* getRunningScene() const { return _runningScene.get(); }
@@ -102,6 +103,7 @@ private:
     void setNextScene();
     void drawScene();
     void purge();
+    void releaseScenes();
     // A transition finished: its incoming scene becomes the running one.
     void finishTransition(Scene* incoming);
 
@@ -116,6 +118,7 @@ private:
 
     RefPtr<Scene> _runningScene;
     RefPtr<Scene> _nextScene;
+    RefPtr<Scene> _pendingScene; // asked for while a transition runs
     bool _nextFromTransition = false;
 
     float _animationInterval = 1.0f / 60;

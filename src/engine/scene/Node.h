@@ -219,6 +219,7 @@ public:
     // Bumped whenever a child is added, removed or reordered anywhere; the
     // event dispatcher re-sorts its listeners when it changes.
     static uint64_t getSceneGraphVersion() { return s_sceneGraphVersion; }
+    static void markSceneGraphChanged() { ++s_sceneGraphVersion; }
 
 protected:
     Node();

@@ -39,12 +39,16 @@ protected:
     virtual void drawScenes(Renderer* renderer, const AffineTransform& parentTransform);
 
 private:
+    friend class Director;
+
+    void update(float dt) override;
+
     RefPtr<Scene> _inScene;
     RefPtr<Scene> _outScene;
     float _duration = 0;
     float _progress = 0;
+    double _elapsed = 0;
     bool _finished = false;
-    bool _scenesExited = false;
 };
 
 } // namespace vq
