@@ -1,7 +1,19 @@
-#include <cstdio>
+#include "engine/demo/DemoApplication.h"
+#include "engine/platform/desktop/CommandLine.h"
+#include "foundation/AppDelegate.h"
 
-// Placeholder until the desktop and headless front end lands.
-int main() {
-    std::puts("velquor");
-    return 0;
+// The desktop program: the command line becomes the run configuration of
+// the game's application object (or of the engine demo), which runs the
+// frame loop and returns the exit code.
+int main(int argc, char** argv) {
+    const vq::CommandLineResult parsed = vq::parseCommandLine(argc, argv);
+    if (parsed.status != vq::CommandLineResult::Status::RUN) {
+        return vq::reportCommandLine(parsed);
+    }
+    if (parsed.options.demo) {
+        vq::DemoApplication demo;
+        return vq::launchApplication(demo, parsed.options);
+    }
+    AppDelegate game;
+    return vq::launchApplication(game, parsed.options);
 }

@@ -1,0 +1,244 @@
+#include "engine/platform/desktop/CommandLine.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace vq {
+
+namespace {
+
+// Largest frame side we accept: far above any screen, small enough that an
+// offscreen frame of it still fits in memory.
+constexpr int kMaxFrameSide = 8192;
+
+bool parseInt(const std::string& text, int& out) {
+    if (text.empty()) {
+        return false;
+    }
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool parsePositiveInt(const std::string& text, int& out) { return parseInt(text, out) && out > 0; }
+
+bool parseFrameSize(const std::string& text, Size& out) {
+    const size_t x = text.find_first_of("xX");
+    int w = 0, h = 0;
+    if (x == std::string::npos || !parsePositiveInt(text.substr(0, x), w) ||
+        !parsePositiveInt(text.substr(x + 1), h) || w > kMaxFrameSide || h > kMaxFrameSide) {
+        return false;
+    }
+    out = {static_cast<float>(w), static_cast<float>(h)};
+    return true;
+}
+
+bool parsePlatform(const std::string& text, Application::Platform& out) {
+    static const struct {
+        const char* name;
+        Application::Platform platform;
+    } names[] = {
+        {"linux", Application::Platform::LINUX},     {"windows", Application::Platform::WINDOWS},
+        {"mac", Application::Platform::MAC},         {"android", Application::Platform::ANDROID},
+        {"iphone", Application::Platform::IPHONE},   {"ipad", Application::Platform::IPAD},
+    };
+    for (const auto& entry : names) {
+        if (text == entry.name) {
+            out = entry.platform;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool hasImageExtension(const std::string& file) {
+    const std::string ext = std::filesystem::path(file).extension().string();
+    return ext == ".png" || ext == ".PNG" || ext == ".jpg" || ext == ".jpeg" || ext == ".JPG";
+}
+
+bool parseScreenshot(const std::string& text, std::pair<int, std::string>& out) {
+    const size_t colon = text.find(':');
+    int frame = 0;
+    if (colon == std::string::npos || !parsePositiveInt(text.substr(0, colon), frame)) {
+        return false;
+    }
+    std::string file = text.substr(colon + 1);
+    if (file.empty() || !hasImageExtension(file)) {
+        return false;
+    }
+    out = {frame, std::move(file)};
+    return true;
+}
+
+CommandLineResult failure(std::string message) {
+    CommandLineResult result;
+    result.status = CommandLineResult::Status::ERROR;
+    result.error = std::move(message);
+    return result;
+}
+
+} // namespace
+
+CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
+    CommandLineResult result;
+    CommandLineOptions& options = result.options;
+    RunConfig& config = options.config;
+
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        std::string name = arguments[i];
+        std::string value;
+        bool hasInlineValue = false;
+        if (name.rfind("--", 0) == 0) {
+            if (const size_t eq = name.find('='); eq != std::string::npos) {
+                value = name.substr(eq + 1);
+                name.resize(eq);
+                hasInlineValue = true;
+            }
+        }
+
+        const bool takesValue = name == "--assets" || name == "--data-dir" || name == "--platform" ||
+                                name == "--frame" || name == "--frames" || name == "--input" ||
+                                name == "--screenshot";
+        const bool isFlag = name == "--headless" || name == "--demo" || name == "--help" || name == "-h";
+        if (!takesValue && !isFlag) {
+            return failure("unknown argument '" + arguments[i] + "'");
+        }
+        if (isFlag && hasInlineValue) {
+            return failure(name + " takes no value");
+        }
+        if (takesValue && !hasInlineValue) {
+            if (i + 1 >= arguments.size()) {
+                return failure(name + " needs a value");
+            }
+            value = arguments[++i];
+        }
+
+        if (name == "--help" || name == "-h") {
+            result.status = CommandLineResult::Status::HELP;
+            return result;
+        } else if (name == "--headless") {
+            config.headless = true;
+        } else if (name == "--demo") {
+            options.demo = true;
+        } else if (name == "--assets" || name == "--data-dir" || name == "--input") {
+            if (value.empty()) {
+                return failure(name + " needs a non-empty value");
+            }
+            (name == "--assets" ? config.assetsDir : name == "--data-dir" ? config.dataDir : config.inputFile) = value;
+        } else if (name == "--platform") {
+            if (!parsePlatform(value, options.platform)) {
+                return failure("unknown platform '" + value + "' (linux, windows, mac, android, iphone or ipad)");
+            }
+            config.platformOverridden = true;
+        } else if (name == "--frame") {
+            if (!parseFrameSize(value, config.frameSize)) {
+                return failure("--frame wants WIDTHxHEIGHT in pixels (1 to 8192), not '" + value + "'");
+            }
+        } else if (name == "--frames") {
+            if (!parsePositiveInt(value, config.maxFrames)) {
+                return failure("--frames wants a positive whole number, not '" + value + "'");
+            }
+        } else if (name == "--screenshot") {
+            std::pair<int, std::string> shot;
+            if (!parseScreenshot(value, shot)) {
+                return failure("--screenshot wants FRAME:FILE.png (FRAME from 1), not '" + value + "'");
+            }
+            config.screenshots.push_back(std::move(shot));
+        }
+    }
+    return result;
+}
+
+CommandLineResult parseCommandLine(int argc, const char* const* argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.emplace_back(argv[i]);
+    }
+    return parseCommandLine(arguments);
+}
+
+std::string commandLineUsage(const std::string& program) {
+    return "usage: " + program +
+           " [--assets DIR] [--data-dir DIR] [--platform linux|windows|mac|android|iphone|ipad]\n"
+           "       [--frame WxH] [--headless] [--frames N] [--input FILE] [--screenshot FRAME:FILE]...\n"
+           "       [--demo] [--help]\n"
+           "\n"
+           "  --assets DIR          the game's assets folder (default: the source tree's assets)\n"
+           "  --data-dir DIR        the writable folder for saves (default: ~/.local/share/velquor)\n"
+           "  --platform NAME       the platform to lay the screen out for (default: linux)\n"
+           "  --frame WxH           window or offscreen size in pixels (default: 540x960 window,\n"
+           "                        640x1136 headless)\n"
+           "  --headless            no window and no sound device; every frame advances the clock\n"
+           "                        by exactly one frame interval\n"
+           "  --frames N            stop cleanly after frame N (exit code 0)\n"
+           "  --input FILE          play scripted input: lines 'FRAME tap X Y', 'FRAME key back',\n"
+           "                        'FRAME background', 'FRAME foreground', 'FRAME text STRING'\n"
+           "  --screenshot F:FILE   write frame F (counted from 1) to FILE.png after it is drawn;\n"
+           "                        repeatable\n"
+           "  --demo                show the engine demo scene instead of the game\n"
+           "  --help                print this text\n"
+           "\n"
+           "exit codes: 0 done, 1 could not start or a screenshot failed, 2 bad arguments or input file\n";
+}
+
+int reportCommandLine(const CommandLineResult& result, const std::string& program) {
+    if (result.status == CommandLineResult::Status::HELP) {
+        std::fputs(commandLineUsage(program).c_str(), stdout);
+        return 0;
+    }
+    if (result.status == CommandLineResult::Status::ERROR) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), result.error.c_str());
+        std::fputs(commandLineUsage(program).c_str(), stderr);
+        return 2;
+    }
+    return 0;
+}
+
+std::string defaultAssetsDirectory() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path dir = exe.parent_path();
+        for (int up = 0; up < 3 && !dir.empty(); ++up, dir = dir.parent_path()) {
+            if (fs::is_directory(dir / "assets", ec)) {
+                return (dir / "assets").string();
+            }
+        }
+    }
+    const fs::path cwd = fs::current_path(ec);
+    if (!ec && fs::is_directory(cwd / "assets", ec)) {
+        return (cwd / "assets").string();
+    }
+    return ec ? std::string(".") : cwd.string();
+}
+
+int launchApplication(Application& app, const CommandLineOptions& options) {
+    RunConfig config = options.config;
+    if (config.assetsDir.empty()) {
+        config.assetsDir = defaultAssetsDirectory();
+    }
+    if (!FileUtils::isDirectoryExist(config.assetsDir)) {
+        std::fprintf(stderr, "velquor: the assets folder '%s' does not exist\n", config.assetsDir.c_str());
+        return 1;
+    }
+    FileUtils* files = FileUtils::getInstance();
+    files->setDefaultResourceRootPath(config.assetsDir);
+    if (!config.dataDir.empty()) {
+        if (!FileUtils::createDirectory(config.dataDir)) {
+            std::fprintf(stderr, "velquor: cannot create the data folder '%s'\n", config.dataDir.c_str());
+            return 1;
+        }
+        files->setWritablePath(config.dataDir);
+    }
+    app.setTargetPlatform(options.platform);
+    app.setRunConfig(config);
+    return app.run();
+}
+
+} // namespace vq

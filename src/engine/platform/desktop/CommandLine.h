@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/platform/Application.h"
+
+#include <string>
+#include <vector>
+
+namespace vq {
+
+// What the command line of the desktop program asks for.
+struct CommandLineOptions {
+    RunConfig config;
+    bool demo = false;
+    Application::Platform platform = Application::Platform::LINUX;
+};
+
+struct CommandLineResult {
+    enum class Status {
+        RUN,   // options are complete; start the program
+        HELP,  // --help: print the usage, exit 0
+        ERROR, // print the error and the usage, exit 2
+    };
+    Status status = Status::RUN;
+    CommandLineOptions options;
+    std::string error; // one line, for ERROR
+};
+
+// Parses the arguments after the program name. Both "--frames 10" and
+// "--frames=10" are accepted; a later scalar option replaces an earlier one,
+// --screenshot accumulates.
+CommandLineResult parseCommandLine(const std::vector<std::string>& arguments);
+CommandLineResult parseCommandLine(int argc, const char* const* argv);
+
+// The usage text, ending with a newline.
+std::string commandLineUsage(const std::string& program = "velquor");
+
+// Prints what a HELP or ERROR result needs (usage to stdout, or the error
+// and the usage to stderr) and returns the exit code (0 or 2).
+int reportCommandLine(const CommandLineResult& result, const std::string& program = "velquor");
+
+// The assets folder used when --assets is not given: "assets" beside the
+// executable or up to two folders above it (the build folders of the source
+// tree), then "assets" in the current directory, then the current directory.
+std::string defaultAssetsDirectory();
+
+// Applies the options to the process (file root, writable folder, target
+// platform, run configuration) and runs the application's frame loop.
+// Returns the exit code.
+int launchApplication(Application& app, const CommandLineOptions& options);
+
+} // namespace vq

@@ -1,0 +1,157 @@
+#include "engine/platform/desktop/InputScript.h"
+
+#include "engine/base/StringUtils.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace vq {
+
+namespace {
+
+bool parseFrame(const std::string& word, int& out) {
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, out);
+    return !word.empty() && ec == std::errc() && ptr == end && out > 0;
+}
+
+bool parseCoordinate(const std::string& word, float& out) {
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, out);
+    return !word.empty() && ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+// True when the bytes are well-formed UTF-8 (a round trip changes nothing).
+bool isValidUtf8(const std::string& text) {
+    return StringUtils::utf16ToUtf8(StringUtils::utf8ToUtf16(text)) == text &&
+           text.find("\xEF\xBF\xBD") == std::string::npos;
+}
+
+std::vector<std::string> splitWords(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+} // namespace
+
+bool InputScript::parse(const std::string& contents, std::vector<std::string>& errors) {
+    _events.clear();
+    std::vector<InputEvent> events;
+    const size_t errorsBefore = errors.size();
+    std::istringstream in(contents);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        const size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') {
+            continue;
+        }
+        auto bad = [&](const std::string& why) {
+            errors.push_back("line " + std::to_string(number) + ": " + why + ": " + line);
+        };
+
+        // The text command keeps its string as written, so it is cut off
+        // before the line is split into words.
+        const std::vector<std::string> head = splitWords(line);
+        InputEvent event;
+        event.line = number;
+        if (head.size() < 2) {
+            bad("expected 'FRAME command'");
+            continue;
+        }
+        if (!parseFrame(head[0], event.frame)) {
+            bad("the frame must be a whole number from 1");
+            continue;
+        }
+        const std::string& command = head[1];
+        if (command == "tap") {
+            if (head.size() != 4 || !parseCoordinate(head[2], event.point.x) ||
+                !parseCoordinate(head[3], event.point.y)) {
+                bad("tap wants two numbers, X and Y in design points");
+                continue;
+            }
+            event.type = InputEvent::Type::TAP;
+        } else if (command == "key") {
+            if (head.size() != 3) {
+                bad("key wants one key name (back, backspace or return)");
+                continue;
+            }
+            if (head[2] == "back") {
+                event.type = InputEvent::Type::KEY_BACK;
+            } else if (head[2] == "backspace") {
+                event.type = InputEvent::Type::KEY_BACKSPACE;
+            } else if (head[2] == "return") {
+                event.type = InputEvent::Type::KEY_RETURN;
+            } else {
+                bad("unknown key '" + head[2] + "' (back, backspace or return)");
+                continue;
+            }
+        } else if (command == "background" || command == "foreground") {
+            if (head.size() != 2) {
+                bad(command + " takes nothing after it");
+                continue;
+            }
+            event.type = command == "background" ? InputEvent::Type::BACKGROUND : InputEvent::Type::FOREGROUND;
+        } else if (command == "text") {
+            const size_t at = line.find("text", line.find(head[0]) + head[0].size());
+            std::string text = line.substr(at + 4);
+            if (!text.empty() && (text[0] == ' ' || text[0] == '\t')) {
+                text.erase(0, 1);
+            }
+            if (text.empty()) {
+                bad("text wants the typed string after it");
+                continue;
+            }
+            if (!isValidUtf8(text)) {
+                bad("the typed string is not valid UTF-8");
+                continue;
+            }
+            event.type = InputEvent::Type::TEXT;
+            event.text = std::move(text);
+        } else {
+            bad("unknown command '" + command + "'");
+            continue;
+        }
+        events.push_back(std::move(event));
+    }
+    if (errors.size() != errorsBefore) {
+        return false;
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
+    _events = std::move(events);
+    return true;
+}
+
+bool InputScript::loadFile(const std::string& path, std::vector<std::string>& errors) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        _events.clear();
+        errors.push_back("cannot read the input file " + path);
+        return false;
+    }
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    return parse(contents.str(), errors);
+}
+
+std::vector<InputEvent> InputScript::eventsForFrame(int frame) const {
+    std::vector<InputEvent> result;
+    auto first = std::lower_bound(_events.begin(), _events.end(), frame,
+                                  [](const InputEvent& e, int f) { return e.frame < f; });
+    for (auto it = first; it != _events.end() && it->frame == frame; ++it) {
+        result.push_back(*it);
+    }
+    return result;
+}
+
+} // namespace vq

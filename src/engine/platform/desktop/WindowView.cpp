@@ -1,0 +1,158 @@
+#include "engine/platform/desktop/WindowView.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/IMEDispatcher.h"
+#include "engine/scene/Director.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vq {
+
+namespace {
+
+// The portrait window on a 1080p screen: 9:16 with room for the title bar and the task bar.
+constexpr int kDefaultWidth = 540;
+constexpr int kDefaultHeight = 960;
+
+// Drawable pixels per window coordinate (2 on a high-density screen).
+void pixelRatio(SDL_Window* window, float& rx, float& ry) {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GetWindowSizeInPixels(window, &dw, &dh);
+    rx = ww > 0 && dw > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
+    ry = wh > 0 && dh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1.0f;
+}
+
+} // namespace
+
+Size WindowView::defaultFrameSize() {
+    SDL_Rect usable{0, 0, 0, 0};
+    int height = kDefaultHeight;
+    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+        // Leave a little for the window frame.
+        const int room = usable.h * 9 / 10;
+        height = std::min(height, room);
+        height = std::min(height, usable.w * 16 / 9);
+    }
+    height = std::max(height, 160);
+    return {static_cast<float>(height * 9 / 16), static_cast<float>(height)};
+}
+
+WindowView* WindowView::create(const std::string& title, const Size& frameSize) {
+    return createAutoreleased<WindowView>(title, frameSize);
+}
+
+bool WindowView::init(const std::string& title, const Size& frameSize) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        log("window: the video subsystem is not running");
+        return false;
+    }
+    const Size size = frameSize.width > 0 && frameSize.height > 0 ? frameSize : defaultFrameSize();
+    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               static_cast<int>(size.width), static_cast<int>(size.height),
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!_window) {
+        log("window: SDL could not open a window: %s", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(_window, 90, 160);
+    View::setViewName(title);
+    // SDL starts text input with the video subsystem; typing should reach an
+    // input method only while a text field has the focus.
+    SDL_StopTextInput();
+    syncFrameSizeFromWindow();
+    return true;
+}
+
+WindowView::~WindowView() { end(); }
+
+void WindowView::end() {
+    if (_window) {
+        SDL_DestroyWindow(_window);
+        _window = nullptr;
+    }
+}
+
+void WindowView::setViewName(const std::string& name) {
+    View::setViewName(name);
+    if (_window) {
+        SDL_SetWindowTitle(_window, name.c_str());
+    }
+}
+
+void WindowView::setFrameSize(float width, float height) {
+    if (!_window || _syncing) {
+        View::setFrameSize(width, height);
+        return;
+    }
+    float rx = 1, ry = 1;
+    pixelRatio(_window, rx, ry);
+    SDL_SetWindowSize(_window, std::max(1, static_cast<int>(std::lround(width / rx))),
+                      std::max(1, static_cast<int>(std::lround(height / ry))));
+    syncFrameSizeFromWindow();
+}
+
+void WindowView::syncFrameSizeFromWindow() {
+    if (!_window) {
+        return;
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(_window, &w, &h);
+    _syncing = true;
+    View::setFrameSize(static_cast<float>(w), static_cast<float>(h));
+    _syncing = false;
+    Director::markSceneDirty();
+    updateTextInputRect();
+}
+
+Vec2 WindowView::convertWindowPointToDesign(int x, int y) const {
+    float rx = 1, ry = 1;
+    if (_window) {
+        pixelRatio(_window, rx, ry);
+    }
+    return convertFramePointToDesign({static_cast<float>(x) * rx, static_cast<float>(y) * ry});
+}
+
+Vec2 WindowView::convertDesignToWindowPoint(const Vec2& point) const {
+    float rx = 1, ry = 1;
+    if (_window) {
+        pixelRatio(_window, rx, ry);
+    }
+    const Rect viewport = getViewportRect();
+    const float px = viewport.origin.x + point.x * getScaleX();
+    const float py = viewport.origin.y + (getDesignResolutionSize().height - point.y) * getScaleY();
+    return {px / rx, py / ry};
+}
+
+void WindowView::setIMEKeyboardState(bool open) {
+    View::setIMEKeyboardState(open);
+    if (open) {
+        updateTextInputRect();
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
+void WindowView::updateTextInputRect() {
+    IMEDelegate* field = IMEDispatcher::getInstance()->getFocused();
+    if (!field || !_window) {
+        return;
+    }
+    const Rect r = field->getInputRect();
+    if (r.size.width <= 0 || r.size.height <= 0) {
+        return;
+    }
+    // The rectangle's top-left corner in window coordinates (y down).
+    const Vec2 topLeft = convertDesignToWindowPoint({r.getMinX(), r.getMaxY()});
+    const Vec2 bottomRight = convertDesignToWindowPoint({r.getMaxX(), r.getMinY()});
+    SDL_Rect rect{static_cast<int>(topLeft.x), static_cast<int>(topLeft.y),
+                  std::max(1, static_cast<int>(bottomRight.x - topLeft.x)),
+                  std::max(1, static_cast<int>(bottomRight.y - topLeft.y))};
+    SDL_SetTextInputRect(&rect);
+}
+
+} // namespace vq

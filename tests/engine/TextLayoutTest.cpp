@@ -1,0 +1,68 @@
+#include "engine/text/TextLayout.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every letter 10 wide: positions read as letter counts.
+float tenWide(char32_t) { return 10; }
+
+// The text of each line, rebuilt from where the letters landed.
+std::vector<std::u32string> linesOf(const std::string& utf8, float maxWidth) {
+    const auto letters = vq::splitLetters(utf8);
+    const vq::TextLines lines = vq::breakLines(letters, tenWide, maxWidth);
+    std::vector<std::u32string> out(static_cast<size_t>(lines.lineCount()));
+    for (size_t i = 0; i < letters.size(); ++i) {
+        if (letters[i].codePoint != U'\n') {
+            out[static_cast<size_t>(lines.letters[i].line)] += letters[i].codePoint;
+        }
+    }
+    return out;
+}
+
+TEST(TextLayout, LettersCarryTheirUtf16Index) {
+    const auto letters = vq::splitLetters("あ\xF0\xA0\xAE\xB7い\n");
+    ASSERT_EQ(letters.size(), 4u);
+    EXPECT_EQ(letters[1].codePoint, U'\U00020BB7');
+    EXPECT_EQ(letters[1].index, 1);
+    EXPECT_EQ(letters[1].units, 2);
+    EXPECT_EQ(letters[2].index, 3);
+    EXPECT_EQ(letters[3].index, 4);
+}
+
+TEST(TextLayout, BreaksLinesAsJapaneseAndLatinTextExpect) {
+    const struct {
+        const char* text;
+        float width;
+        std::vector<std::u32string> lines;
+    } cases[] = {
+        {"あいう\nえお", 0, {U"あいう", U"えお"}},
+        {"あいうえお", 30, {U"あいう", U"えお"}},
+        // 。 may not start a line: the letter before it comes down with it.
+        {"あいう。えお", 30, {U"あい", U"う。え", U"お"}},
+        // Neither may small kana nor a closing bracket.
+        {"あいうっえ", 30, {U"あい", U"うっえ"}},
+        {"「あい」う", 30, {U"「あ", U"い」う"}},
+        // An opening bracket may not end a line.
+        {"あい「う」", 30, {U"あい", U"「う」"}},
+        // Carriage returns are placeholders: no width, no break.
+        {"あ\r\rいう\rえ", 30, {U"あ\r\rいう\r", U"え"}},
+        // Latin words stay whole; the blank stays at the end of the line.
+        {"ab cd ef", 50, {U"ab cd ", U"ef"}},
+        {"abcdefgh", 30, {U"abc", U"def", U"gh"}},
+        {"", 30, {U""}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(linesOf(c.text, c.width), c.lines) << c.text;
+    }
+}
+
+TEST(TextLayout, TrailingBlanksDoNotCountInTheLineWidth) {
+    const vq::TextLines lines = vq::breakLines(vq::splitLetters("ab  \ncd"), tenWide, 0);
+    ASSERT_EQ(lines.lineCount(), 2);
+    EXPECT_FLOAT_EQ(lines.widths[0], 20);
+    EXPECT_FLOAT_EQ(lines.widths[1], 20);
+    EXPECT_FLOAT_EQ(lines.letters[6].x, 10) << "d follows c on the second line";
+}
+
+} // namespace
