@@ -1,13 +1,13 @@
 // Reading the three master data files into the registry's tables.
 
 #include "foundation/GameManager.h"
-#include "foundation/ServiceHandoffs.h"
 
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/base/StringUtils.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
+#include "story/script/ScriptManager.h"
 
 namespace {
 
@@ -130,7 +130,8 @@ bool GameManager::readCharactersFile() {
         ++loaded;
     }
     if (loaded > 0) {
-        handCharactersToScript(_characterList);
+        // The parser shares these records, so a renamed hero shows at once.
+        ScriptManager::getInstance()->setCharacterData(_characterList);
     }
     return true;
 }

@@ -3,8 +3,6 @@
 // Each body becomes the one call named beside its declaration when the
 // class behind it is built; until then they do nothing.
 
-void handCharactersToScript(const std::map<int, vq::RefPtr<CharacterData>>& /*characters*/) {}
-
 void saveChapterSceneStatus(vq::Node* /*chapterScene*/) {}
 
 void saveGameSceneStatus(vq::Node* /*gameScene*/) {}

@@ -4,18 +4,9 @@
 // are not part of the build yet, kept in one place so that each is a single
 // line to wire once its class exists.
 
-#include "engine/base/RefPtr.h"
-#include "game/CharacterData.h"
-
-#include <map>
-
 namespace vq {
 class Node;
 }
-
-// The markup parser reads names and colours from the same records the
-// registry holds, so a renamed hero shows at once.
-void handCharactersToScript(const std::map<int, vq::RefPtr<CharacterData>>& characters);
 
 // Going to the background: the running main layer saves its state.
 void saveChapterSceneStatus(vq::Node* chapterScene); // ChapterScene::saveChapterStatus()

@@ -29,6 +29,10 @@ TEST_F(MasterDataTest, CharactersLaterDuplicateWinsAndAbsentKeysKeepDefaults) {
     // A record without "No" goes under the default number.
     EXPECT_EQ(registry()->getCharacter(0)->getName(), "nobody");
     EXPECT_EQ(registry()->getCharacter(0)->getLv(), 1);
+    // The markup parser shares the very records, so a renamed hero shows at once.
+    const auto& shared = ScriptManager::getInstance()->getCharacterData();
+    ASSERT_EQ(shared.size(), 3u);
+    EXPECT_EQ(shared.at(1).get(), hero);
 }
 
 TEST_F(MasterDataTest, SettingsStoresChaptersUnderTheirKeyNumber) {

@@ -4,6 +4,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "foundation/GameManager.h"
+#include "story/script/ScriptManager.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,7 @@ protected:
     void TearDown() override {
         _pool.reset();
         GameManager::deleteInstance();
+        ScriptManager::deleteInstance();
         useRoot(_previousRoot);
     }
     static void useRoot(const std::string& root) {
