@@ -4,14 +4,18 @@
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/base/StringUtils.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/EventListenerTouch.h"
-#include "engine/event/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LayoutData.h"
+#include "engine/ui/LayoutParser.h"
+#include "engine/ui/Timeline.h"
+
+#include <memory>
 
 namespace vq {
 
@@ -68,6 +72,7 @@ void DemoScene::addMessage() {
     _message = Label::createWithTTF(kMessage, kGothic, 30, Size(560, 0), TextHAlignment::CENTER);
     _message->setPosition(kMessageCenter);
     _message->enableShadow(Color4B(0, 0, 0, 160), Size(2, -2));
+    _message->setLineSpacing(10);
     _message->setName("LabelMessage");
     addChild(_message);
 
@@ -92,40 +97,27 @@ void DemoScene::addPixelLabel() {
 }
 
 void DemoScene::addButton() {
-    Sprite* button = Sprite::create();
-    button->setTextureRect(Rect(0, 0, kButtonRect.size.width, kButtonRect.size.height));
-    button->setColor(Color3B(60, 140, 220));
-    button->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    ui::Button* button = ui::Button::create();
+    button->ignoreContentAdaptWithSize(false);
+    button->setContentSize(kButtonRect.size);
     button->setPosition(kButtonRect.getMidX(), kButtonRect.getMidY());
     button->setName("ButtonStart");
+    button->setTitleFontName(kGothic);
+    button->setTitleFontSize(32);
+    button->setTitleText("タップしてね");
+    // The engine ships no pictures: a plain colour face behind the title.
+    Sprite* face = Sprite::create();
+    face->setTextureRect(Rect(Vec2::ZERO, kButtonRect.size));
+    face->setColor(Color3B(60, 140, 220));
+    face->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    button->addChild(face, -1);
+    button->addClickEventListener([this](Ref*) { onButtonTapped(); });
     addChild(button);
-
-    Label* title = Label::createWithTTF("タップしてね", kGothic, 32);
-    title->setPosition(kButtonRect.size.width / 2, kButtonRect.size.height / 2);
-    button->addChild(title);
 
     _counter = Label::createWithTTF("タップ: 0回", kGothic, 24);
     _counter->setPosition(kButtonRect.getMidX(), kButtonRect.getMinY() - 40);
     _counter->setName("LabelTaps");
     addChild(_counter);
-
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [button](Touch* touch, Event*) {
-        if (!button->getBoundingBox().containsPoint(button->getParent()->convertToNodeSpace(touch->getLocation()))) {
-            return false;
-        }
-        button->setScale(0.95f);
-        return true;
-    };
-    listener->onTouchEnded = [this, button](Touch* touch, Event*) {
-        button->setScale(1.0f);
-        if (button->getBoundingBox().containsPoint(button->getParent()->convertToNodeSpace(touch->getLocation()))) {
-            onButtonTapped();
-        }
-    };
-    listener->onTouchCancelled = [button](Touch*, Event*) { button->setScale(1.0f); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, button);
 }
 
 void DemoScene::onButtonTapped() {
@@ -141,34 +133,60 @@ void DemoScene::onButtonTapped() {
 }
 
 void DemoScene::addAnimatedPicture() {
-    // A small square that moves, turns and changes colour in a loop: what a
-    // layout timeline does to its nodes, here with plain actions.
     Sprite* square = Sprite::create();
     square->setTextureRect(Rect(0, 0, 64, 64));
     square->setColor(Color3B(120, 220, 140));
     square->setPosition(420, 980);
     square->setName("SpriteAnimated");
     addChild(square);
-    square->runAction(RepeatForever::create(Sequence::create(
-        Spawn::create(EaseInOut::create(MoveBy::create(1.0f, Vec2(120, 0)), 2), RotateBy::create(1.0f, 180),
-                      TintTo::create(1.0f, 240, 200, 80)),
-        Spawn::create(EaseInOut::create(MoveBy::create(1.0f, Vec2(-120, 0)), 2), RotateBy::create(1.0f, 180),
-                      TintTo::create(1.0f, 120, 220, 140)))));
+
+    // A layout timeline drives it: slide, turn and change colour, in a loop.
+    static constexpr const char* kTimeline = R"({
+      "format": "velquor-layout", "version": 1,
+      "root": { "type": "Node", "name": "DemoScene" },
+      "timeline": { "duration": 120, "tracks": [
+        { "node": "SpriteAnimated", "property": "position", "keys": [
+          { "frame": 0, "value": [420, 980], "ease": "sineInOut" }, { "frame": 60, "value": [540, 980], "ease": "sineInOut" },
+          { "frame": 120, "value": [420, 980] } ] },
+        { "node": "SpriteAnimated", "property": "rotation", "keys": [
+          { "frame": 0, "value": 0 }, { "frame": 120, "value": 360 } ] },
+        { "node": "SpriteAnimated", "property": "color", "keys": [
+          { "frame": 0, "value": [120, 220, 140] }, { "frame": 60, "value": [240, 200, 80] },
+          { "frame": 120, "value": [120, 220, 140] } ] } ] }
+    })";
+    auto data = std::make_shared<ui::LayoutData>();
+    if (ui::LayoutParser::parse(kTimeline, "demo timeline", *data)) {
+        if (ui::Timeline* timeline = ui::Timeline::create(data)) {
+            runAction(timeline);
+            timeline->gotoFrameAndPlay(0, true);
+        }
+    }
 }
 
 void DemoScene::addParticles() {
-    // Sparkles: short-lived squares rising from below the button.
-    auto spawnSparkle = [this](float) {
-        Sprite* spark = Sprite::create();
-        spark->setTextureRect(Rect(0, 0, 6, 6));
-        spark->setColor(Color3B(255, 240, 160));
-        const float x = kButtonRect.origin.x + static_cast<float>((_sparkles++ * 37) % 300);
-        spark->setPosition(x, kButtonRect.getMaxY() + 10);
-        addChild(spark, 5);
-        spark->runAction(Sequence::create(Spawn::create(MoveBy::create(1.2f, Vec2(0, 90)), FadeOut::create(1.2f)),
-                                          RemoveSelf::create()));
-    };
-    schedule(spawnSparkle, 0.15f, "demo.sparkles");
+    // Sparkles rising above the button, plain squares that fade as they go.
+    ParticleSystemConfig sparkles;
+    sparkles.maxParticles = 60;
+    sparkles.emissionRate = 30;
+    sparkles.life = 1.2f;
+    sparkles.lifeVariance = 0.4f;
+    sparkles.speed = 80;
+    sparkles.speedVariance = 20;
+    sparkles.angle = 90;
+    sparkles.angleVariance = 25;
+    sparkles.gravity = Vec2(0, -40);
+    sparkles.startColor = Color4F(1.0f, 0.95f, 0.6f, 1.0f);
+    sparkles.endColor = Color4F(1.0f, 0.8f, 0.3f, 0.0f);
+    sparkles.startSize = 8;
+    sparkles.endSize = 2;
+    sparkles.positionVariance = Vec2(140, 0);
+    sparkles.additive = true;
+    if (ParticleSystemQuad* particles = ParticleSystemQuad::create(sparkles)) {
+        particles->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+        particles->setPosition(kButtonRect.getMidX(), kButtonRect.getMaxY() + 6);
+        particles->setName("ParticleSparkles");
+        addChild(particles, 5);
+    }
 }
 
 } // namespace vq

@@ -12,7 +12,7 @@ class Sprite;
 
 // The engine's own show-case: one screen with a plain colour sprite, a
 // Japanese label whose letters fade in one by one, a pixel-font label, a
-// button, particles and an animated picture. It needs no game assets, so it
+// button, particles and a picture animated by a layout timeline. It needs no game assets, so it
 // runs from any folder (`velquor --demo`) and tests can check its picture.
 class DemoScene : public Layer {
 public:
@@ -51,7 +51,6 @@ private:
     Label* _message = nullptr;
     Label* _counter = nullptr;
     int _taps = 0;
-    int _sparkles = 0;
 };
 
 } // namespace vq
