@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "persistence/ZipCipher.h"
 
 #include <unzip.h>
 #include <zip.h>
@@ -109,6 +110,56 @@ tm_zip localDate() {
     return date;
 }
 
+constexpr uLong kEncryptedFlag = 0x1;
+constexpr uLong kDataDescriptorFlag = 0x8;
+constexpr uLong kStrongEncryptionFlag = 0x40;
+
+bool deflateRaw(const std::string& in, std::string& out) {
+    z_stream z{};
+    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK) {
+        return false;
+    }
+    out.resize(deflateBound(&z, static_cast<uLong>(in.size())));
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    z.avail_in = static_cast<uInt>(in.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    const int result = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return result == Z_STREAM_END;
+}
+
+// Inflates into exactly `size` bytes: a stream that ends early or runs on is refused.
+bool inflateRaw(const char* in, size_t inSize, size_t size, std::string& out) {
+    z_stream z{};
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) {
+        return false;
+    }
+    out.assign(size, '\0');
+    char spare = 0;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in));
+    z.avail_in = static_cast<uInt>(inSize);
+    z.next_out = reinterpret_cast<Bytef*>(size ? out.data() : &spare);
+    z.avail_out = static_cast<uInt>(size);
+    int result = inflate(&z, Z_FINISH);
+    if (result == Z_BUF_ERROR && z.avail_out == 0) {
+        // Full: one more byte tells a stream that ends here from one that runs on.
+        z.next_out = reinterpret_cast<Bytef*>(&spare);
+        z.avail_out = 1;
+        result = inflate(&z, Z_FINISH);
+        if (z.avail_out == 0) {
+            result = Z_DATA_ERROR;
+        }
+    }
+    const bool ok = result == Z_STREAM_END && z.total_out == size;
+    inflateEnd(&z);
+    if (!ok) {
+        out.clear();
+    }
+    return ok;
+}
+
 bool refuse(std::string* reason, std::string text) {
     if (reason) {
         *reason = std::move(text);
@@ -153,20 +204,30 @@ bool SaveArchive::buildArchive(const std::vector<Entry>& entries, const std::str
     }
     bool ok = true;
     for (const Entry& entry : entries) {
-        if (entry.data.size() > MAX_ENTRY_SIZE) {
-            vq::log("SaveArchive: the entry %s is too large to store", entry.name.c_str());
+        std::string stored;
+        if (entry.data.size() > MAX_ENTRY_SIZE || !deflateRaw(entry.data, stored)) {
+            vq::log("SaveArchive: cannot compress the entry %s", entry.name.c_str());
             ok = false;
             break;
         }
-        zip_fileinfo info{};
-        info.tmz_date = localDate();
         const auto* bytes = reinterpret_cast<const Bytef*>(entry.data.data());
         const uLong crc = crc32_z(crc32_z(0, nullptr, 0), bytes, entry.data.size());
-        if (zipOpenNewFileInZip3(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                 Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
-                                 password.empty() ? nullptr : password.c_str(), crc) != ZIP_OK ||
-            zipWriteInFileInZip(zip, entry.data.data(), static_cast<unsigned>(entry.data.size())) != ZIP_OK ||
-            zipCloseFileInZip(zip) != ZIP_OK) {
+        const bool encrypted = !password.empty();
+        if (encrypted) {
+            ZipCipher cipher(password);
+            std::string header = cipher.makeHeader(static_cast<uint8_t>(crc >> 24));
+            cipher.encrypt(stored.data(), stored.size());
+            stored.insert(0, header);
+        }
+        zip_fileinfo info{};
+        info.tmz_date = localDate();
+        // Written raw: the entry is already deflated (and encrypted) above, so the
+        // container only records it; bit 0 of the flags marks the encryption.
+        if (zipOpenNewFileInZip4_64(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                    Z_DEFAULT_COMPRESSION, 1, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
+                                    nullptr, 0, 0, encrypted ? 1u : 0u, 0) != ZIP_OK ||
+            zipWriteInFileInZip(zip, stored.data(), static_cast<unsigned>(stored.size())) != ZIP_OK ||
+            zipCloseFileInZipRaw64(zip, entry.data.size(), crc) != ZIP_OK) {
             vq::log("SaveArchive: cannot pack the entry %s", entry.name.c_str());
             ok = false;
             break;
@@ -270,28 +331,61 @@ bool SaveArchive::readEntryFromData(const std::string& archive, const std::strin
     if (info.compression_method != 0 && info.compression_method != Z_DEFLATED) {
         return refuse(reason, "an unknown compression method " + std::to_string(info.compression_method));
     }
-    if (unzOpenCurrentFilePassword(zip, password.empty() ? nullptr : password.c_str()) != UNZ_OK) {
+    if (info.flag & kStrongEncryptionFlag) {
+        return refuse(reason, "an unknown kind of encryption");
+    }
+    if (info.compressed_size > archive.size()) {
+        return refuse(reason, "the entry claims more bytes than the archive holds");
+    }
+    int method = 0;
+    int level = 0;
+    if (unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK) {
         return refuse(reason, "the entry cannot be opened");
     }
-    std::string data(static_cast<size_t>(info.uncompressed_size), '\0');
+    std::string stored(static_cast<size_t>(info.compressed_size), '\0');
     size_t got = 0;
     int n = 0;
-    while (got < data.size() &&
-           (n = unzReadCurrentFile(zip, data.data() + got, static_cast<unsigned>(data.size() - got))) > 0) {
+    while (got < stored.size() &&
+           (n = unzReadCurrentFile(zip, stored.data() + got, static_cast<unsigned>(stored.size() - got))) > 0) {
         got += static_cast<size_t>(n);
     }
-    char extra = 0;
-    const bool sizeMatches = n >= 0 && got == data.size() && unzReadCurrentFile(zip, &extra, 1) == 0;
-    // The CRC is checked only once the whole entry has been read.
-    const int closed = unzCloseCurrentFile(zip);
-    if (!sizeMatches) {
+    unzCloseCurrentFile(zip);
+    if (n < 0 || got != stored.size()) {
+        return refuse(reason, "the entry is cut short");
+    }
+
+    size_t offset = 0;
+    if (info.flag & kEncryptedFlag) {
+        if (password.empty()) {
+            return refuse(reason, "the entry is encrypted and no password was given");
+        }
+        if (stored.size() < ZipCipher::HEADER_SIZE) {
+            return refuse(reason, "the entry is cut short");
+        }
+        ZipCipher cipher(password);
+        // With a trailing data descriptor the check byte comes from the time, otherwise from the CRC.
+        const auto expected = static_cast<uint8_t>((info.flag & kDataDescriptorFlag) ? (info.dosDate >> 8) & 0xffu
+                                                                                      : (info.crc >> 24) & 0xffu);
+        if (cipher.readHeader(stored.data()) != expected) {
+            return refuse(reason, "the entry is for another password (or damaged)");
+        }
+        offset = ZipCipher::HEADER_SIZE;
+        cipher.decrypt(stored.data() + offset, stored.size() - offset);
+    }
+
+    std::string data;
+    if (info.compression_method == 0) {
+        if (stored.size() - offset != info.uncompressed_size) {
+            return refuse(reason, "the stored entry does not have its size");
+        }
+        data = stored.substr(offset);
+    } else if (!inflateRaw(stored.data() + offset, stored.size() - offset,
+                           static_cast<size_t>(info.uncompressed_size), data)) {
         return refuse(reason, "the entry does not inflate to its size (damaged, or another password)");
     }
-    if (closed == UNZ_CRCERROR) {
+    const uLong crc = crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(data.data()), data.size());
+    if (crc != info.crc) {
         return refuse(reason, "the entry fails its CRC check (damaged, or another password)");
-    }
-    if (closed != UNZ_OK) {
-        return refuse(reason, "the entry cannot be closed");
     }
     out = std::move(data);
     return true;

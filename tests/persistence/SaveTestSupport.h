@@ -1,0 +1,91 @@
+#pragma once
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/StringUtils.h"
+#include "engine/base/Value.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Plist.h"
+#include "foundation/GameManager.h"
+#include "foundation/GameSettings.h"
+#include "persistence/SaveArchive.h"
+#include "persistence/SaveManager.h"
+#include "services/AudioManager.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace savetest {
+
+// Registry members 1..6 with distinct play state.
+inline void addMembers() {
+    GameManager* game = GameManager::getInstance();
+    for (int no = 1; no <= 6; ++no) {
+        CharacterData* member = CharacterData::create();
+        member->setNo(no);
+        member->setName("member" + std::to_string(no));
+        member->setLv(no);
+        member->setTask(no * 2);
+        member->setCondition(CharacterData::CONDITION_TOP);
+        game->_characterList[no] = member;
+    }
+}
+
+// A writable folder of its own and fresh singletons for every test.
+class SaveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _previousWritable = vq::FileUtils::getInstance()->getWritablePath();
+        vq::FileUtils::getInstance()->setWritablePath(_dir.path());
+        SaveManager::deleteInstance();
+        GameManager::deleteInstance();
+    }
+
+    void TearDown() override {
+        SaveManager::deleteInstance();
+        GameManager::deleteInstance();
+        AudioManager::deleteInstance();
+        vq::AutoreleasePool::current().clear();
+        vq::FileUtils::getInstance()->setWritablePath(_previousWritable);
+    }
+
+    static const std::string& key() { return GameSettings::CRYPT_KEY; }
+    static std::string entryName(int n) { return vq::StringUtils::format("save%03d.plist", n); }
+    std::string saveFolder() const { return _dir.path() + "save/"; }
+    std::string archivePath(int n) const { return saveFolder() + vq::StringUtils::format("save%03d.sav", n); }
+
+    // The archive's entry parsed, or an empty map.
+    vq::ValueMap readArchive(int n, const std::string& password = key()) const {
+        std::string text;
+        vq::ValueMap dict;
+        if (SaveArchive::readEntry(archivePath(n), entryName(n), password, true, text)) {
+            vq::Plist::readString(text, dict);
+        }
+        return dict;
+    }
+
+    void putArchive(int n, const vq::ValueMap& dict, const std::string& password = key()) const {
+        vq::FileUtils::createDirectory(saveFolder());
+        ASSERT_TRUE(SaveArchive::writeArchive({{entryName(n), vq::Plist::getStringFromValueMap(dict)}},
+                                              archivePath(n), password));
+    }
+
+    void putBytes(int n, const std::string& bytes) const {
+        vq::FileUtils::createDirectory(saveFolder());
+        ASSERT_TRUE(vq::FileUtils::getInstance()->writeStringToFile(bytes, archivePath(n)));
+    }
+
+    std::string bytesOf(const std::string& path) const { return vq::FileUtils::getInstance()->getStringFromFile(path); }
+
+    std::vector<std::string> saveFiles() const { return vq::FileUtils::listFiles(saveFolder()); }
+
+    vqtest::TempDir _dir;
+
+private:
+    std::string _previousWritable;
+};
+
+} // namespace savetest
