@@ -1,0 +1,92 @@
+#include "engine/ui/CheckBox.h"
+
+#include "engine/scene/InitAutoreleased.h"
+
+namespace vq::ui {
+
+CheckBox* CheckBox::create() { return initAutoreleased(new CheckBox()); }
+
+CheckBox* CheckBox::create(const std::string& background, const std::string& cross) {
+    CheckBox* box = create();
+    if (box) {
+        box->loadTextureBackGround(background);
+        box->loadTextureFrontCross(cross);
+    }
+    return box;
+}
+
+bool CheckBox::init() {
+    if (!Widget::init()) {
+        return false;
+    }
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    setTouchEnabled(true);
+    return true;
+}
+
+namespace {
+void loadInto(WidgetImage& image, const std::string& name, const Node* owner) {
+    if (name.empty()) {
+        image.clear();
+    } else {
+        image.load(name, owner->getName().empty() ? "CheckBox" : owner->getName().c_str());
+    }
+}
+} // namespace
+
+void CheckBox::loadTextures(const std::string& background, const std::string& backgroundSelected,
+                            const std::string& cross, const std::string& backgroundDisabled,
+                            const std::string& crossDisabled) {
+    loadTextureBackGround(background);
+    loadTextureBackGroundSelected(backgroundSelected);
+    loadTextureFrontCross(cross);
+    loadTextureBackGroundDisabled(backgroundDisabled);
+    loadTextureFrontCrossDisabled(crossDisabled);
+}
+
+void CheckBox::loadTextureBackGround(const std::string& image) {
+    loadInto(_background, image, this);
+    if (_ignoreSize) {
+        Node::setContentSize(_background.getSize());
+    }
+}
+void CheckBox::loadTextureBackGroundSelected(const std::string& image) { loadInto(_backgroundSelected, image, this); }
+void CheckBox::loadTextureFrontCross(const std::string& image) { loadInto(_cross, image, this); }
+void CheckBox::loadTextureBackGroundDisabled(const std::string& image) { loadInto(_backgroundDisabled, image, this); }
+void CheckBox::loadTextureFrontCrossDisabled(const std::string& image) { loadInto(_crossDisabled, image, this); }
+
+void CheckBox::onTouchEnded(Touch* touch, Event* event) {
+    if (!isCurrentTouch(touch)) {
+        return;
+    }
+    RefPtr<CheckBox> keep(this);
+    const bool inside = _highlighted && !_touchCancelledByParent;
+    if (inside) {
+        _selected = !_selected;
+    }
+    Widget::onTouchEnded(touch, event);
+    if (inside && _checkCallback) {
+        CheckBoxCallback callback = _checkCallback;
+        callback(this, _selected ? EventType::SELECTED : EventType::UNSELECTED);
+    }
+}
+
+void CheckBox::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
+    const Size& size = getContentSize();
+    const Rect area(0, 0, size.width, size.height);
+    const Color4B color = toColor4B(getDisplayedColor(), getDisplayedOpacity());
+    const bool dim = !_bright;
+    const WidgetImage* back = &_background;
+    if (dim && !_backgroundDisabled.isEmpty()) {
+        back = &_backgroundDisabled;
+    } else if (_highlighted && !_backgroundSelected.isEmpty()) {
+        back = &_backgroundSelected;
+    }
+    back->draw(renderer, nodeToWorld, area, color);
+    if (_selected) {
+        const WidgetImage* cross = dim && !_crossDisabled.isEmpty() ? &_crossDisabled : &_cross;
+        cross->draw(renderer, nodeToWorld, area, color);
+    }
+}
+
+} // namespace vq::ui

@@ -1,0 +1,160 @@
+#include "engine/ui/Slider.h"
+
+#include "engine/event/Touch.h"
+#include "engine/scene/InitAutoreleased.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vq::ui {
+
+Slider* Slider::create() { return initAutoreleased(new Slider()); }
+
+Slider* Slider::create(const std::string& bar, const std::string& ball) {
+    Slider* slider = create();
+    if (slider) {
+        slider->loadBarTexture(bar);
+        slider->loadSlidBallTextureNormal(ball);
+    }
+    return slider;
+}
+
+bool Slider::init() {
+    if (!Widget::init()) {
+        return false;
+    }
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    setTouchEnabled(true);
+    return true;
+}
+
+namespace {
+const char* ownerName(const Node* node) { return node->getName().empty() ? "Slider" : node->getName().c_str(); }
+} // namespace
+
+void Slider::loadBarTexture(const std::string& image) {
+    image.empty() ? _bar.clear() : (void)_bar.load(image, ownerName(this));
+    if (_ignoreSize) {
+        Node::setContentSize(_bar.getSize());
+    }
+}
+
+void Slider::loadProgressBarTexture(const std::string& image) {
+    image.empty() ? _progress.clear() : (void)_progress.load(image, ownerName(this));
+}
+
+void Slider::loadSlidBallTextures(const std::string& normal, const std::string& pressed, const std::string& disabled) {
+    loadSlidBallTextureNormal(normal);
+    loadSlidBallTexturePressed(pressed);
+    loadSlidBallTextureDisabled(disabled);
+}
+
+void Slider::loadSlidBallTextureNormal(const std::string& image) {
+    image.empty() ? _ball.clear() : (void)_ball.load(image, ownerName(this));
+}
+void Slider::loadSlidBallTexturePressed(const std::string& image) {
+    image.empty() ? _ballPressed.clear() : (void)_ballPressed.load(image, ownerName(this));
+}
+void Slider::loadSlidBallTextureDisabled(const std::string& image) {
+    image.empty() ? _ballDisabled.clear() : (void)_ballDisabled.load(image, ownerName(this));
+}
+
+void Slider::setPercent(int percent) { _percent = std::clamp(percent, 0, 100); }
+
+int Slider::percentAt(const Vec2& worldPoint) const {
+    const float width = getContentSize().width;
+    if (width <= 0) {
+        return _percent;
+    }
+    const float x = convertToNodeSpace(worldPoint).x;
+    return std::clamp(static_cast<int>(std::lround(x / width * 100)), 0, 100);
+}
+
+bool Slider::hitTest(const Vec2& worldPoint) const {
+    // The ball usually stands out of a thin bar: it takes touches as well.
+    const Vec2 local = convertToNodeSpace(worldPoint);
+    const Size& size = getContentSize();
+    const Size ball = _ball.getSize();
+    const float extraY = std::max(0.0f, (ball.height - size.height) / 2);
+    const float extraX = ball.width / 2;
+    return Rect(-extraX, -extraY, size.width + 2 * extraX, size.height + 2 * extraY).containsPoint(local);
+}
+
+void Slider::moveTo(const Vec2& worldPoint) {
+    const int percent = percentAt(worldPoint);
+    if (percent != _percent) {
+        _percent = percent;
+        sendSliderEvent(EventType::ON_PERCENTAGE_CHANGED);
+    }
+}
+
+bool Slider::onTouchBegan(Touch* touch, Event* event) {
+    RefPtr<Slider> keep(this);
+    if (!Widget::onTouchBegan(touch, event)) {
+        return false;
+    }
+    sendSliderEvent(EventType::ON_SLIDEBALL_DOWN);
+    moveTo(touch->getLocation());
+    return true;
+}
+
+void Slider::onTouchMoved(Touch* touch, Event* event) {
+    if (!isCurrentTouch(touch)) {
+        return;
+    }
+    RefPtr<Slider> keep(this);
+    Widget::onTouchMoved(touch, event);
+    // A drag stays a drag wherever the finger goes.
+    if (!_touchCancelledByParent) {
+        setHighlighted(true);
+    }
+    moveTo(touch->getLocation());
+}
+
+void Slider::onTouchEnded(Touch* touch, Event* event) {
+    if (!isCurrentTouch(touch)) {
+        return;
+    }
+    RefPtr<Slider> keep(this);
+    Widget::onTouchEnded(touch, event);
+    sendSliderEvent(EventType::ON_SLIDEBALL_UP);
+}
+
+void Slider::onTouchCancelled(Touch* touch, Event* event) {
+    if (!isCurrentTouch(touch)) {
+        return;
+    }
+    RefPtr<Slider> keep(this);
+    Widget::onTouchCancelled(touch, event);
+    sendSliderEvent(EventType::ON_SLIDEBALL_CANCEL);
+}
+
+void Slider::sendSliderEvent(EventType type) {
+    if (_sliderCallback) {
+        SliderCallback callback = _sliderCallback;
+        callback(this, type);
+    }
+}
+
+void Slider::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
+    const Size& size = getContentSize();
+    const Color4B color = toColor4B(getDisplayedColor(), getDisplayedOpacity());
+    _bar.draw(renderer, nodeToWorld, Rect(0, 0, size.width, size.height), color);
+    const float share = _percent / 100.0f;
+    if (share > 0) {
+        _progress.drawHorizontalPart(renderer, nodeToWorld, Rect(0, 0, size.width * share, size.height), 0, share,
+                                     color);
+    }
+    const WidgetImage* ball = &_ball;
+    if (!_bright && !_ballDisabled.isEmpty()) {
+        ball = &_ballDisabled;
+    } else if (_highlighted && !_ballPressed.isEmpty()) {
+        ball = &_ballPressed;
+    }
+    const Size ballSize = ball->getSize();
+    const float cx = size.width * share, cy = size.height / 2;
+    ball->draw(renderer, nodeToWorld,
+               Rect(cx - ballSize.width / 2, cy - ballSize.height / 2, ballSize.width, ballSize.height), color);
+}
+
+} // namespace vq::ui
