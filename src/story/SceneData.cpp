@@ -9,14 +9,26 @@ bool SceneData::_isEchoLog = true;
 
 SceneData* SceneData::create(int sceneNo) { return vq::createAutoreleased<SceneData>(sceneNo); }
 
-SceneData* SceneData::createWithFile(const std::string& filename) {
-    SceneData* scene = new SceneData();
-    if (!scene->initWithFile(filename)) {
+namespace {
+// The second step of creation: on success the record goes to the autorelease pool, else it is freed.
+SceneData* keepIfRead(SceneData* scene, bool read) {
+    if (!read) {
         delete scene;
         return nullptr;
     }
     scene->autorelease();
     return scene;
+}
+} // namespace
+
+SceneData* SceneData::createWithFile(const std::string& filename) {
+    SceneData* scene = new SceneData();
+    return keepIfRead(scene, scene->initWithFile(filename));
+}
+
+SceneData* SceneData::createWithText(const std::string& text, const std::string& context) {
+    SceneData* scene = new SceneData();
+    return keepIfRead(scene, scene->initWithText(text, context));
 }
 
 std::string SceneData::getFileName(int sceneNo) { return vq::StringUtils::format("scenes/scene%03d.json", sceneNo); }

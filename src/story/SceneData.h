@@ -15,6 +15,8 @@ public:
     static SceneData* create(int sceneNo);
     // Reads the script in that file (a path, or a name FileUtils resolves); nullptr when it is not valid JSON.
     static SceneData* createWithFile(const std::string& filename);
+    // Reads a script given as text; context names it in log lines.
+    static SceneData* createWithText(const std::string& text, const std::string& context);
 
     // "scenes/scene" + sceneNo as "%03d" + ".json".
     static std::string getFileName(int sceneNo);

@@ -25,9 +25,14 @@ struct ToolRun {
 std::string quote(const std::string& arg) {
     std::string quoted = "'";
     for (char c : arg) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        if (c == '\'') {
+            quoted.append("'\\''");
+        } else {
+            quoted.push_back(c);
+        }
     }
-    return quoted + "'";
+    quoted.push_back('\'');
+    return quoted;
 }
 
 class VelquorScriptTest : public ::testing::Test {
@@ -41,10 +46,10 @@ protected:
     ToolRun run(const std::vector<std::string>& args, const std::string& input = "") {
         std::string command = quote(kTool);
         for (const std::string& arg : args) {
-            command += " " + quote(arg);
+            command.append(" ").append(quote(arg));
         }
         const std::string in = _dir.write("stdin.txt", input);
-        command += " <" + quote(in) + " 2>" + quote(_dir.path() + "stderr.txt");
+        command.append(" <").append(quote(in)).append(" 2>").append(quote(_dir.path() + "stderr.txt"));
         ToolRun result;
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) {

@@ -19,7 +19,13 @@ std::u16string_view trim(std::u16string_view text, std::u16string_view set) {
     return text.substr(first, last - first + 1);
 }
 
-std::string toUtf8(std::u16string_view text) { return vq::StringUtils::utf16ToUtf8(std::u16string(text)); }
+std::string toUtf8(std::u16string_view text) {
+    // Names, keys and values are nearly always ASCII; spare them the general conversion.
+    if (std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x80; })) {
+        return std::string(text.begin(), text.end());
+    }
+    return vq::StringUtils::utf16ToUtf8(std::u16string(text));
+}
 
 bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
@@ -82,6 +88,14 @@ std::string MarkupParser::processText(const std::string& text, const CommandHand
     bool loneHalf = false;
     bool changed = false;
     const auto unitAt = [&](size_t i) -> char16_t { return (loneHalf && i == next) ? u'\uFFFD' : in[i]; };
+    // Appends the unread input [from, to) to target.
+    const auto appendInput = [&](std::u16string& target, size_t from, size_t to) {
+        if (from >= to) {
+            return;
+        }
+        target.push_back(unitAt(from));
+        target.append(in, from + 1, to - from - 1);
+    };
 
     for (;;) {
         if (opens.empty()) {
@@ -89,9 +103,7 @@ std::string MarkupParser::processText(const std::string& text, const CommandHand
             if (open == std::u16string::npos) {
                 break;
             }
-            for (size_t i = next; i < open; ++i) {
-                out.push_back(unitAt(i));
-            }
+            appendInput(out, next, open);
             opens.push_back(out.size());
             out.push_back(u'[');
             next = open + 1;
@@ -112,10 +124,7 @@ std::string MarkupParser::processText(const std::string& text, const CommandHand
 
         const size_t first = opens.front();
         bracket.assign(out, first, std::u16string::npos);
-        for (size_t i = next; i < close; ++i) {
-            bracket.push_back(unitAt(i));
-        }
-        bracket.push_back(u']');
+        appendInput(bracket, next, close + 1);
 
         size_t start = 0;
         if (lastOpen != std::u16string::npos) {
@@ -147,8 +156,6 @@ std::string MarkupParser::processText(const std::string& text, const CommandHand
     if (!changed) {
         return text;
     }
-    for (size_t i = next; i < size; ++i) {
-        out.push_back(unitAt(i));
-    }
+    appendInput(out, next, size);
     return vq::StringUtils::utf16ToUtf8(out);
 }
