@@ -1,8 +1,19 @@
 #include "scenes/TitleScene.h"
 
+#include "engine/action/ActionInterval.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/InitAutoreleased.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/Text.h"
+#include "foundation/AppDelegate.h"
+#include "foundation/GameSettings.h"
+
+namespace {
+constexpr float kBlinkOutTime = 1.5f;
+constexpr float kBlinkInTime = 1.0f;
+} // namespace
 
 vq::Scene* TitleScene::createScene() {
     vq::Scene* scene = vq::Scene::create();
@@ -20,7 +31,32 @@ bool TitleScene::init() {
     }
     setName(LAYER_NAME);
 
-    vq::log("%s: the layout loader is not in this build yet", LAYOUT_FILE);
+    vq::Node* root = vq::ui::LayoutLoader::createNode(LAYOUT_FILE);
+    if (!root) {
+        // Logged by the loader; the scene stays, empty, so the game can go on.
+        return true;
+    }
+    // The layout is drawn for the tall screen; on the 4:3 design it is centred
+    // and its top and bottom bands fall outside the screen.
+    const vq::Size design = vq::Director::getInstance()->getWinSize();
+    const vq::Size layoutSize = root->getContentSize();
+    if (layoutSize.width > 0 && layoutSize.height > 0) {
+        root->setPosition((design.width - layoutSize.width) / 2, (design.height - layoutSize.height) / 2);
+    }
+    addChild(root);
+    setMainNode(root);
+
+    if (vq::Node* start = vq::ui::seekByName<vq::Node>(root, "SpriteStart")) {
+        start->runAction(vq::RepeatForever::create(
+            vq::Sequence::create(vq::FadeOut::create(kBlinkOutTime), vq::FadeIn::create(kBlinkInTime))));
+    } else {
+        vq::log("%s: SpriteStart is not found.", LAYOUT_FILE);
+    }
+    if (auto* version = vq::ui::seekByName<vq::ui::Text>(root, "TextVersion")) {
+        version->setString("Ver." + GameSettings::GAME_VERSION_STR);
+    } else {
+        vq::log("%s: TextVersion is not found.", LAYOUT_FILE);
+    }
     return true;
 }
 

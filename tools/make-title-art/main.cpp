@@ -103,6 +103,22 @@ public:
         }
     }
 
+    // The disc less a second disc shifted by (dx, dy): a waxing or waning moon.
+    void crescent(float cx, float cy, float radius, float dx, float dy, float cutRadius, const Rgba& c) {
+        const int r = static_cast<int>(radius + 2);
+        for (int y = static_cast<int>(cy) - r; y <= static_cast<int>(cy) + r; ++y) {
+            for (int x = static_cast<int>(cx) - r; x <= static_cast<int>(cx) + r; ++x) {
+                const float inside = std::clamp(radius + 0.5f - std::hypot(x + 0.5f - cx, y + 0.5f - cy), 0.0f, 1.0f);
+                const float cut =
+                    std::clamp(cutRadius + 0.5f - std::hypot(x + 0.5f - cx - dx, y + 0.5f - cy - dy), 0.0f, 1.0f);
+                const float cover = inside * (1 - cut);
+                if (cover > 0) {
+                    blend(x, y, {c.r, c.g, c.b, c.a * cover});
+                }
+            }
+        }
+    }
+
     // Antialiased ring of the given stroke width.
     void ring(float cx, float cy, float radius, float stroke, const Rgba& c) {
         const int r = static_cast<int>(radius + stroke + 2);
@@ -200,8 +216,7 @@ void drawBackground(Canvas& c) {
     // Moon with a wide, faint halo.
     const float moonX = w * 0.76f, moonY = h * 0.17f;
     c.disc(moonX, moonY, 150, hex(0xbfc8ff, 0.05f), 120);
-    c.disc(moonX, moonY, 46, hex(0xfff6e0, 0.95f), 1.5f);
-    c.disc(moonX + 18, moonY - 12, 42, hex(0x151634, 0.93f), 2.0f);
+    c.crescent(moonX, moonY, 46, 18, -12, 42, hex(0xfff6e0, 0.95f));
 
     // Two rows of towers: the far row paler.
     auto towers = [&](float baseTop, float heightRange, const Rgba& body, float windowAlpha, uint32_t seed) {
