@@ -117,6 +117,9 @@ protected:
     vq::SimplePlayer* simplePlayer() const;
     // The volume the music sounds at now (the stored one when there is none).
     float appliedBgmVolume() const;
+    // A looping track that still ends (a player that cannot loop by itself)
+    // starts again with the same key and volume.
+    void restartWhenFinished(int id, const std::string& name, float volume);
 
     static AudioManager* _instance;
     static vq::Scheduler* _scheduler;

@@ -16,6 +16,24 @@ float AudioManager::appliedBgmVolume() const {
     return _bgmVolume;
 }
 
+void AudioManager::restartWhenFinished(int id, const std::string& name, float volume) {
+    std::weak_ptr<AudioManager*> alive = _alive;
+    trackPlayer()->setFinishCallback(id, [alive, name, volume](int finishedId, const std::string& path) {
+        auto manager = alive.lock();
+        if (!manager || *manager == nullptr || (*manager)->_bgmId != finishedId) {
+            return; // the manager is gone or has other music by now
+        }
+        AudioManager* self = *manager;
+        self->stopBgmEngine(false);
+        const int again = self->playBgm(path, 0.0f, true, volume);
+        if (again != INVALID_AUDIO_ID) {
+            // Keep the key, so that asking for the same music again does not restart it.
+            self->_bgmName = name;
+            self->restartWhenFinished(again, name, volume);
+        }
+    });
+}
+
 int AudioManager::playBgm(const std::string& name, float fadeTime, bool loop) {
     return playBgm(name, fadeTime, loop, _bgmVolume);
 }
@@ -44,19 +62,7 @@ int AudioManager::playBgm(const std::string& name, float fadeTime, bool loop, fl
     // sound at full level before the first fade step.
     _bgmId = player->play(file, loop, _currentVolume);
     if (loop && _bgmId != INVALID_AUDIO_ID) {
-        std::weak_ptr<AudioManager*> alive = _alive;
-        player->setFinishCallback(_bgmId, [alive, name, loop, volume](int id, const std::string& path) {
-            auto manager = alive.lock();
-            if (!manager || *manager == nullptr || (*manager)->_bgmId != id) {
-                return; // the manager is gone or has other music by now
-            }
-            AudioManager* self = *manager;
-            self->stopBgmEngine(false);
-            if (self->playBgm(path, 0.0f, loop, volume) != INVALID_AUDIO_ID) {
-                // Keep the key, so that asking for the same music again does not restart it.
-                self->_bgmName = name;
-            }
-        });
+        restartWhenFinished(_bgmId, name, volume);
     }
     _bgmName = name;
     return _bgmId;
