@@ -6,8 +6,8 @@
 #include "engine/base/StringUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
-#include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
@@ -122,6 +122,12 @@ void DemoScene::addButton() {
 
 void DemoScene::onButtonTapped() {
     ++_taps;
+    if (_particles) {
+        _particles->resetSystem();
+    }
+    if (_timeline) {
+        _timeline->gotoFrameAndPlay(0, false);
+    }
     _counter->setString(StringUtils::format("タップ: %d回", _taps));
     // Each tap makes the letters of the message jump one after another.
     for (int i = 0; i < _message->getStringLength(); ++i) {
@@ -140,7 +146,7 @@ void DemoScene::addAnimatedPicture() {
     square->setName("SpriteAnimated");
     addChild(square);
 
-    // A layout timeline drives it: slide, turn and change colour, in a loop.
+    // A layout timeline drives it: slide, turn and change colour, once (and again on every tap).
     static constexpr const char* kTimeline = R"({
       "format": "velquor-layout", "version": 1,
       "root": { "type": "Node", "name": "DemoScene" },
@@ -158,15 +164,19 @@ void DemoScene::addAnimatedPicture() {
     if (ui::LayoutParser::parse(kTimeline, "demo timeline", *data)) {
         if (ui::Timeline* timeline = ui::Timeline::create(data)) {
             runAction(timeline);
-            timeline->gotoFrameAndPlay(0, true);
+            timeline->gotoFrameAndPlay(0, false);
+            _timeline = timeline;
         }
     }
 }
 
 void DemoScene::addParticles() {
-    // Sparkles rising above the button, plain squares that fade as they go.
+    // Sparkles rising above the button, plain squares that fade as they go;
+    // they stop after a while (a tap starts them again), so that the demo
+    // ends on a still screen that costs the frame loop next to nothing.
     ParticleSystemConfig sparkles;
     sparkles.maxParticles = 60;
+    sparkles.duration = kEffectSeconds;
     sparkles.emissionRate = 30;
     sparkles.life = 1.2f;
     sparkles.lifeVariance = 0.4f;
@@ -186,6 +196,7 @@ void DemoScene::addParticles() {
         particles->setPosition(kButtonRect.getMidX(), kButtonRect.getMaxY() + 6);
         particles->setName("ParticleSparkles");
         addChild(particles, 5);
+        _particles = particles;
     }
 }
 

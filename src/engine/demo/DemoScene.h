@@ -6,13 +6,19 @@
 
 namespace vq {
 
+namespace ui {
+class Timeline;
+}
+
 class Label;
+class ParticleSystem;
 class Scene;
 class Sprite;
 
 // The engine's own show-case: one screen with a plain colour sprite, a
 // Japanese label whose letters fade in one by one, a pixel-font label, a
-// button, particles and a picture animated by a layout timeline. It needs no game assets, so it
+// button, particles and a picture animated by a layout timeline. The
+// effects play for a moment at the start and on every tap of the button. It needs no game assets, so it
 // runs from any folder (`velquor --demo`) and tests can check its picture.
 class DemoScene : public Layer {
 public:
@@ -27,6 +33,8 @@ public:
     static constexpr Vec2 kMessageCenter{320, 760};
     // How long the message takes to type out (seconds from the start).
     static constexpr float kLetterInterval = 0.03f;
+    // How long the sparkles and the animated picture play after the start or a tap.
+    static constexpr float kEffectSeconds = 2.0f;
 
     static Scene* createScene();
     static DemoScene* create();
@@ -50,6 +58,8 @@ private:
 
     Label* _message = nullptr;
     Label* _counter = nullptr;
+    ParticleSystem* _particles = nullptr; // children of the layer
+    ui::Timeline* _timeline = nullptr;   // runs on the layer
     int _taps = 0;
 };
 
