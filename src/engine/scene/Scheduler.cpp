@@ -278,8 +278,9 @@ void Scheduler::update(float dt) {
                 continue;
             }
             timer->elapsed += dt;
-            const double due = timer->fired == 0 ? static_cast<double>(timer->delay) + timer->interval
-                                                  : static_cast<double>(timer->interval);
+            // The first firing comes after the delay when there is one, else after one interval.
+            const double due = timer->fired == 0 && timer->delay > 0 ? static_cast<double>(timer->delay)
+                                                                     : static_cast<double>(timer->interval);
             if (timer->elapsed + 1e-6 < due) {
                 continue;
             }

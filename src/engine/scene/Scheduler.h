@@ -44,8 +44,9 @@ public:
 
     // --- keyed timers (one per target and key; scheduling again replaces the interval) ---
     // interval 0 fires every frame; repeat counts the firings after the
-    // first; delay comes before the first. The callback gets the time since
-    // its previous firing (or since it was scheduled).
+    // first; the first comes after the delay (or, without one, after one
+    // interval). The callback gets the time since its previous firing (or
+    // since it was scheduled).
     void schedule(Callback callback, void* target, float interval, unsigned repeat, float delay, bool paused,
                   const std::string& key);
     // For ever, every interval seconds, not paused.
