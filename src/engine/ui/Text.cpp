@@ -27,6 +27,8 @@ bool Text::init() {
     if (!_label) {
         return false;
     }
+    // The label fills the widget from its lower-left corner.
+    _label->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
     setCascadeColorEnabled(true);
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     fitSize();

@@ -1,0 +1,86 @@
+#include "UiTestSupport.h"
+
+#include "RenderTestSupport.h"
+
+#include "engine/render/sdl/SdlRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
+
+using namespace vq;
+using namespace vq::ui;
+
+using UiRenderTest = vqtest::UiTest;
+
+namespace {
+
+Image render(Node* root, int width, int height) {
+    auto renderer = SdlRenderer::createOffscreen(width, height, nullptr);
+    Image pixels;
+    if (!renderer) {
+        ADD_FAILURE() << "no offscreen renderer";
+        return pixels;
+    }
+    renderer->beginFrame(Color4B::BLACK);
+    root->visit(renderer.get(), AffineTransform::IDENTITY);
+    renderer->endFrame();
+    EXPECT_TRUE(renderer->readPixels(pixels));
+    return pixels;
+}
+
+Color4B at(const Image& image, float x, float y) {
+    return image.getPixel(static_cast<int>(x), static_cast<int>(static_cast<float>(image.getHeight()) - y - 1));
+}
+
+} // namespace
+
+TEST_F(UiRenderTest, DrawsAFixtureLayout) {
+    Node* root = LayoutLoader::createNode("TestScene.csb");
+    ASSERT_NE(root, nullptr);
+    scene->addChild(root);
+    Image image = render(root, 640, 1136);
+    ASSERT_FALSE(image.isEmpty());
+    image.saveToFile(std::string(VELQUOR_BINARY_DIR) + "/ui-fixture-layout.png");
+    // The panel's background: #203040 at 200 of 255 over black.
+    EXPECT_TRUE(vqtest::colorNear(at(image, 40, 60), Color4B(25, 38, 50, 255), 3));
+    // Outside the panel nothing is drawn.
+    EXPECT_TRUE(vqtest::colorNear(at(image, 5, 5), Color4B::BLACK));
+    // The button's picture, stretched to 180 x 96 around (320, 140).
+    EXPECT_TRUE(vqtest::colorNear(at(image, 240, 110), Color4B(40, 120, 220, 255), 3));
+    EXPECT_TRUE(vqtest::colorNear(at(image, 400, 180), Color4B(40, 120, 220, 255), 3));
+    // The green text sits in the top-left corner of its area (50..590 x 870..990).
+    bool green = false;
+    for (int x = 50; x < 200 && !green; ++x) {
+        for (int y = 950; y < 990 && !green; ++y) {
+            const Color4B c = at(image, static_cast<float>(x), static_cast<float>(y));
+            green = c.g > 150 && c.r < 80 && c.b < 80;
+        }
+    }
+    EXPECT_TRUE(green);
+    // Disabled, the same picture is drawn dimmed.
+    seekByName<Button>(root, "ButtonOK")->setEnabled(false);
+    image = render(root, 640, 1136);
+    EXPECT_TRUE(vqtest::colorNear(at(image, 240, 110), Color4B(20, 60, 110, 255), 3));
+}
+
+TEST_F(UiRenderTest, AClippingListShowsOnlyWhatIsInView) {
+    ListView* list = ListView::create();
+    list->setContentSize(Size(40, 40));
+    list->setPosition(Vec2(10, 10));
+    list->setScrollBarEnabled(false);
+    scene->addChild(list);
+    for (int i = 0; i < 3; ++i) {
+        Layout* row = Layout::create();
+        row->setContentSize(Size(40, 30));
+        row->setBackGroundColor(i == 0 ? Color3B::RED : Color3B::GREEN);
+        row->setBackGroundColorOpacity(255);
+        list->pushBackCustomItem(row);
+    }
+    list->jumpToTop();
+    Image image = render(list, 64, 64);
+    // Top row (red) fills y 20..50, the second (green) starts below; nothing outside the view.
+    EXPECT_TRUE(vqtest::colorNear(at(image, 30, 45), Color4B(255, 0, 0, 255)));
+    EXPECT_TRUE(vqtest::colorNear(at(image, 30, 15), Color4B(0, 255, 0, 255)));
+    EXPECT_TRUE(vqtest::colorNear(at(image, 30, 5), Color4B::BLACK));
+    EXPECT_TRUE(vqtest::colorNear(at(image, 30, 55), Color4B::BLACK));
+}
