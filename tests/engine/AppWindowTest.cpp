@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -25,11 +26,16 @@ namespace {
 // Sets an environment variable for the scope and puts the old value back.
 class ScopedEnv {
 public:
+    // A null value unsets the variable.
     ScopedEnv(const char* name, const char* value) : _name(name) {
         if (const char* old = std::getenv(name)) {
             _old = old;
         }
-        setenv(name, value, 1);
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
     }
     ~ScopedEnv() {
         if (_old) {
@@ -45,15 +51,25 @@ private:
 };
 
 TEST(AppWithoutDisplay, SaysToUseHeadlessAndExitsOne) {
-    ScopedEnv driver("SDL_VIDEODRIVER", "no-such-display");
-    vqtest::TempDir dir;
-    vq::DemoApplication demo;
-    const vq::CommandLineResult parsed = vq::parseCommandLine({"--demo", "--assets", dir.path(), "--frames", "2"});
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(vq::launchApplication(demo, parsed.options), 1);
-    const std::string printed = testing::internal::GetCapturedStderr();
-    EXPECT_NE(printed.find("--headless"), std::string::npos) << printed;
-    EXPECT_EQ(printed.find('\n'), printed.size() - 1) << "one line: " << printed;
+    // No window system at all, and a video driver that does not exist.
+    const std::vector<std::vector<std::pair<const char*, const char*>>> environments = {
+        {{"SDL_VIDEODRIVER", nullptr}, {"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}},
+        {{"SDL_VIDEODRIVER", "no-such-display"}},
+    };
+    for (const auto& environment : environments) {
+        std::vector<std::unique_ptr<ScopedEnv>> scoped;
+        for (const auto& [name, value] : environment) {
+            scoped.push_back(std::make_unique<ScopedEnv>(name, value));
+        }
+        vqtest::TempDir dir;
+        vq::DemoApplication demo;
+        const vq::CommandLineResult parsed = vq::parseCommandLine({"--demo", "--assets", dir.path(), "--frames", "2"});
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(vq::launchApplication(demo, parsed.options), 1);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_NE(printed.find("--headless"), std::string::npos) << printed;
+        EXPECT_EQ(printed.find('\n'), printed.size() - 1) << "one line: " << printed;
+    }
 }
 
 // A text field that records what the keyboard sends it.
@@ -138,6 +154,7 @@ protected:
         _handler->handle(e);
     }
 
+    ScopedEnv _driver{"SDL_VIDEODRIVER", "dummy"};
     vq::AutoreleasePool::Scope _pool;
     vq::RefPtr<vq::WindowView> _view;
     std::optional<vq::SdlEventHandler> _handler;
@@ -194,9 +211,8 @@ TEST_F(WindowInput, AnInputMethodsCompositionKeepsItsKeys) {
 }
 
 TEST(AppWindow, RunsTheDemoInAWindowAndCapturesAFrame) {
-    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        GTEST_SKIP() << "no display and no SDL_VIDEODRIVER";
-    }
+    // SDL's dummy driver: a real window code path with no screen behind it.
+    ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
     vqtest::TempDir dir;
     const std::string shot = dir.path() + "window.png";
     const std::string previousRoot = vq::FileUtils::getInstance()->getDefaultResourceRootPath();

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace vq {
 
@@ -64,18 +65,30 @@ bool FrameLoop::loadInput() {
 }
 
 bool FrameLoop::startVideo() {
-    // SDL 2 starts the input method only on request; long Japanese
-    // compositions arrive whole with the extended editing event.
+    auto noDisplay = [](const std::string& why) {
+        std::fprintf(stderr, "velquor: cannot open a window (%s); use --headless to run without a display.\n",
+                     why.c_str());
+        return false;
+    };
+    // SDL would fall back to a driver that draws nowhere; a window nobody can
+    // see is a failure here unless the driver was asked for by name (tests).
+    const char* requested = std::getenv("SDL_VIDEODRIVER");
+    const bool explicitDriver = requested && *requested;
+    if (!explicitDriver && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        return noDisplay("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+    }
+    // Long Japanese compositions arrive whole with the extended editing event.
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr,
-                     "velquor: cannot open a window (%s); use --headless to run without a display.\n",
-                     SDL_GetError());
-        return false;
+        return noDisplay(SDL_GetError());
     }
     _videoStarted = true;
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!explicitDriver && (driver == "offscreen" || driver == "dummy")) {
+        return noDisplay("no window system, only SDL's " + driver + " driver");
+    }
     return true;
 }
 
