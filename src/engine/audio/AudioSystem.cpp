@@ -8,6 +8,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
 
+#include <SDL.h>
+
 namespace vq {
 
 namespace {
@@ -85,12 +87,12 @@ AudioBackend* AudioSystem::install(std::unique_ptr<AudioBackend> backend) {
 
 AudioBackend* AudioSystem::getBackend() {
     if (!current()) {
+        // Real sound belongs to a desktop run, which has opened its window by
+        // the time anything plays. Headless runs, and tests that make no
+        // window, stay silent and repeatable.
         Application* app = Application::getInstance();
-        if (app) {
-            start(app->getRunConfig().headless);
-        } else {
-            startNull();
-        }
+        const bool desktop = app && !app->getRunConfig().headless && SDL_WasInit(SDL_INIT_VIDEO) != 0;
+        start(!desktop);
     }
     return current().get();
 }

@@ -27,8 +27,9 @@ public:
     // Takes over a back-end made elsewhere.
     static AudioBackend* install(std::unique_ptr<AudioBackend> backend);
 
-    // The current back-end. Made on first use from the application's run
-    // configuration (null when there is no application object).
+    // The current back-end. Made on first use: SDL2_mixer when the
+    // application runs on the desktop (not headless, with its window open),
+    // else the null back-end.
     static AudioBackend* getBackend();
     static TrackPlayer* getTrackPlayer();
     static SimplePlayer* getSimplePlayer();
