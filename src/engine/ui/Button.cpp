@@ -4,6 +4,11 @@
 
 namespace vq::ui {
 
+namespace {
+// The engine's usual interface font (the text module maps it to a shipped one).
+constexpr const char* kDefaultFont = "fonts/GenJyuuGothic-Regular.ttf";
+} // namespace
+
 Button* Button::create() { return initAutoreleased(new Button()); }
 
 Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled) {
@@ -60,7 +65,7 @@ void Button::setCapInsets(const Rect& insets) {
 
 Label* Button::getTitleRenderer() {
     if (!_title) {
-        _title = Label::createWithTTF("", _titleFont, _titleFontSize, Size::ZERO, TextHAlignment::CENTER,
+        _title = Label::createWithTTF("", _titleFont.empty() ? kDefaultFont : _titleFont, _titleFontSize, Size::ZERO, TextHAlignment::CENTER,
                                       TextVAlignment::CENTER);
         if (_title) {
             _title->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
@@ -101,6 +106,9 @@ void Button::setTitleFontSize(float size) {
 float Button::getTitleFontSize() const { return _titleFontSize; }
 
 void Button::setTitleFontName(const std::string& fontFile) {
+    if (fontFile.empty()) {
+        return; // keep the default font
+    }
     _titleFont = fontFile;
     if (Label* title = getTitleRenderer()) {
         title->setFontName(fontFile);

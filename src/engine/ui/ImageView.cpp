@@ -1,5 +1,6 @@
-#include "engine/scene/InitAutoreleased.h"
 #include "engine/ui/ImageView.h"
+
+#include "engine/scene/InitAutoreleased.h"
 
 namespace vq::ui {
 

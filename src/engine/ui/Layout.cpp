@@ -1,7 +1,7 @@
-#include "engine/scene/InitAutoreleased.h"
 #include "engine/ui/Layout.h"
 
 #include "engine/render/Renderer.h"
+#include "engine/scene/InitAutoreleased.h"
 
 namespace vq::ui {
 

@@ -1,5 +1,6 @@
-#include "engine/scene/InitAutoreleased.h"
 #include "engine/ui/LoadingBar.h"
+
+#include "engine/scene/InitAutoreleased.h"
 
 #include <algorithm>
 #include <cmath>

@@ -57,6 +57,9 @@ const std::string& Text::getString() const { return _label->getString(); }
 int Text::getStringLength() const { return _label->getStringLength(); }
 
 void Text::setFontName(const std::string& fontFile) {
+    if (fontFile.empty()) {
+        return; // keep the default font
+    }
     _label->setFontName(fontFile);
     fitSize();
 }

@@ -68,6 +68,7 @@ bool TextInput::initTextInput() {
         return false;
     }
     _label->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    _fontName = _label->getFontName();
     setTouchEnabled(true);
     refreshLabel();
     return true;
@@ -100,6 +101,9 @@ void TextInput::setTextColor(const Color4B& color) {
 }
 
 void TextInput::setFontName(const std::string& fontFile) {
+    if (fontFile.empty()) {
+        return; // keep the default font
+    }
     _fontName = fontFile;
     _label->setFontName(fontFile);
     refreshLabel();

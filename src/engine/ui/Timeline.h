@@ -70,7 +70,7 @@ protected:
     LayoutDataPtr _data;
     std::vector<RefPtr<Node>> _trackTargets; // one per track, null where the node is missing
     std::vector<int> _appliedImageKeys; // per track: the key whose picture is shown
-    RefPtr<Node> _boundRoot;
+    Node* _boundRoot = nullptr; // the running target (the action manager holds it)
     double _frame = 0;
     int _start = 0;
     int _end = 0;

@@ -1,9 +1,9 @@
-#include "engine/scene/InitAutoreleased.h"
 #include "engine/ui/Widget.h"
 
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouch.h"
 #include "engine/event/Touch.h"
+#include "engine/scene/InitAutoreleased.h"
 
 namespace vq::ui {
 
