@@ -12,6 +12,16 @@ void AudioCallLog::add(AudioCall call) {
     _calls.push_back(std::move(call));
 }
 
+void AudioCallLog::add(const std::string& op, int id, const std::string& file, bool flag, float volume) {
+    AudioCall call;
+    call.op = op;
+    call.id = id;
+    call.file = file;
+    call.flag = flag;
+    call.volume = volume;
+    add(std::move(call));
+}
+
 std::vector<AudioCall> AudioCallLog::getCalls() const {
     std::lock_guard<std::mutex> lock(_mutex);
     return {_calls.begin(), _calls.end()};

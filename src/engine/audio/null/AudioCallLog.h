@@ -27,6 +27,8 @@ public:
     static constexpr std::size_t kMaxCalls = 10000;
 
     void add(AudioCall call);
+    void add(const std::string& op, int id, const std::string& file = std::string(), bool flag = false,
+             float volume = 0.0f);
     std::vector<AudioCall> getCalls() const;
     // The calls of one method, in order.
     std::vector<AudioCall> getCalls(const std::string& op) const;

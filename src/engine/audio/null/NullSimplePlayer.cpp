@@ -4,26 +4,16 @@
 
 namespace vq {
 
-void NullSimplePlayer::record(const std::string& op, int id, const std::string& file, bool flag, float volume) {
-    AudioCall call;
-    call.op = op;
-    call.id = id;
-    call.file = file;
-    call.flag = flag;
-    call.volume = volume;
-    _log.add(std::move(call));
-}
-
-void NullSimplePlayer::preloadBackgroundMusic(const std::string& file) { record("preloadBackgroundMusic", -1, file); }
+void NullSimplePlayer::preloadBackgroundMusic(const std::string& file) { _log.add("preloadBackgroundMusic", -1, file); }
 
 void NullSimplePlayer::playBackgroundMusic(const std::string& file, bool loop) {
-    record("playBackgroundMusic", -1, file, loop);
+    _log.add("playBackgroundMusic", -1, file, loop);
     _music = file;
     _musicPlaying = !file.empty() && FileUtils::getInstance()->isFileExist(file);
 }
 
 void NullSimplePlayer::stopBackgroundMusic(bool release) {
-    record("stopBackgroundMusic", -1, _music, release);
+    _log.add("stopBackgroundMusic", -1, _music, release);
     _musicPlaying = false;
     if (release) {
         _music.clear();
@@ -31,19 +21,19 @@ void NullSimplePlayer::stopBackgroundMusic(bool release) {
 }
 
 void NullSimplePlayer::pauseBackgroundMusic() {
-    record("pauseBackgroundMusic", -1, _music);
+    _log.add("pauseBackgroundMusic", -1, _music);
     _musicPlaying = false;
 }
 
 void NullSimplePlayer::resumeBackgroundMusic() {
-    record("resumeBackgroundMusic", -1, _music);
+    _log.add("resumeBackgroundMusic", -1, _music);
     _musicPlaying = !_music.empty();
 }
 
 bool NullSimplePlayer::isBackgroundMusicPlaying() const { return _musicPlaying; }
 
 void NullSimplePlayer::setBackgroundMusicVolume(float volume) {
-    record("setBackgroundMusicVolume", -1, std::string(), false, volume);
+    _log.add("setBackgroundMusicVolume", -1, std::string(), false, volume);
     _musicVolume = volume;
 }
 
@@ -68,26 +58,26 @@ int NullSimplePlayer::playEffect(const std::string& file, bool loop, float pitch
 }
 
 void NullSimplePlayer::stopEffect(int id) {
-    record("stopEffect", id);
+    _log.add("stopEffect", id);
     _effects.erase(id);
 }
 
-void NullSimplePlayer::pauseEffect(int id) { record("pauseEffect", id); }
+void NullSimplePlayer::pauseEffect(int id) { _log.add("pauseEffect", id); }
 
-void NullSimplePlayer::resumeEffect(int id) { record("resumeEffect", id); }
+void NullSimplePlayer::resumeEffect(int id) { _log.add("resumeEffect", id); }
 
 void NullSimplePlayer::stopAllEffects() {
-    record("stopAllEffects", -1);
+    _log.add("stopAllEffects", -1);
     _effects.clear();
 }
 
 void NullSimplePlayer::setEffectsVolume(float volume) {
-    record("setEffectsVolume", -1, std::string(), false, volume);
+    _log.add("setEffectsVolume", -1, std::string(), false, volume);
     _effectsVolume = volume;
 }
 
 void NullSimplePlayer::preloadEffect(const std::string& file) {
-    record("preloadEffect", -1, file);
+    _log.add("preloadEffect", -1, file);
     if (!file.empty() && FileUtils::getInstance()->isFileExist(file)) {
         std::lock_guard<std::mutex> lock(_loadedMutex);
         _loaded.insert(file);
@@ -95,7 +85,7 @@ void NullSimplePlayer::preloadEffect(const std::string& file) {
 }
 
 void NullSimplePlayer::unloadEffect(const std::string& file) {
-    record("unloadEffect", -1, file);
+    _log.add("unloadEffect", -1, file);
     for (auto it = _effects.begin(); it != _effects.end();) {
         it = it->second == file ? _effects.erase(it) : std::next(it);
     }
@@ -104,7 +94,7 @@ void NullSimplePlayer::unloadEffect(const std::string& file) {
 }
 
 void NullSimplePlayer::end() {
-    record("end", -1);
+    _log.add("end", -1);
     _effects.clear();
     _music.clear();
     _musicPlaying = false;

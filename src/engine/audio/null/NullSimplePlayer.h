@@ -41,8 +41,6 @@ public:
     bool isLoaded(const std::string& file) const;
 
 private:
-    void record(const std::string& op, int id, const std::string& file = std::string(), bool flag = false,
-                float volume = 0.0f);
 
     AudioCallLog _log;
     std::string _music;

@@ -8,16 +8,6 @@ namespace vq {
 
 NullTrackPlayer::NullTrackPlayer(MainThreadPoster poster) : _poster(std::move(poster)) {}
 
-void NullTrackPlayer::record(const std::string& op, int id, const std::string& file, bool flag, float volume) {
-    AudioCall call;
-    call.op = op;
-    call.id = id;
-    call.file = file;
-    call.flag = flag;
-    call.volume = volume;
-    _log.add(std::move(call));
-}
-
 void NullTrackPlayer::deliver(std::function<void()> fn) const {
     if (_poster) {
         _poster(std::move(fn));
@@ -29,7 +19,7 @@ void NullTrackPlayer::deliver(std::function<void()> fn) const {
 int NullTrackPlayer::play(const std::string& file, bool loop, float volume) {
     // A real player cannot open what is not there; neither does this one.
     if (file.empty() || !FileUtils::getInstance()->isFileExist(file)) {
-        record("play", INVALID_ID, file, loop, volume);
+        _log.add("play", INVALID_ID, file, loop, volume);
         return INVALID_ID;
     }
     {
@@ -42,12 +32,12 @@ int NullTrackPlayer::play(const std::string& file, bool loop, float volume) {
     track.loop = loop;
     track.volume = volume;
     _tracks[id] = std::move(track);
-    record("play", id, file, loop, volume);
+    _log.add("play", id, file, loop, volume);
     return id;
 }
 
 void NullTrackPlayer::setVolume(int id, float volume) {
-    record("setVolume", id, std::string(), false, volume);
+    _log.add("setVolume", id, std::string(), false, volume);
     auto it = _tracks.find(id);
     if (it != _tracks.end()) {
         it->second.volume = volume;
@@ -73,7 +63,7 @@ bool NullTrackPlayer::isLoop(int id) const {
 }
 
 void NullTrackPlayer::pause(int id) {
-    record("pause", id);
+    _log.add("pause", id);
     auto it = _tracks.find(id);
     if (it != _tracks.end()) {
         it->second.paused = true;
@@ -81,7 +71,7 @@ void NullTrackPlayer::pause(int id) {
 }
 
 void NullTrackPlayer::resume(int id) {
-    record("resume", id);
+    _log.add("resume", id);
     auto it = _tracks.find(id);
     if (it != _tracks.end()) {
         it->second.paused = false;
@@ -89,31 +79,31 @@ void NullTrackPlayer::resume(int id) {
 }
 
 void NullTrackPlayer::stop(int id) {
-    record("stop", id);
+    _log.add("stop", id);
     _tracks.erase(id);
 }
 
 void NullTrackPlayer::stopAll() {
-    record("stopAll", INVALID_ID);
+    _log.add("stopAll", INVALID_ID);
     _tracks.clear();
 }
 
 void NullTrackPlayer::pauseAll() {
-    record("pauseAll", INVALID_ID);
+    _log.add("pauseAll", INVALID_ID);
     for (auto& entry : _tracks) {
         entry.second.paused = true;
     }
 }
 
 void NullTrackPlayer::resumeAll() {
-    record("resumeAll", INVALID_ID);
+    _log.add("resumeAll", INVALID_ID);
     for (auto& entry : _tracks) {
         entry.second.paused = false;
     }
 }
 
 void NullTrackPlayer::setFinishCallback(int id, FinishCallback callback) {
-    record("setFinishCallback", id);
+    _log.add("setFinishCallback", id);
     auto it = _tracks.find(id);
     if (it != _tracks.end()) {
         it->second.onFinish = std::move(callback);
@@ -126,14 +116,14 @@ void NullTrackPlayer::preload(const std::string& file, PreloadCallback callback)
         std::lock_guard<std::mutex> lock(_cacheMutex);
         _cache.insert(file);
     }
-    record("preload", INVALID_ID, file, exists);
+    _log.add("preload", INVALID_ID, file, exists);
     if (callback) {
         deliver([callback = std::move(callback), exists] { callback(exists); });
     }
 }
 
 void NullTrackPlayer::uncache(const std::string& file) {
-    record("uncache", INVALID_ID, file);
+    _log.add("uncache", INVALID_ID, file);
     {
         std::lock_guard<std::mutex> lock(_cacheMutex);
         _cache.erase(file);
@@ -144,7 +134,7 @@ void NullTrackPlayer::uncache(const std::string& file) {
 }
 
 void NullTrackPlayer::uncacheAll() {
-    record("uncacheAll", INVALID_ID);
+    _log.add("uncacheAll", INVALID_ID);
     {
         std::lock_guard<std::mutex> lock(_cacheMutex);
         _cache.clear();
@@ -153,7 +143,7 @@ void NullTrackPlayer::uncacheAll() {
 }
 
 void NullTrackPlayer::end() {
-    record("end", INVALID_ID);
+    _log.add("end", INVALID_ID);
     std::lock_guard<std::mutex> lock(_cacheMutex);
     _cache.clear();
     _tracks.clear();
@@ -166,7 +156,7 @@ bool NullTrackPlayer::finishTrack(int id) {
     }
     Track track = std::move(it->second);
     _tracks.erase(it);
-    record("finished", id, track.file, track.loop);
+    _log.add("finished", id, track.file, track.loop);
     if (track.onFinish) {
         deliver([onFinish = std::move(track.onFinish), id, file = track.file] { onFinish(id, file); });
     }

@@ -68,8 +68,6 @@ private:
         FinishCallback onFinish;
     };
 
-    void record(const std::string& op, int id, const std::string& file = std::string(), bool flag = false,
-                float volume = 0.0f);
     float durationOf(const std::string& file) const;
     void deliver(std::function<void()> fn) const;
 

@@ -43,6 +43,20 @@ public:
     // Stops the channel if it still sounds and makes it free; a finish notice
     // already under way for it is dropped.
     void releaseChannel(int channel);
+    // Releases the channels of the sounds (records with `key` and `channel`)
+    // that play the cache key, or of all of them when key is null, and
+    // forgets those sounds.
+    template <typename Sounds>
+    void releaseSounds(Sounds& sounds, const std::string* key) {
+        for (auto it = sounds.begin(); it != sounds.end();) {
+            if (key == nullptr || it->second.key == *key) {
+                releaseChannel(it->second.channel);
+                it = sounds.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
 
     // Decoded sounds by full path, shared by nobody else: each player keeps
     // its own cache. Thread-safe.

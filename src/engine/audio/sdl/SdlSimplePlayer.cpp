@@ -120,12 +120,7 @@ void SdlSimplePlayer::resumeEffect(int id) {
     }
 }
 
-void SdlSimplePlayer::stopAllEffects() {
-    for (auto& entry : _effects) {
-        _device.releaseChannel(entry.second.channel);
-    }
-    _effects.clear();
-}
+void SdlSimplePlayer::stopAllEffects() { _device.releaseSounds(_effects, nullptr); }
 
 void SdlSimplePlayer::setEffectsVolume(float volume) {
     _effectsVolume = std::clamp(volume, 0.0f, 1.0f);
@@ -138,14 +133,7 @@ void SdlSimplePlayer::preloadEffect(const std::string& file) { _cache.get(file);
 
 void SdlSimplePlayer::unloadEffect(const std::string& file) {
     const std::string key = SdlMixerDevice::ChunkCache::keyOf(file);
-    for (auto it = _effects.begin(); it != _effects.end();) {
-        if (it->second.key == key) {
-            _device.releaseChannel(it->second.channel);
-            it = _effects.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    _device.releaseSounds(_effects, &key);
     _cache.drop(file);
 }
 

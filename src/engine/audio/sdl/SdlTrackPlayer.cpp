@@ -93,12 +93,7 @@ void SdlTrackPlayer::stop(int id) {
     }
 }
 
-void SdlTrackPlayer::stopAll() {
-    for (auto& entry : _tracks) {
-        _device.releaseChannel(entry.second.channel);
-    }
-    _tracks.clear();
-}
+void SdlTrackPlayer::stopAll() { _device.releaseSounds(_tracks, nullptr); }
 
 void SdlTrackPlayer::pauseAll() {
     for (auto& entry : _tracks) {
@@ -134,14 +129,7 @@ void SdlTrackPlayer::preload(const std::string& file, PreloadCallback callback) 
 void SdlTrackPlayer::uncache(const std::string& file) {
     // Free no chunk that a channel still reads.
     const std::string key = SdlMixerDevice::ChunkCache::keyOf(file);
-    for (auto it = _tracks.begin(); it != _tracks.end();) {
-        if (it->second.key == key) {
-            _device.releaseChannel(it->second.channel);
-            it = _tracks.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    _device.releaseSounds(_tracks, &key);
     _cache.drop(file);
 }
 
