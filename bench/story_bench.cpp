@@ -4,13 +4,12 @@
 //   BM_MarkupMessage             4,000 letters with 1,000 commands, the game's parser
 //   BM_MarkupMessagePassByPass   the same text through the pass-per-command form
 
-#include "../tests/story/MarkupOracle.h"
+#include "../tests/story/MarkupTestSupport.h"
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/StringUtils.h"
 #include "engine/platform/FileUtils.h"
-#include "game/CharacterData.h"
 #include "story/CommandMap.h"
 #include "story/SceneData.h"
 #include "story/script/ScriptManager.h"
@@ -63,19 +62,6 @@ std::string longMessage() {
 
 const markup_oracle::Names kNames = {{1, {"ユウ", "星野ユウ"}}, {2, {"Ann", "Ann Lee"}}};
 
-void setUpCharacters() {
-    vq::AutoreleasePool::Scope pool;
-    std::map<int, vq::RefPtr<CharacterData>> table;
-    for (const auto& [no, names] : kNames) {
-        CharacterData* character = CharacterData::create();
-        character->setNo(no);
-        character->setName(names.first);
-        character->setFullName(names.second);
-        table[no] = character;
-    }
-    ScriptManager::getInstance()->setCharacterData(table);
-}
-
 void BM_SceneScriptReadAndIndex(benchmark::State& state) {
     const bool echo = state.range(0) != 0;
     const std::string path = (std::filesystem::temp_directory_path() / "velquor_bench_scene.json").string();
@@ -96,7 +82,7 @@ void BM_SceneScriptReadAndIndex(benchmark::State& state) {
 BENCHMARK(BM_SceneScriptReadAndIndex)->ArgName("echo")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_MarkupMessage(benchmark::State& state) {
-    setUpCharacters();
+    markup_oracle::installNames(kNames);
     const std::string text = longMessage();
     ScriptManager* manager = ScriptManager::getInstance();
     for (auto _ : state) {

@@ -1,4 +1,4 @@
-#include "MarkupOracle.h"
+#include "MarkupTestSupport.h"
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/StringUtils.h"
@@ -23,31 +23,10 @@ const markup_oracle::Names kNames = {
 
 class MarkupParserTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        vq::AutoreleasePool::Scope pool;
-        std::map<int, vq::RefPtr<CharacterData>> table;
-        for (const auto& [no, names] : kNames) {
-            CharacterData* character = CharacterData::create();
-            character->setNo(no);
-            character->setName(names.first);
-            character->setFullName(names.second);
-            table[no] = character;
-        }
-        ScriptManager::getInstance()->setCharacterData(table);
-    }
+    void SetUp() override { markup_oracle::installNames(kNames); }
     void TearDown() override { ScriptManager::deleteInstance(); }
 
-    // What the parser leaves behind, in the oracle's terms.
-    static markup_oracle::Result parse(const std::string& text) {
-        markup_oracle::Result result;
-        result.text = ScriptManager::getInstance()->setTextScript(text, true);
-        for (const auto& [position, commands] : ScriptManager::getInstance()->getCommandIndex()) {
-            for (const vq::RefPtr<ScriptCommand>& command : commands) {
-                result.index[position].push_back({command->getCommand(), command->getOptions()});
-            }
-        }
-        return result;
-    }
+    static markup_oracle::Result parse(const std::string& text) { return markup_oracle::parseWithScriptManager(text); }
 
     static void expectSameAsOracle(const std::string& text) {
         const markup_oracle::Result expected = markup_oracle::run(text, kNames);
