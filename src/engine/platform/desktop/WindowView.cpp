@@ -13,8 +13,8 @@ namespace vq {
 
 namespace {
 
-// The portrait window on a 1080p screen: 9:16 with room for the title bar and the task bar.
-constexpr int kDefaultWidth = 540;
+// The portrait window on a 1080p screen: 540 x 960, 9:16 with room for the
+// title bar and the task bar.
 constexpr int kDefaultHeight = 960;
 
 // Drawable pixels per window coordinate (2 on a high-density screen).
