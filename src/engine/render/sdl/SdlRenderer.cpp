@@ -395,9 +395,8 @@ void SdlRenderer::drawQuadGeometry(SDL_Texture* texture, const AffineTransform& 
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
         SDL_SetTextureBlendMode(texture, static_cast<SDL_BlendMode>(blendMode));
-    } else {
-        SDL_SetRenderDrawBlendMode(_renderer, static_cast<SDL_BlendMode>(blendMode));
     }
+    SDL_SetRenderDrawBlendMode(_renderer, static_cast<SDL_BlendMode>(blendMode));
     SDL_RenderGeometry(_renderer, texture, vertices, 4, indices, 6);
     ++_drawCalls;
 }
@@ -450,12 +449,11 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex2D* vertices, in
             }
         }
     }
-    SDL_Texture* native = nullptr;
-    if (texture) {
-        native = nativeTexture(texture)->_texture;
-        if (!native) {
-            return;
-        }
+    // Plain colour triangles are drawn with the white texture: SDL's software
+    // triangle filler knows no additive blending, its textured path does.
+    SDL_Texture* native = nativeTexture(texture ? texture : TextureCache::getInstance()->getWhiteTexture())->_texture;
+    if (!native) {
+        return;
     }
     _vertexBuffer.resize(static_cast<size_t>(vertexCount));
     bool anyVisible = false;
@@ -470,13 +468,29 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex2D* vertices, in
     if (!anyVisible) {
         return;
     }
-    if (native) {
-        SDL_SetTextureColorMod(native, 255, 255, 255);
-        SDL_SetTextureAlphaMod(native, 255);
-        SDL_SetTextureBlendMode(native, toSdl(blend));
-    } else {
-        SDL_SetRenderDrawBlendMode(_renderer, toSdl(blend));
+    if (!texture) {
+        // Spread the white texture over the triangles' bounds: SDL's software path
+        // turns quads into copies and mishandles blending when all texture
+        // coordinates coincide.
+        float minX = _vertexBuffer[0].position.x, maxX = minX;
+        float minY = _vertexBuffer[0].position.y, maxY = minY;
+        for (const SDL_Vertex& v : _vertexBuffer) {
+            minX = std::min(minX, v.position.x);
+            maxX = std::max(maxX, v.position.x);
+            minY = std::min(minY, v.position.y);
+            maxY = std::max(maxY, v.position.y);
+        }
+        const float w = std::max(maxX - minX, 1e-3f);
+        const float h = std::max(maxY - minY, 1e-3f);
+        for (SDL_Vertex& v : _vertexBuffer) {
+            v.tex_coord = {0.25f + 0.5f * (v.position.x - minX) / w, 0.25f + 0.5f * (v.position.y - minY) / h};
+        }
     }
+    SDL_SetTextureColorMod(native, 255, 255, 255);
+    SDL_SetTextureAlphaMod(native, 255);
+    SDL_SetTextureBlendMode(native, toSdl(blend));
+    // SDL may turn a quad of one colour into a plain fill, which blends by the draw mode.
+    SDL_SetRenderDrawBlendMode(_renderer, toSdl(blend));
     SDL_RenderGeometry(_renderer, native, _vertexBuffer.data(), vertexCount, indices, indices ? indexCount : 0);
     ++_drawCalls;
 }
@@ -493,6 +507,11 @@ bool SdlRenderer::readPixels(Image& out) {
         log("renderer: the frame could not be read: %s", SDL_GetError());
         out.clear();
         return false;
+    }
+    // Blending leaves stray values in the frame's alpha; what is shown is opaque.
+    std::vector<uint8_t>& bytes = out.getData();
+    for (size_t i = 3; i < bytes.size(); i += 4) {
+        bytes[i] = 255;
     }
     return true;
 }
