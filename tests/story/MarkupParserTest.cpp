@@ -82,6 +82,9 @@ TEST_F(MarkupParserTest, GrammarAndPositions) {
         // A "[" inside an open command: it starts at the later bracket but removes
         // as much as the whole stretch from the first, eating "cde".
         {"x[ab[w]cdef", "x[ab\rf", {{4, {{"ab[w", {}}}}}},
+        // The same removal cutting a surrogate pair: its lone half reads as U+FFFD.
+        {"[a[b]x😀!", "[a\r\xEF\xBF\xBD" "!", {{2, {{"a[b", {}}}}}},
+        {"[a[b]x😀c]", "\r", {{0, {{"a\r\xEF\xBF\xBD" "c", {}}}}, {2, {{"a[b", {}}}}}},
     };
     for (const MarkupCase& c : cases) {
         SCOPED_TRACE(c.input);

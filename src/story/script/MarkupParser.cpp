@@ -27,8 +27,6 @@ std::string toUtf8(std::u16string_view text) {
     return vq::StringUtils::utf16ToUtf8(std::u16string(text));
 }
 
-bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
 } // namespace
 
 MarkupParser::Command MarkupParser::parseCommand(std::u16string_view text) {
@@ -84,17 +82,14 @@ std::string MarkupParser::processText(const std::string& text, const CommandHand
     // Output positions of the open brackets of the pending command; the first is where it began.
     std::vector<size_t> opens;
     size_t next = 0;
-    // A removal that ends inside a surrogate pair leaves its second half alone, which reads as U+FFFD.
-    bool loneHalf = false;
     bool changed = false;
-    const auto unitAt = [&](size_t i) -> char16_t { return (loneHalf && i == next) ? u'\uFFFD' : in[i]; };
-    // Appends the unread input [from, to) to target.
+    // A removal may end inside a surrogate pair. Its second half then stays
+    // alone; nothing can pair with it again (it only ever follows whole
+    // letters), so it turns into U+FFFD when converted, as it would between passes.
     const auto appendInput = [&](std::u16string& target, size_t from, size_t to) {
-        if (from >= to) {
-            return;
+        if (from < to) {
+            target.append(in, from, to - from);
         }
-        target.push_back(unitAt(from));
-        target.append(in, from + 1, to - from - 1);
     };
 
     for (;;) {
@@ -107,7 +102,6 @@ std::string MarkupParser::processText(const std::string& text, const CommandHand
             opens.push_back(out.size());
             out.push_back(u'[');
             next = open + 1;
-            loneHalf = false;
         }
 
         size_t close = next;
@@ -129,7 +123,7 @@ std::string MarkupParser::processText(const std::string& text, const CommandHand
         size_t start = 0;
         if (lastOpen != std::u16string::npos) {
             for (size_t i = next; i < lastOpen; ++i) {
-                const char16_t unit = unitAt(i);
+                const char16_t unit = in[i];
                 if (unit == u'[') {
                     opens.push_back(out.size());
                 }
@@ -149,7 +143,6 @@ std::string MarkupParser::processText(const std::string& text, const CommandHand
             out += replacement;
         }
         next = std::min(size, close + 1 + (start - first));
-        loneHalf = next < size && isLowSurrogate(in[next]);
         changed = true;
     }
 

@@ -63,7 +63,9 @@ std::string ScriptManager::setTextScript(const std::string& text, bool clear) {
         if (!replacement.empty()) {
             return vq::StringUtils::utf8ToUtf16(replacement);
         }
-        _commandIndex[position].push_back(std::move(command));
+        // Positions mostly grow along the text, so the end is the place to look first.
+        auto slot = _commandIndex.emplace_hint(_commandIndex.end(), position, ScriptCommandList());
+        slot->second.push_back(std::move(command));
         return std::u16string();
     });
 }
