@@ -17,13 +17,19 @@ using namespace vq;
 
 namespace {
 
+// What a scene heard; kept outside the scene, which goes away during the tests.
+struct Heard {
+    int entered = 0, finished = 0, exitStarted = 0, exited = 0;
+};
+
 class Counted : public Scene {
 public:
-    static Counted* create(int* alive, const Color4B& color) {
+    static Counted* create(int* alive, const Color4B& color, Heard* heard) {
         auto* scene = new Counted();
         scene->init();
         scene->addChild(LayerColor::create(color));
         scene->_alive = alive;
+        scene->_heard = heard;
         ++*alive;
         scene->autorelease();
         return scene;
@@ -31,24 +37,24 @@ public:
     ~Counted() override { --*_alive; }
     void onEnter() override {
         Scene::onEnter();
-        ++entered;
+        ++_heard->entered;
     }
     void onEnterTransitionDidFinish() override {
         Scene::onEnterTransitionDidFinish();
-        ++finished;
+        ++_heard->finished;
     }
     void onExitTransitionDidStart() override {
-        ++exitStarted;
+        ++_heard->exitStarted;
         Scene::onExitTransitionDidStart();
     }
     void onExit() override {
-        ++exited;
+        ++_heard->exited;
         Scene::onExit();
     }
-    int entered = 0, finished = 0, exitStarted = 0, exited = 0;
 
 private:
     int* _alive = nullptr;
+    Heard* _heard = nullptr;
 };
 
 const Color4B RED{255, 0, 0, 255};
@@ -59,7 +65,7 @@ protected:
     void SetUp() override {
         director->reset();
         director->setRenderer(&renderer);
-        outgoing = Counted::create(&alive, RED);
+        outgoing = Counted::create(&alive, RED, &out);
         director->runWithScene(outgoing);
     }
     void TearDown() override { director->reset(); }
@@ -78,6 +84,7 @@ protected:
     Director* director = Director::getInstance();
     vqtest::RecordingRenderer renderer;
     int alive = 0;
+    Heard out, in, third;
     Counted* outgoing = nullptr;
 };
 
@@ -89,30 +96,30 @@ struct Kind {
 class TransitionKindTest : public TransitionTest, public ::testing::WithParamInterface<Kind> {};
 
 TEST_P(TransitionKindTest, ScenesHearOfTheChangeOnceAtTheRightFrames) {
-    Counted* incoming = Counted::create(&alive, BLUE);
+    Counted* incoming = Counted::create(&alive, BLUE, &in);
     director->replaceScene(GetParam().make(1.0f, incoming));
     EXPECT_TRUE(director->isTransitionRunning());
     director->mainLoop(1.0f / 60); // the transition takes over at the end of this frame
-    EXPECT_EQ(incoming->entered, 1);
-    EXPECT_EQ(incoming->finished, 0);
-    EXPECT_EQ(outgoing->exitStarted, 1);
-    EXPECT_EQ(outgoing->exited, 0);
+    EXPECT_EQ(in.entered, 1);
+    EXPECT_EQ(in.finished, 0);
+    EXPECT_EQ(out.exitStarted, 1);
+    EXPECT_EQ(out.exited, 0);
     for (int frame = 1; frame < 60; ++frame) {
         director->mainLoop(1.0f / 60);
-        ASSERT_EQ(incoming->finished, 0) << "frame " << frame;
+        ASSERT_EQ(in.finished, 0) << "frame " << frame;
     }
     director->mainLoop(1.0f / 60); // one second after the take-over
-    EXPECT_EQ(incoming->finished, 1);
-    EXPECT_EQ(outgoing->exited, 1);
+    EXPECT_EQ(in.finished, 1);
+    EXPECT_EQ(out.exited, 1);
     EXPECT_EQ(director->getRunningScene(), incoming);
     EXPECT_FALSE(director->isTransitionRunning());
     EXPECT_EQ(alive, 1); // the outgoing scene is gone
     for (int frame = 0; frame < 30; ++frame) {
         director->mainLoop(1.0f / 60);
     }
-    EXPECT_EQ(incoming->entered, 1);
-    EXPECT_EQ(incoming->finished, 1);
-    EXPECT_EQ(incoming->exited, 0);
+    EXPECT_EQ(in.entered, 1);
+    EXPECT_EQ(in.finished, 1);
+    EXPECT_EQ(in.exited, 0);
     EXPECT_EQ(drawn(BLUE).size(), 1u);
 }
 
@@ -124,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Kind>& param) { return std::string(param.param.name); });
 
 TEST_F(TransitionTest, FadeGoesThroughItsColour) {
-    Counted* incoming = Counted::create(&alive, BLUE);
+    Counted* incoming = Counted::create(&alive, BLUE, &in);
     director->replaceScene(TransitionFade::create(1.0f, incoming, Color3B(0, 255, 0)));
     director->mainLoop(0.25f); // take-over
     director->mainLoop(0.25f); // a quarter through: the old scene, half covered
@@ -139,7 +146,7 @@ TEST_F(TransitionTest, FadeGoesThroughItsColour) {
 }
 
 TEST_F(TransitionTest, CrossFadeLaysTheFadingSceneOverTheNewOne) {
-    Counted* incoming = Counted::create(&alive, BLUE);
+    Counted* incoming = Counted::create(&alive, BLUE, &in);
     director->replaceScene(TransitionCrossFade::create(1.0f, incoming));
     director->mainLoop(0.25f);
     director->mainLoop(0.25f);
@@ -172,7 +179,7 @@ TEST_F(TransitionTest, TilesFadeFromTheBottomLeftToTheTopRight) {
     EXPECT_LT(TransitionTileFade::tileOpacity(0, 0, columns, rows, 0.2f), 1);
     EXPECT_FLOAT_EQ(TransitionTileFade::tileOpacity(columns - 1, rows - 1, columns, rows, 0.2f), 1);
 
-    Counted* incoming = Counted::create(&alive, BLUE);
+    Counted* incoming = Counted::create(&alive, BLUE, &in);
     director->replaceScene(TransitionTileFade::create(1.0f, incoming));
     director->mainLoop(0.5f);
     director->mainLoop(0.5f - 1e-3f); // halfway
@@ -191,32 +198,33 @@ TEST_F(TransitionTest, TilesFadeFromTheBottomLeftToTheTopRight) {
 }
 
 TEST_F(TransitionTest, ReplacingDuringATransitionFollowsItsEnd) {
-    Counted* middle = Counted::create(&alive, BLUE);
+    Counted* middle = Counted::create(&alive, BLUE, &in);
     director->replaceScene(TransitionFade::create(0.5f, middle));
     director->mainLoop(0.1f);
-    Counted* last = Counted::create(&alive, Color4B(0, 255, 0, 255));
+    Counted* last = Counted::create(&alive, Color4B(0, 255, 0, 255), &third);
     director->replaceScene(last);
     director->mainLoop(0.5f); // the fade ends; the waiting change is next
     EXPECT_EQ(director->getRunningScene(), middle);
-    EXPECT_EQ(middle->finished, 1);
+    EXPECT_EQ(in.finished, 1);
     director->mainLoop(0.1f);
     EXPECT_EQ(director->getRunningScene(), last);
-    EXPECT_EQ(middle->exited, 1);
-    EXPECT_EQ(last->finished, 1);
+    EXPECT_EQ(third.finished, 1);
+    EXPECT_EQ(in.exited, 1);
+    EXPECT_EQ(alive, 1); // the first two are gone
 }
 
 TEST_F(TransitionTest, FirstSceneBehindAFadeAndZeroDuration) {
     director->reset();
-    Counted* first = Counted::create(&alive, BLUE);
+    Counted* first = Counted::create(&alive, BLUE, &in);
     director->runWithScene(TransitionFade::create(0, first));
-    EXPECT_EQ(first->entered, 1);
+    EXPECT_EQ(in.entered, 1);
     director->mainLoop(1.0f / 60);
     EXPECT_EQ(director->getRunningScene(), first);
-    EXPECT_EQ(first->finished, 1);
+    EXPECT_EQ(in.finished, 1);
 }
 
 TEST_F(TransitionTest, ResetDuringATransitionLetsBothScenesGo) {
-    Counted* incoming = Counted::create(&alive, BLUE);
+    Counted* incoming = Counted::create(&alive, BLUE, &in);
     director->replaceScene(TransitionCrossFade::create(1.0f, incoming));
     director->mainLoop(0.1f);
     director->mainLoop(0.1f);
@@ -225,7 +233,7 @@ TEST_F(TransitionTest, ResetDuringATransitionLetsBothScenesGo) {
 }
 
 TEST_F(TransitionTest, TouchesWaitUntilTheScenesHaveChanged) {
-    Counted* incoming = Counted::create(&alive, BLUE);
+    Counted* incoming = Counted::create(&alive, BLUE, &in);
     int began = 0, ended = 0, cancelled = 0;
     auto* listener = EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [&](Touch*, Event*) { return ++began > 0; };
