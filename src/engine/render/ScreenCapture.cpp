@@ -33,6 +33,8 @@ void captureScreen(std::function<void(bool ok, const std::string& fullPath)> cal
         answer(false);
         return;
     }
+    // A director that draws only changed frames must still draw the one we wait for.
+    Director::markSceneDirty();
     renderer->requestCapture([answer, fullPath](bool ok, Image& pixels) {
         bool saved = false;
         if (!ok) {

@@ -144,14 +144,15 @@ bool TextureCache::preloadImage(const std::string& path, std::function<void(Text
             ok = pixels->initWithImageFile(full);
         }
     }
-    Director::getInstance()->getScheduler()->runOnMainThread([this, full, pixels, ok, done]() {
+    Director::getInstance()->getScheduler()->runOnMainThread([full, pixels, ok, done]() {
+        TextureCache* cache = getInstance();
         Texture2D* texture = nullptr;
         if (ok) {
-            texture = getTextureForKey(full);
+            texture = cache->getTextureForKey(full);
             if (!texture && !pixels->isEmpty()) {
                 texture = new Texture2D();
                 texture->initWithImage(std::move(*pixels), full);
-                insertTexture(full, texture);
+                cache->insertTexture(full, texture);
                 texture->release();
             }
         }

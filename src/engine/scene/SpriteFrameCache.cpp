@@ -271,7 +271,7 @@ bool SpriteFrameCache::loadSheet(const std::string& plist, const std::string& te
         }
     }
     auto shared = std::make_shared<Sheet>(std::move(sheet));
-    Director::getInstance()->getScheduler()->runOnMainThread([this, full, shared, pixels]() {
+    Director::getInstance()->getScheduler()->runOnMainThread([full, shared, pixels]() {
         TextureCache* cache = TextureCache::getInstance();
         Texture2D* texture = cache->getTextureForKey(shared->texturePath);
         if (!texture && !pixels->isEmpty()) {
@@ -282,7 +282,7 @@ bool SpriteFrameCache::loadSheet(const std::string& plist, const std::string& te
             texture = made;
         }
         if (texture) {
-            insertSheet(full, *shared, texture);
+            getInstance()->insertSheet(full, *shared, texture);
         }
     });
     return true;
