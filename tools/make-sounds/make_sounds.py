@@ -58,7 +58,7 @@ def make_music(job):
     loop = "%.6f" % piece.loop_seconds
     # Reverb over both passes, then keep the second: it already carries the
     # ring-out of the first, so the loop point is seamless.
-    run(["sox", raw, "-b", "16", done, "channels", "2", "reverb", "35", "50", "80", "100", "12", "-4",
+    run(["sox", "-R", raw, "-b", "16", done, "channels", "2", "reverb", "35", "50", "80", "100", "12", "-4",
          "trim", loop, loop, "gain", "-n", "%.1f" % (-1.0 + MUSIC_TRIM.get(piece.name, 0.0))])
     target = os.path.join(out_dir, "bgm", piece.name + ".ogg")
     encode(done, target, 0, seed_of(piece.name) & 0x7FFFFFFF)
@@ -80,7 +80,8 @@ def make_effect(job):
     done = os.path.join(tmp, name + ".wav")
     buf.write_wav(raw, peak_db=-1.0)
     chain = ["reverb", "20", "50", "40", "100", "0", "-6"] if name in ROOMY else []
-    run(["sox", raw, "-b", "16", done] + chain + ["gain", "-n", "%.1f" % level])
+    # A short fade at the very end: a sound cut off mid-ring clicks.
+    run(["sox", "-R", raw, "-b", "16", done] + chain + ["fade", "0", "-0", "0.015", "gain", "-n", "%.1f" % level])
     target = os.path.join(out_dir, folder, name + ".ogg")
     encode(done, target, 2, seed_of(name) & 0x7FFFFFFF)
     return target

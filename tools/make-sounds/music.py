@@ -198,8 +198,8 @@ def arrange_game01(buf, p, off):
             buf.add(start + beat * p.beat, synth.kick(), 0.45)
             buf.add(start + (beat + 0.5) * p.beat, synth.hat(open_=True), 0.07)
             buf.add(start + beat * p.beat, synth.hat(), 0.04)
-        buf.add(start + p.beat, synth.snare(), 0.3)
-        buf.add(start + 3 * p.beat, synth.snare(), 0.3)
+        buf.add(start + p.beat, synth.snare(), 0.24)
+        buf.add(start + 3 * p.beat, synth.snare(), 0.24)
         if bar % 4 == 3:
             buf.add(start + 3.5 * p.beat, synth.snare(), 0.18)
             buf.add(start + 3.75 * p.beat, synth.snare(), 0.22)
