@@ -228,8 +228,8 @@ public:
         json::readBool(obj, "cascadeColor", node.cascadeColor, ctx);
 
         const KeyTable& keys = typeIt->second;
-        for (auto it = obj.MemberBegin(); it != obj.MemberEnd(); ++it) {
-            std::string key(it->name.GetString(), it->name.GetStringLength());
+        for (const auto& member : obj.GetObject()) {
+            std::string key(member.name.GetString(), member.name.GetStringLength());
             if (commonKeys().count(key)) {
                 continue;
             }
@@ -240,7 +240,7 @@ public:
                 continue;
             }
             LayoutProperty property;
-            if (!readProperty(it->value, keyIt->second, property)) {
+            if (!readProperty(member.value, keyIt->second, property)) {
                 vq::log("%s: node \"%s\": \"%s\" is not %s", ctx, node.name.c_str(), key.c_str(),
                         kindName(keyIt->second));
                 continue;
@@ -458,8 +458,9 @@ bool LayoutParser::parse(const std::string& text, const std::string& context, La
         out.hasTimeline = true;
         reader.readTimeline(*timeline, out.timeline);
     }
-    for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
-        const char* key = it->name.GetString();
+    const rapidjson::Value& top = doc; // const iteration: clang rejects the mutable iterators' !=
+    for (const auto& member : top.GetObject()) {
+        const char* key = member.name.GetString();
         if (std::strcmp(key, "format") && std::strcmp(key, "version") && std::strcmp(key, "root") &&
             std::strcmp(key, "timeline") && std::strcmp(key, "comment")) {
             vq::log("%s: unknown key \"%s\" skipped", context.c_str(), key);

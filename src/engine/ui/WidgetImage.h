@@ -51,7 +51,6 @@ private:
     RefPtr<Texture2D> _texture;
     Rect _rect;          // the picture inside the texture, texture pixels, origin top left
     Size _originalSize;  // the untrimmed frame size
-    bool _rotated = false;
     Rect _capInsets;
     std::string _name;
 };
