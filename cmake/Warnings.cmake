@@ -4,7 +4,9 @@ function(velquor_set_warnings target)
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     target_compile_options(${target} INTERFACE -Wno-gnu-zero-variadic-macro-arguments)
   else()
-    target_compile_options(${target} INTERFACE -Wshadow=local)
+    # gcc 12 reports false maybe-uninitialized (std::variant) and restrict (std::string
+    # concatenation) warnings at -O2 and above.
+    target_compile_options(${target} INTERFACE -Wshadow=local -Wno-maybe-uninitialized -Wno-restrict)
   endif()
   if(VELQUOR_WERROR)
     target_compile_options(${target} INTERFACE -Werror)
