@@ -67,7 +67,7 @@ public:
     void initVolume(float bgmVolume, float seVolume);
 
     // Music. The same music that is already playing is not restarted; a new
-    // one stops the old one at once. A fade time of 0 starts at full volume.
+    // one stops the old one at once. A fade time of 0 starts at the volume given.
     int playBgm(const std::string& name, float fadeTime, bool loop, float volume);
     int playBgm(const std::string& name, float fadeTime, bool loop); // at the stored BGM volume
     void stopBgm(float fadeTime, bool release);

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/null/NullAudioBackend.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -143,12 +144,32 @@ TEST(AudioCallLogTest, KeepsTheNewestCallsPastItsLimit) {
     EXPECT_EQ(calls.back().id, static_cast<int>(vq::AudioCallLog::kMaxCalls + 4));
 }
 
-TEST(AudioSystemTest, HeadlessRunsUseTheNullBackend) {
+TEST(AudioSystemTest, HeadlessRunsUseTheNullBackendWhoseSoundsEndWithTheFrames) {
+    vq::FileUtils* files = vq::FileUtils::getInstance();
+    const std::string savedRoot = files->getDefaultResourceRootPath();
+    files->setDefaultResourceRootPath(VELQUOR_FIXTURES_DIR "/audio/");
+    files->purgeCachedEntries();
     vq::AudioBackend* backend = vq::AudioSystem::start(true);
     ASSERT_NE(backend, nullptr);
     EXPECT_STREQ(backend->getName(), "null");
-    EXPECT_EQ(vq::AudioSystem::getNullBackend(), backend);
+    ASSERT_EQ(vq::AudioSystem::getNullBackend(), backend);
+
+    // Effects end after a while of frames, so a long run does not pile them up.
+    vq::TrackPlayer* tracks = vq::AudioSystem::getTrackPlayer();
+    const int effect = tracks->play("sounds/ui_ok.ogg", false, 1.0f);
+    const int music = tracks->play("sounds/title.ogg", true, 1.0f);
+    int frames = 0;
+    while (tracks->getState(effect) != vq::AudioState::ERROR && frames < 600) {
+        vq::Director::getInstance()->mainLoop(1.0f / 60);
+        ++frames;
+    }
+    EXPECT_GT(frames, 1);
+    EXPECT_LT(frames, 600);
+    EXPECT_EQ(tracks->getState(music), vq::AudioState::PLAYING);
+
     vq::AudioSystem::shutdown();
+    files->setDefaultResourceRootPath(savedRoot);
+    files->purgeCachedEntries();
 }
 
 TEST(AudioSystemTest, DesktopWithoutASoundDeviceGoesOnSilentlyWithOneLogLine) {
