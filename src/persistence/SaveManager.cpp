@@ -11,8 +11,8 @@
 
 namespace {
 
-std::string plainName(int n) { return vq::StringUtils::format("save%03d.plist", n); }
-std::string archiveName(int n) { return vq::StringUtils::format("save%03d.sav", n); }
+std::string plainName(int n) { return vq::StringUtils::format(SaveManager::PLAIN_NAME_FORMAT, n); }
+std::string archiveName(int n) { return vq::StringUtils::format(SaveManager::ARCHIVE_NAME_FORMAT, n); }
 
 } // namespace
 
