@@ -4,6 +4,8 @@
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Slider.h"
 
 using namespace vq;
@@ -165,4 +167,34 @@ TEST_F(WidgetTouchTest, CheckBoxTogglesOnATapInside) {
     EXPECT_FALSE(box->isSelected());
     EXPECT_EQ(events, (std::vector<CheckBox::EventType>{CheckBox::EventType::SELECTED,
                                                          CheckBox::EventType::UNSELECTED}));
+}
+
+TEST_F(WidgetTouchTest, MenuItemsActivateWhenATapEndsOnThem) {
+    // Two plain 100 x 40 plates, the way choices are built.
+    auto plate = [] {
+        Node* node = Node::create();
+        node->setContentSize(Size(100, 40));
+        return node;
+    };
+    int picked = 0;
+    Node* normal = plate();
+    Node* pressed = plate();
+    MenuItemSprite* item = MenuItemSprite::create(normal, pressed, [&picked](Ref*) { ++picked; });
+    Menu* menu = Menu::createWithItem(item);
+    menu->setPosition(Vec2(320, 500)); // the item is centred there: 270..370 x 480..520
+    scene->addChild(menu);
+
+    touch(TouchPhase::BEGAN, Vec2(300, 500));
+    EXPECT_TRUE(pressed->isVisible());
+    EXPECT_FALSE(normal->isVisible());
+    touch(TouchPhase::ENDED, Vec2(300, 500));
+    EXPECT_EQ(picked, 1);
+    EXPECT_TRUE(normal->isVisible());
+
+    drag(Vec2(300, 500), Vec2(300, 700)); // lifted off the item
+    EXPECT_EQ(picked, 1);
+
+    item->setEnabled(false); // a locked choice
+    tap(Vec2(300, 500));
+    EXPECT_EQ(picked, 1);
 }
