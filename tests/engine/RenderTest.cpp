@@ -4,6 +4,8 @@
 #include "engine/render/Texture2D.h"
 #include "support/LogCapture.h"
 
+#include <SDL.h>
+
 #include <vector>
 
 using namespace vq;
@@ -182,4 +184,39 @@ TEST_F(RenderTest, TexturesOutliveTheirRendererAndUploadAgainToTheNext) {
     }
     EXPECT_FALSE(fromFile->hasPixelsInMemory());
     EXPECT_TRUE(fromMemory->hasPixelsInMemory());
+}
+
+TEST_F(RenderTest, WindowRendererDrawsTheSameAndIsCapturedBeforeItIsShown) {
+    // Runs wherever SDL can make a window: the dummy video driver of the test runs is enough.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        GTEST_SKIP() << "no video: " << SDL_GetError();
+    }
+    SDL_Window* window = SDL_CreateWindow("render test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 32, 32,
+                                          SDL_WINDOW_HIDDEN);
+    if (!window) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        GTEST_SKIP() << "no window: " << SDL_GetError();
+    }
+    {
+        auto windowed = SdlRenderer::createForWindow(window, nullptr, false);
+        ASSERT_NE(windowed, nullptr);
+        EXPECT_FALSE(windowed->isOffscreen());
+        bool called = false;
+        Image captured;
+        windowed->requestCapture([&](bool ok, Image& pixels) {
+            called = ok;
+            captured = pixels;
+        });
+        windowed->beginFrame(Color4B::BLACK);
+        windowed->drawSolidRect(AffineTransform::translation(0, 16), Size(16, 16), Color4B(255, 0, 0, 255));
+        EXPECT_FALSE(called);
+        windowed->endFrame();
+        ASSERT_TRUE(called);
+        ASSERT_EQ(captured.getWidth(), 32);
+        EXPECT_TRUE(colorNear(captured.getPixel(4, 4), Color4B(255, 0, 0, 255)));   // top left
+        EXPECT_TRUE(colorNear(captured.getPixel(20, 20), Color4B::BLACK));
+        EXPECT_FALSE(windowed->hasCaptureRequests());
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
