@@ -130,6 +130,32 @@ TEST_F(ListViewTest, ScrollingGlidesAndSpringsBack) {
     EXPECT_NEAR(bar.size.height, 380 * 400 / 1000.0f, 0.01f);
 }
 
+TEST_F(ListViewTest, AFastFlickRunsOnAfterTheRelease) {
+    ListView* list = makeList(scene, 30);
+    list->jumpToTop();
+    touch(TouchPhase::BEGAN, Vec2(250, 200));
+    for (int i = 1; i <= 5; ++i) {
+        frame();
+        touch(TouchPhase::MOVED, Vec2(250, 200 + 20.0f * i)); // 1200 points per second
+    }
+    touch(TouchPhase::ENDED, Vec2(250, 300));
+    const float released = list->getInnerContainerPosition().y;
+    for (int i = 0; i < 30; ++i) frame();
+    const float later = list->getInnerContainerPosition().y;
+    EXPECT_GT(later, released + 50);
+    for (int i = 0; i < 300; ++i) frame();
+    const float settled = list->getInnerContainerPosition().y;
+    frame();
+    EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, settled); // it comes to rest
+    // Without inertia it stops where the finger let go.
+    list->setInertiaScrollEnabled(false);
+    list->jumpToTop();
+    drag(Vec2(250, 200), Vec2(250, 300));
+    const float stopped = list->getInnerContainerPosition().y;
+    for (int i = 0; i < 30; ++i) frame();
+    EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, stopped);
+}
+
 TEST_F(ListViewTest, PageViewTurnsPagesWithASwipe) {
     PageView* pages = PageView::create();
     pages->setContentSize(Size(300, 200));

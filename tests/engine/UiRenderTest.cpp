@@ -3,7 +3,10 @@
 #include "RenderTestSupport.h"
 
 #include "engine/render/sdl/SdlRenderer.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 
@@ -83,4 +86,34 @@ TEST_F(UiRenderTest, AClippingListShowsOnlyWhatIsInView) {
     EXPECT_TRUE(vqtest::colorNear(at(image, 30, 15), Color4B(0, 255, 0, 255)));
     EXPECT_TRUE(vqtest::colorNear(at(image, 30, 5), Color4B::BLACK));
     EXPECT_TRUE(vqtest::colorNear(at(image, 30, 55), Color4B::BLACK));
+}
+
+TEST_F(UiRenderTest, CapInsetsKeepTheCornersOfAStretchedPicture) {
+    // 16 x 16: red 4 x 4 corners, green everywhere else.
+    Image picture;
+    ASSERT_TRUE(picture.initWithRawData(16, 16));
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const bool corner = (x < 4 || x >= 12) && (y < 4 || y >= 12);
+            picture.setPixel(x, y, corner ? Color4B(255, 0, 0, 255) : Color4B(0, 255, 0, 255));
+        }
+    }
+    Texture2D* texture = TextureCache::getInstance()->addImage(picture, "ui-test-ninepatch");
+    ASSERT_NE(texture, nullptr);
+    SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(0, 0, 16, 16)),
+                                                    "ui-test-ninepatch");
+    for (bool sliced : {true, false}) {
+        ImageView* view = ImageView::create("ui-test-ninepatch");
+        ASSERT_NE(view, nullptr);
+        if (sliced) view->setCapInsets(Rect(4, 4, 8, 8));
+        view->setAnchorPoint(Vec2::ZERO);
+        view->setContentSize(Size(64, 32));
+        Image image = render(view, 64, 32);
+        EXPECT_TRUE(vqtest::colorNear(at(image, 1, 1), Color4B(255, 0, 0, 255))) << sliced;
+        EXPECT_TRUE(vqtest::colorNear(at(image, 62, 30), Color4B(255, 0, 0, 255))) << sliced;
+        EXPECT_TRUE(vqtest::colorNear(at(image, 32, 16), Color4B(0, 255, 0, 255))) << sliced;
+        // 10 points in: still the corner when stretched (4 -> 16 points), the edge when sliced.
+        const Color4B inside = at(image, 10, 2);
+        EXPECT_EQ(inside.g > 200, sliced) << sliced;
+    }
 }
