@@ -159,6 +159,27 @@ TEST_F(NodeTest, NestedConversionsAndBoundingBox) {
     EXPECT_EQ(child->getBoundingBox(), Rect(-10, 0, 40, 20));
 }
 
+TEST_F(NodeTest, WorldPositionsFollowAncestorsAndNewParents) {
+    Node* grandParent = Node::create();
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    grandParent->addChild(parent);
+    parent->addChild(child);
+    child->setPosition(1, 1);
+    EXPECT_EQ(child->convertToWorldSpace(Vec2::ZERO), Vec2(1, 1));
+    EXPECT_EQ(child->convertToNodeSpace(Vec2(1, 1)), Vec2::ZERO);
+    grandParent->setPosition(10, 0); // an ancestor moves: cached world transforms are stale
+    EXPECT_EQ(child->convertToWorldSpace(Vec2::ZERO), Vec2(11, 1));
+    EXPECT_EQ(child->convertToNodeSpace(Vec2(11, 1)), Vec2::ZERO);
+    grandParent->setRotation(90);
+    EXPECT_TRUE(child->convertToWorldSpace(Vec2::ZERO).fuzzyEquals(Vec2(11, -1), 1e-4f));
+    Node* elsewhere = Node::create();
+    elsewhere->setPosition(100, 100);
+    child->removeFromParent();
+    elsewhere->addChild(child);
+    EXPECT_EQ(child->convertToWorldSpace(Vec2::ZERO), Vec2(101, 101));
+}
+
 TEST_F(NodeTest, OpacityAndColourCascadeWhenEnabled) {
     Node* parent = Node::create();
     Node* child = Node::create();

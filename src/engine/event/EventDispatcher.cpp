@@ -148,7 +148,13 @@ void EventDispatcher::detachListener(EventListener* listener) {
     }
     listener->_registered = false;
     if (listener->getType() == EventListener::Type::TOUCH_ONE_BY_ONE) {
-        static_cast<EventListenerTouchOneByOne*>(listener)->_claimedTouches.clear();
+        auto* touchListener = static_cast<EventListenerTouchOneByOne*>(listener);
+        if (!touchListener->_claimedTouches.empty()) {
+            touchListener->_claimedTouches.clear();
+            for (auto& [id, claimants] : _claims) {
+                std::erase(claimants, listener);
+            }
+        }
     }
     if (Node* node = listener->_node) {
         auto found = _nodeListeners.find(node);
@@ -437,16 +443,9 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& point)
         RefPtr<Touch> touch = Touch::create(id, point);
         _touches[id] = touch;
         dispatchTouchBegan(touch.get());
-        bool claimed = false;
-        if (ListenerList* list = listenersFor(EventListenerTouchOneByOne::LISTENER_ID)) {
-            for (EventListener* listener : list->sceneGraph) {
-                claimed = claimed || static_cast<EventListenerTouchOneByOne*>(listener)->hasClaimed(touch.get());
-            }
-            for (EventListener* listener : list->fixed) {
-                claimed = claimed || static_cast<EventListenerTouchOneByOne*>(listener)->hasClaimed(touch.get());
-            }
-        }
-        if (!claimed) {
+        auto claims = _claims.find(id);
+        if (claims == _claims.end() || claims->second.empty()) {
+            _claims.erase(id);
             _touches.erase(id);
         }
         return;
@@ -466,21 +465,23 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& point)
     }
     dispatchClaimedTouch(phase, touch.get());
     if (phase == TouchPhase::ENDED || phase == TouchPhase::CANCELLED) {
-        if (ListenerList* list = listenersFor(EventListenerTouchOneByOne::LISTENER_ID)) {
-            for (EventListener* listener : list->sceneGraph) {
-                static_cast<EventListenerTouchOneByOne*>(listener)->unclaim(touch.get());
-            }
-            for (EventListener* listener : list->fixed) {
-                static_cast<EventListenerTouchOneByOne*>(listener)->unclaim(touch.get());
-            }
-        }
-        for (EventListener* listener : _toAdd) {
-            if (listener->getType() == EventListener::Type::TOUCH_ONE_BY_ONE) {
-                static_cast<EventListenerTouchOneByOne*>(listener)->unclaim(touch.get());
-            }
-        }
+        releaseClaims(id);
         _touches.erase(id);
     }
+}
+
+void EventDispatcher::releaseClaims(int id) {
+    auto claims = _claims.find(id);
+    if (claims == _claims.end()) {
+        return;
+    }
+    auto touch = _touches.find(id);
+    if (touch != _touches.end()) {
+        for (EventListener* listener : claims->second) {
+            static_cast<EventListenerTouchOneByOne*>(listener)->unclaim(touch->second.get());
+        }
+    }
+    _claims.erase(claims);
 }
 
 void EventDispatcher::dispatchTouchBegan(Touch* touch) {
@@ -498,6 +499,7 @@ void EventDispatcher::dispatchTouchBegan(Touch* touch) {
         }
         if (claimed && listener->_registered) {
             listener->claim(touch);
+            _claims[touch->getId()].push_back(listener);
             if (listener->_swallowTouches) {
                 return true;
             }
@@ -507,16 +509,18 @@ void EventDispatcher::dispatchTouchBegan(Touch* touch) {
 }
 
 void EventDispatcher::dispatchClaimedTouch(TouchPhase phase, Touch* touch) {
-    EventTouch event(phase, touch);
-    ListenerList* list = listenersFor(EventListenerTouchOneByOne::LISTENER_ID);
-    if (!list) {
+    auto claims = _claims.find(touch->getId());
+    if (claims == _claims.end()) {
         return;
     }
+    // A copy: callbacks may remove listeners (which leaves the claim list).
+    const std::vector<EventListener*> claimants = claims->second;
+    EventTouch event(phase, touch);
     ++_dispatchDepth;
-    auto deliver = [&](EventListener* base) {
+    for (EventListener* base : claimants) {
         auto* listener = static_cast<EventListenerTouchOneByOne*>(base);
         if (!listener->_registered || !listener->_enabled || !listener->hasClaimed(touch)) {
-            return false;
+            continue;
         }
         Node* node = listener->_node;
         // A listener whose node was paused or hidden meanwhile gets a cancel, not an end.
@@ -524,7 +528,7 @@ void EventDispatcher::dispatchClaimedTouch(TouchPhase phase, Touch* touch) {
         TouchPhase delivered = phase;
         if (!reachable) {
             if (phase == TouchPhase::MOVED) {
-                return false;
+                continue;
             }
             delivered = TouchPhase::CANCELLED;
         }
@@ -549,20 +553,9 @@ void EventDispatcher::dispatchClaimedTouch(TouchPhase phase, Touch* touch) {
         case TouchPhase::BEGAN:
             break;
         }
-        return (listener->_swallowTouches && listener->_registered) || event.isStopped();
-    };
-    const std::vector<EventListener*>& fixed = list->fixed;
-    const std::vector<EventListener*>& sceneGraph = list->sceneGraph;
-    bool stopped = false;
-    size_t i = 0;
-    for (; !stopped && i < fixed.size() && fixed[i]->_fixedPriority < 0; ++i) {
-        stopped = deliver(fixed[i]);
-    }
-    for (size_t s = 0; !stopped && s < sceneGraph.size(); ++s) {
-        stopped = deliver(sceneGraph[s]);
-    }
-    for (; !stopped && i < fixed.size(); ++i) {
-        stopped = deliver(fixed[i]);
+        if (event.isStopped()) {
+            break;
+        }
     }
     endDispatch();
 }

@@ -88,12 +88,15 @@ private:
 
     void dispatchTouchBegan(Touch* touch);
     void dispatchClaimedTouch(TouchPhase phase, Touch* touch);
+    void releaseClaims(int id);
 
     std::unordered_map<std::string, ListenerList> _lists;
     std::unordered_map<const Node*, std::vector<EventListener*>> _nodeListeners;
     std::vector<EventListener*> _toAdd;    // added during a dispatch (retained)
     std::vector<EventListener*> _toRelease; // removed during a dispatch
     std::unordered_map<int, RefPtr<Touch>> _touches;
+    // Per touch id, the listeners that claimed it, in the order they did.
+    std::unordered_map<int, std::vector<EventListener*>> _claims;
     uint64_t _nextArrival = 1;
     int _dispatchDepth = 0;
     bool _enabled = true;

@@ -58,6 +58,7 @@ void Node::markSceneDirty() { Director::markSceneDirty(); }
 
 void Node::markTransformDirty() {
     _transformDirty = true;
+    ++s_transformEpoch;
     Director::markSceneDirty();
 }
 
@@ -165,12 +166,21 @@ const AffineTransform& Node::getNodeToParentTransform() const {
     return _transform;
 }
 
-AffineTransform Node::getNodeToWorldTransform() const {
-    AffineTransform t = getNodeToParentTransform();
-    for (const Node* p = _parent; p; p = p->_parent) {
-        t = p->getNodeToParentTransform() * t;
+const AffineTransform& Node::getNodeToWorldTransform() const {
+    if (_worldEpoch != s_transformEpoch) {
+        _worldTransform = _parent ? _parent->getNodeToWorldTransform() * getNodeToParentTransform()
+                                  : getNodeToParentTransform();
+        _worldEpoch = s_transformEpoch;
     }
-    return t;
+    return _worldTransform;
+}
+
+const AffineTransform& Node::getWorldToNodeTransform() const {
+    if (_inverseEpoch != s_transformEpoch) {
+        _worldInverse = getNodeToWorldTransform().inverse();
+        _inverseEpoch = s_transformEpoch;
+    }
+    return _worldInverse;
 }
 
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
@@ -286,7 +296,7 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = ++s_nextOrderOfArrival;
     insertSorted(child);
-    ++s_sceneGraphVersion;
+    markSceneGraphChanged();
     markSceneDirty();
 
     if (_cascadeOpacityEnabled) {
@@ -368,7 +378,7 @@ void Node::removeChild(Node* child, bool cleanupChild) {
             _children.erase(it);
         }
         child->_parent = nullptr;
-        ++s_sceneGraphVersion;
+        markSceneGraphChanged();
         markSceneDirty();
         if (_cascadeOpacityEnabled) {
             child->updateDisplayedOpacity(255);
@@ -427,7 +437,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanupChildren) {
         }
     }
     std::erase_if(_children, [this](const Node* child) { return child->_parent != this; });
-    ++s_sceneGraphVersion;
+    markSceneGraphChanged();
     markSceneDirty();
     for (Node* child : leaving) {
         child->release();
@@ -456,7 +466,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = ++s_nextOrderOfArrival;
     insertSorted(child);
-    ++s_sceneGraphVersion;
+    markSceneGraphChanged();
     markSceneDirty();
 }
 

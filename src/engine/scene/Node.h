@@ -87,16 +87,17 @@ public:
     virtual float getRotation() const { return _rotation; }
 
     virtual void setVisible(bool visible);
-    virtual bool isVisible() const { return _visible; }
+    bool isVisible() const { return _visible; }
 
     // The node's rectangle (0, 0, content size) in its parent's space.
     virtual Rect getBoundingBox() const;
 
     // --- transforms ---
-    virtual const AffineTransform& getNodeToParentTransform() const;
+    const AffineTransform& getNodeToParentTransform() const;
     AffineTransform getParentToNodeTransform() const { return getNodeToParentTransform().inverse(); }
-    AffineTransform getNodeToWorldTransform() const;
-    AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+    // Both are cached until some node's transform or parent changes.
+    const AffineTransform& getNodeToWorldTransform() const;
+    const AffineTransform& getWorldToNodeTransform() const;
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
     // As above, but node points are measured from the anchor point.
@@ -171,7 +172,7 @@ public:
     virtual void onExit();
     // Stops actions and scheduled callbacks of the node and its subtree.
     virtual void cleanup();
-    virtual bool isRunning() const { return _running; }
+    bool isRunning() const { return _running; }
 
     // --- drawing ---
     // Draws the subtree: children below (negative z-order), the node, the rest.
@@ -219,7 +220,10 @@ public:
     // Bumped whenever a child is added, removed or reordered anywhere; the
     // event dispatcher re-sorts its listeners when it changes.
     static uint64_t getSceneGraphVersion() { return s_sceneGraphVersion; }
-    static void markSceneGraphChanged() { ++s_sceneGraphVersion; }
+    static void markSceneGraphChanged() {
+        ++s_sceneGraphVersion;
+        ++s_transformEpoch;
+    }
 
 protected:
     Node();
@@ -234,6 +238,8 @@ private:
     void propagateColor();
 
     static inline uint64_t s_sceneGraphVersion = 0;
+    // Bumped by every change that can move a node on screen; world transforms cached under an older value are stale.
+    static inline uint64_t s_transformEpoch = 1;
     static inline uint64_t s_nextOrderOfArrival = 0;
 
     Node* _parent = nullptr;
@@ -249,6 +255,10 @@ private:
     float _scaleX = 1, _scaleY = 1;
     float _rotation = 0;
     mutable AffineTransform _transform;
+    mutable AffineTransform _worldTransform;
+    mutable AffineTransform _worldInverse;
+    mutable uint64_t _worldEpoch = 0;
+    mutable uint64_t _inverseEpoch = 0;
 
     Color3B _realColor, _displayedColor;
     uint8_t _realOpacity = 255, _displayedOpacity = 255;
