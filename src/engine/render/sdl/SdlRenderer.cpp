@@ -45,6 +45,21 @@ SDL_ScaleMode toSdl(Texture2D::Filter filter) {
 
 int roundToInt(float v) { return static_cast<int>(std::lround(v)); }
 
+// The pixels an axis-aligned transform covers with the node rectangle (0, 0, size).
+// Edges are rounded on their own so that neighbouring tiles never leave a gap.
+bool pixelRect(const AffineTransform& m, const Size& size, SDL_Rect& out) {
+    const float xa = m.tx;
+    const float xb = m.a * size.width + m.tx;
+    const float ya = m.ty;                     // node y = 0 (bottom)
+    const float yb = m.d * size.height + m.ty; // node y = height (top)
+    const int x0 = roundToInt(std::min(xa, xb));
+    const int x1 = roundToInt(std::max(xa, xb));
+    const int y0 = roundToInt(std::min(ya, yb));
+    const int y1 = roundToInt(std::max(ya, yb));
+    out = {x0, y0, x1 - x0, y1 - y0};
+    return x1 > x0 && y1 > y0;
+}
+
 } // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, View* view, bool vsync) {
@@ -311,19 +326,10 @@ void SdlRenderer::drawTexture(Texture2D* texture, const Rect& textureRect, const
 
     if (std::fabs(m.b) < kAxisEpsilon && std::fabs(m.c) < kAxisEpsilon) {
         // Axis-aligned, possibly mirrored: the common case, a plain (scaled) copy.
-        // Edges are rounded on their own so that neighbouring tiles never leave a gap.
-        const float xa = m.tx;
-        const float xb = m.a * size.width + m.tx;
-        const float ya = m.ty;                      // node y = 0 (bottom)
-        const float yb = m.d * size.height + m.ty;  // node y = height (top)
-        const int x0 = roundToInt(std::min(xa, xb));
-        const int x1 = roundToInt(std::max(xa, xb));
-        const int y0 = roundToInt(std::min(ya, yb));
-        const int y1 = roundToInt(std::max(ya, yb));
-        if (x1 <= x0 || y1 <= y0) {
+        SDL_Rect dst;
+        if (!pixelRect(m, size, dst)) {
             return;
         }
-        const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
         int flip = SDL_FLIP_NONE;
         if (m.a < 0) {
             flip |= SDL_FLIP_HORIZONTAL;
@@ -411,18 +417,10 @@ void SdlRenderer::drawSolidRect(const AffineTransform& nodeToWorld, const Size& 
     }
     const AffineTransform m = _designToPixel * nodeToWorld;
     if (std::fabs(m.b) < kAxisEpsilon && std::fabs(m.c) < kAxisEpsilon) {
-        const float xa = m.tx;
-        const float xb = m.a * size.width + m.tx;
-        const float ya = m.ty;
-        const float yb = m.d * size.height + m.ty;
-        const int x0 = roundToInt(std::min(xa, xb));
-        const int x1 = roundToInt(std::max(xa, xb));
-        const int y0 = roundToInt(std::min(ya, yb));
-        const int y1 = roundToInt(std::max(ya, yb));
-        if (x1 <= x0 || y1 <= y0) {
+        SDL_Rect rect;
+        if (!pixelRect(m, size, rect)) {
             return;
         }
-        const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
         SDL_SetRenderDrawBlendMode(_renderer, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, alpha);
         SDL_RenderFillRect(_renderer, &rect);
