@@ -21,7 +21,10 @@ ListView* makeList(Node* parent, int count) {
         Node* item = LayoutLoader::createNode("layers/ListItem.csb");
         Widget* row = Widget::create();
         row->setContentSize(item->getContentSize());
-        row->addChild(item);
+        // A plain node in between, as a nested layout's root would be.
+        Node* holder = Node::create();
+        holder->addChild(item);
+        row->addChild(holder);
         row->setName("Row" + std::to_string(i));
         list->pushBackCustomItem(row);
     }

@@ -132,7 +132,15 @@ void Widget::setContentSize(const Size& size) {
     onSizeChanged();
 }
 
-Widget* Widget::getWidgetParent() const { return dynamic_cast<Widget*>(getParent()); }
+Widget* Widget::getWidgetParent() const {
+    // Plain nodes in between (a nested layout's root) do not break the chain.
+    for (Node* node = getParent(); node; node = node->getParent()) {
+        if (auto* widget = dynamic_cast<Widget*>(node)) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
 
 void Widget::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
     if (Widget* parent = getWidgetParent(); parent && _propagateTouchEvents) {

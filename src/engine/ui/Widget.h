@@ -77,7 +77,7 @@ public:
     Vec2 getTouchMovePosition() const { return _touchMovePosition; }
     Vec2 getTouchEndPosition() const { return _touchEndPosition; }
 
-    // The nearest widget ancestor, or nullptr.
+    // The nearest widget among the ancestors, or nullptr.
     Widget* getWidgetParent() const;
 
     // Used by scroll views: a drag beyond the threshold takes the touch from
