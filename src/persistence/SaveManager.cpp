@@ -42,12 +42,7 @@ void SaveManager::setSaveCommonData(SaveCommonData* data) { _saveCommonData = da
 SaveData* SaveManager::getSaveData() const { return _saveData.get(); }
 void SaveManager::setSaveData(SaveData* data) { _saveData = data; }
 
-void SaveManager::setCryptKey(const std::string& key) {
-    _hasCryptKey = true;
-    _cryptKey = key;
-}
-
-const std::string& SaveManager::cryptKey() const { return _hasCryptKey ? _cryptKey : GameSettings::CRYPT_KEY; }
+const std::string& SaveManager::cryptKey() { return GameSettings::CRYPT_KEY; }
 
 std::string SaveManager::getSavePath(int n) {
     const std::string folder = vq::FileUtils::getInstance()->getWritablePath() + SAVE_FOLDER;

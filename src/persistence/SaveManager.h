@@ -65,10 +65,6 @@ public:
     // AudioManager); false when there is no common record.
     bool setInstanceFromCommonData();
 
-    // The password of the archives: GameSettings::CRYPT_KEY unless replaced
-    // here (tools and tests). Never logged.
-    void setCryptKey(const std::string& key);
-
     // The root dictionaries as they are written (building the common one
     // first sets StartDateTime to now while it is 0), and their readers,
     // which check every key's type before they change anything. Tools and
@@ -93,7 +89,8 @@ private:
     // Before an archive that was not read or written by us is replaced, checks
     // it and moves it aside when it cannot be read. False when it could not be kept.
     bool keepUnreadableArchive(int n);
-    const std::string& cryptKey() const;
+    // GameSettings::CRYPT_KEY; never logged or shown.
+    static const std::string& cryptKey();
     // The type rules of the two dictionaries; `why` names the first offending key.
     static bool checkCommonDictionary(const vq::ValueMap& dict, std::string& why);
     static bool checkSaveDictionary(const vq::ValueMap& dict, std::string& why);
@@ -105,8 +102,6 @@ private:
     vq::RefPtr<SaveCommonData> _saveCommonData;
     vq::RefPtr<SaveData> _saveData;
 
-    bool _hasCryptKey = false;
-    std::string _cryptKey;
     // What this run knows of each slot's archive on disk: read or written
     // whole by us, or there but unusable. Slots not listed are unknown.
     enum class ArchiveState { TRUSTED, UNREADABLE };

@@ -84,6 +84,7 @@ TEST(Plist, ReadsTheFormsOtherWritersUse) {
 	<key>plus</key><integer> +12 </integer>
 	<key>exp</key><real>1e3</real>
 	<key>inf</key><real>-infinity</real>
+	<key>overflow</key><real>1e999</real>
 	<key>big</key><integer>9999999999</integer>
 	<key>when</key><date>2026-12-23T01:45:00Z</date>
 	<key>emptyDict</key><dict>
@@ -96,6 +97,7 @@ TEST(Plist, ReadsTheFormsOtherWritersUse) {
     EXPECT_EQ(out["plus"], Value(12));
     EXPECT_EQ(out["exp"], Value(1000.0));
     EXPECT_EQ(out["inf"].asDouble(), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(out["overflow"].asDouble(), std::numeric_limits<double>::infinity());
     EXPECT_EQ(out["big"], Value(9999999999.0));
     EXPECT_EQ(out["big"].asInt(), INT_MAX);
     EXPECT_EQ(out["when"].asString(), "2026-12-23T01:45:00Z");

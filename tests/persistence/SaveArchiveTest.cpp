@@ -62,6 +62,12 @@ TEST(SaveArchive, ReadingRefusesWhatCannotBeTrusted) {
     writeLe32(huge, centralDirectory(huge) + 24, 0xfffffff0u);
     std::string shortened = good;
     writeLe32(shortened, centralDirectory(shortened) + 24, 100);
+    // The same lie in both headers reaches the inflater, which must stop at the claimed size.
+    std::string shortBoth = shortened;
+    writeLe32(shortBoth, 22, 100);
+    std::string longBoth = good;
+    writeLe32(longBoth, 22, 4000);
+    writeLe32(longBoth, centralDirectory(longBoth) + 24, 4000);
     std::string flipped = good;
     flipped[30 + 13 + 20] ^= 0x10; // inside the encrypted data
     std::string badMethod = good;
@@ -83,6 +89,8 @@ TEST(SaveArchive, ReadingRefusesWhatCannotBeTrusted) {
         {"oversized claim", oversized, "save000.plist", key, true, "more than a save can be"},
         {"huge claim", huge, "save000.plist", key, true, "more than a save can be"},
         {"short claim", shortened, "save000.plist", key, true, "cannot be opened"},
+        {"short claim in both headers", shortBoth, "save000.plist", key, true, "does not inflate to its size"},
+        {"long claim in both headers", longBoth, "save000.plist", key, true, "does not inflate to its size"},
         {"unknown method", badMethod, "save000.plist", key, true, "compression method"},
         {"wrong password", good, "save000.plist", "Another1Password2345", true, "another password"},
         {"no password", good, "save000.plist", "", true, "no password was given"},

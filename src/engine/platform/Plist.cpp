@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -109,23 +110,34 @@ private:
         return v;
     }
 
-    bool readInteger(const pugi::xml_node& node, Value& out) {
+    // Parses the whole trimmed text of a number leaf (from_chars is locale-independent, unlike strtod).
+    template <typename Number>
+    bool readNumber(const pugi::xml_node& node, const char* failure, Number& n, bool& outOfRange, bool& negative) {
         std::string text;
         if (!readText(node, text)) {
             return false;
         }
         const std::string_view v = trimmed(text);
-        long long n = 0;
         const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-        if (v.empty() || end != v.data() + v.size()) {
-            return fail("an integer that is not a decimal number", node);
+        if (v.empty() || end != v.data() + v.size() || (ec != std::errc() && ec != std::errc::result_out_of_range)) {
+            return fail(failure, node);
         }
-        if (ec == std::errc::result_out_of_range) {
+        outOfRange = ec == std::errc::result_out_of_range;
+        negative = v.front() == '-';
+        return true;
+    }
+
+    bool readInteger(const pugi::xml_node& node, Value& out) {
+        long long n = 0;
+        bool outOfRange = false;
+        bool negative = false;
+        if (!readNumber(node, "an integer that is not a decimal number", n, outOfRange, negative)) {
+            return false;
+        }
+        if (outOfRange) {
             // Keeps the magnitude; readers that need an int clamp it.
-            out = Value(v.front() == '-' ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max());
-            return true;
-        }
-        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
+            out = Value(negative ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max());
+        } else if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
             out = Value(static_cast<double>(n));
         } else {
             out = Value(static_cast<int>(n));
@@ -134,17 +146,15 @@ private:
     }
 
     bool readReal(const pugi::xml_node& node, Value& out) {
-        std::string text;
-        if (!readText(node, text)) {
+        double d = 0.0;
+        bool outOfRange = false;
+        bool negative = false;
+        if (!readNumber(node, "a real that is not a number", d, outOfRange, negative)) {
             return false;
         }
-        const std::string_view v = trimmed(text);
-        double d = 0.0;
-        // from_chars is locale-independent, unlike strtod.
-        const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
-        if (v.empty() || end != v.data() + v.size() ||
-            (ec != std::errc() && ec != std::errc::result_out_of_range)) {
-            return fail("a real that is not a number", node);
+        if (outOfRange) {
+            // from_chars leaves the value alone here; beyond the range is infinity, below it zero.
+            d = std::strtod(std::string(trimmed(node.text().get())).c_str(), nullptr);
         }
         out = Value(d);
         return true;
