@@ -124,3 +124,21 @@ TEST_F(TimelineTest, AFileWithoutATimelineEndsAtOnce) {
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(timeline->getDuration(), 0);
 }
+
+TEST_F(TimelineTest, ALastFrameCallbackThatRestartsPlaybackIsObeyed) {
+    Played p = playEmotion(scene);
+    ASSERT_NE(p.timeline, nullptr);
+    int ends = 0;
+    Timeline* timeline = p.timeline;
+    timeline->setLastFrameCallFunc([&ends, timeline] {
+        if (++ends == 1) timeline->gotoFrameAndPlay(10, false);
+    });
+    timeline->gotoFrameAndPlay(0, true);
+    for (int i = 0; i < 30; ++i) frame();
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(timeline->getCurrentFrame(), 10);
+    EXPECT_FALSE(timeline->isLooping());
+    for (int i = 0; i < 20; ++i) frame();
+    EXPECT_EQ(ends, 2);
+    EXPECT_FALSE(timeline->isPlaying());
+}

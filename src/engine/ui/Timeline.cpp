@@ -89,6 +89,7 @@ void Timeline::gotoFrameAndPlay(int start, int end, bool loop) {
     _frame = _start;
     _loop = loop;
     _playing = true;
+    ++_generation;
     _lastEventFrame = _start - 1;
     fireEvents(_lastEventFrame, _start);
     apply(_frame);
@@ -97,6 +98,7 @@ void Timeline::gotoFrameAndPlay(int start, int end, bool loop) {
 void Timeline::gotoFrameAndPause(int frame) {
     _frame = std::clamp(frame, 0, getDuration());
     _playing = false;
+    ++_generation;
     apply(_frame);
 }
 
@@ -171,12 +173,13 @@ void Timeline::step(float dt) {
     // Looping: pass the end (once per round, however long the step), then go on from the start.
     const double over = _frame - _end;
     const int rounds = 1 + static_cast<int>(std::floor(over / length + kFrameEpsilon / length));
+    const uint64_t generation = _generation;
     for (int i = 0; i < rounds && _playing; ++i) {
         apply(_end);
         fireEvents(_lastEventFrame, _end);
         _lastEventFrame = _start - 1;
         reachedEnd();
-        if (!_playing) {
+        if (!_playing || generation != _generation) {
             return; // the callback stopped or replaced the playback
         }
         if (i == 0 && rounds > 4) {

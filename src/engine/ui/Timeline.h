@@ -4,6 +4,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/ui/LayoutData.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -75,6 +76,7 @@ protected:
     int _start = 0;
     int _end = 0;
     int _lastEventFrame = -1;
+    uint64_t _generation = 0; // bumped by every goto, so a callback that restarts playback wins
     float _speed = 1;
     bool _playing = false;
     bool _loop = false;
