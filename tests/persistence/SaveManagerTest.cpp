@@ -300,12 +300,22 @@ TEST_F(SaveTest, SaveDataNoSelectsTheSlotFiles) {
     EXPECT_EQ(saves->getSavePath(2), saveFolder() + "save002.plist");
 }
 
-TEST_F(SaveTest, LeftoverPlainPropertyListIsRemovedByTheNextSave) {
+TEST_F(SaveTest, PlainAndTemporaryFilesAreNeverTakenForASave) {
     vq::FileUtils::createDirectory(saveFolder());
-    vq::FileUtils::getInstance()->writeStringToFile(vq::Plist::getStringFromValueMap({{"HeroName", Value("x")}}),
+    vq::FileUtils::getInstance()->writeStringToFile(vq::Plist::getStringFromValueMap({{"HeroName", Value("plain")}}),
                                                     saveFolder() + "save000.plist");
+    std::string temporary;
+    ASSERT_TRUE(SaveArchive::buildArchive(
+        {{"save000.plist", vq::Plist::getStringFromValueMap({{"HeroName", Value("temporary")}})}}, key(), temporary));
+    vq::FileUtils::getInstance()->writeStringToFile(temporary, SaveArchive::temporaryPathFor(archivePath(0)));
     SaveManager* saves = SaveManager::getInstance();
-    EXPECT_FALSE(saves->readCommonData()); // the plain list is never read
+    vqtest::LogCapture log;
+    EXPECT_FALSE(saves->readCommonData());
+
+    putArchive(0, {{"HeroName", Value("archive")}});
+    ASSERT_TRUE(saves->readCommonData());
+    EXPECT_EQ(saves->getSaveCommonData()->getHeroName(), "archive");
+    // The next save leaves only the archive: the plain list held the save in the clear.
     ASSERT_TRUE(saves->writeCommonData());
     EXPECT_EQ(saveFiles(), std::vector<std::string>{"save000.sav"});
 }
