@@ -11,7 +11,7 @@
 
 namespace vq::json {
 
-constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag;
+constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag;
 
 // Parses text into doc; false on a syntax error (doc.GetParseError() tells which).
 bool parse(const std::string& text, rapidjson::Document& doc);
