@@ -169,6 +169,36 @@ TEST_F(SdlAudioBackendTest, PauseVolumeAndManyTracksAtOnce) {
     EXPECT_EQ(tracks->getState(ids[5]), vq::AudioState::ERROR);
 }
 
+TEST_F(SdlAudioBackendTest, LongFilesDecodeInTheBackgroundAndStartWhenReady) {
+    auto* player = static_cast<vq::SdlTrackPlayer*>(tracks);
+    player->setBackgroundDecodeBytes(1); // every file counts as long here
+    std::vector<int> finished;
+    auto remember = [&finished](int id, const std::string&) { finished.push_back(id); };
+
+    const int plain = tracks->play("sounds/blip.ogg", false, 0.3f);
+    const int paused = tracks->play("sounds/blip.ogg", false, 0.3f);
+    const int stopped = tracks->play("sounds/blip.ogg", false, 0.3f);
+    ASSERT_NE(plain, vq::TrackPlayer::INVALID_ID);
+    // Already counted as playing, with the state callers set while it loads.
+    EXPECT_EQ(tracks->getState(plain), vq::AudioState::PLAYING);
+    tracks->setVolume(plain, 0.8f);
+    tracks->pause(paused);
+    tracks->stop(stopped);
+    for (int id : {plain, paused, stopped}) {
+        tracks->setFinishCallback(id, remember);
+    }
+    EXPECT_EQ(tracks->play("sounds/nothing.ogg", false, 1.0f), vq::TrackPlayer::INVALID_ID);
+
+    ASSERT_TRUE(runUntil([&] { return !finished.empty(); }));
+    EXPECT_EQ(finished, std::vector<int>{plain});
+    EXPECT_EQ(tracks->getState(paused), vq::AudioState::PAUSED) << "a paused track waits for resume";
+    EXPECT_EQ(tracks->getState(stopped), vq::AudioState::ERROR);
+
+    tracks->resume(paused);
+    ASSERT_TRUE(runUntil([&] { return finished.size() == 2; }));
+    EXPECT_EQ(finished.back(), paused);
+}
+
 TEST_F(SdlAudioBackendTest, SimplePlayerEffectsAndMusic) {
     vq::SimplePlayer* simple = backend->getSimplePlayer();
     simple->setEffectsVolume(0.5f);

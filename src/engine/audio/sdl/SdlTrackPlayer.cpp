@@ -1,8 +1,12 @@
 #include "engine/audio/sdl/SdlTrackPlayer.h"
 
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace vq {
 
@@ -14,39 +18,126 @@ int toMixerVolume(float volume) {
 }
 
 SdlTrackPlayer::SdlTrackPlayer(SdlMixerDevice& device, MainThreadPoster poster)
-    : _device(device), _poster(std::move(poster)) {}
+    : _device(device), _poster(std::move(poster)), _alive(std::make_shared<SdlTrackPlayer*>(this)) {}
 
-SdlTrackPlayer::~SdlTrackPlayer() { end(); }
+SdlTrackPlayer::~SdlTrackPlayer() {
+    *_alive = nullptr;
+    stopWorker();
+    end();
+}
+
+bool SdlTrackPlayer::start(int id, Track& track, Mix_Chunk* chunk) {
+    const int channel = _device.acquireChannel(this, id);
+    if (channel < 0) {
+        return false;
+    }
+    Mix_Volume(channel, toMixerVolume(track.volume));
+    if (Mix_PlayChannel(channel, chunk, track.loop ? -1 : 0) < 0) {
+        _device.releaseChannel(channel);
+        return false;
+    }
+    track.channel = channel;
+    return true;
+}
 
 int SdlTrackPlayer::play(const std::string& file, bool loop, float volume) {
+    Track track;
+    track.file = file;
+    track.key = SdlMixerDevice::ChunkCache::keyOf(file);
+    track.loop = loop;
+    track.volume = volume;
+    const bool cached = _cache.contains(file);
+    if (!cached && _poster && FileUtils::getFileSize(track.key) >= _backgroundDecodeBytes) {
+        // Sounds once the worker has decoded it; until then it waits without a channel.
+        const int id = _nextId++;
+        _tracks[id] = std::move(track);
+        requestDecode(file);
+        return id;
+    }
     Mix_Chunk* chunk = _cache.get(file);
     if (chunk == nullptr) {
         return INVALID_ID;
     }
     const int id = _nextId++;
-    const int channel = _device.acquireChannel(this, id);
-    if (channel < 0) {
+    if (!start(id, track, chunk)) {
         return INVALID_ID;
     }
-    Mix_Volume(channel, toMixerVolume(volume));
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
-        _device.releaseChannel(channel);
-        return INVALID_ID;
-    }
-    Track track;
-    track.file = file;
-    track.key = SdlMixerDevice::ChunkCache::keyOf(file);
-    track.channel = channel;
-    track.loop = loop;
-    track.volume = volume;
     _tracks[id] = std::move(track);
     return id;
 }
 
+void SdlTrackPlayer::requestDecode(const std::string& file) {
+    {
+        std::lock_guard<std::mutex> lock(_workMutex);
+        _work.push_back(file);
+        if (!_worker.joinable()) {
+            _quit = false;
+            _worker = std::thread(&SdlTrackPlayer::decodeLoop, this);
+        }
+    }
+    _workReady.notify_one();
+}
+
+void SdlTrackPlayer::decodeLoop() {
+    std::weak_ptr<SdlTrackPlayer*> alive = _alive;
+    for (;;) {
+        std::string file;
+        {
+            std::unique_lock<std::mutex> lock(_workMutex);
+            _workReady.wait(lock, [this] { return _quit || !_work.empty(); });
+            if (_quit) {
+                return;
+            }
+            file = std::move(_work.front());
+            _work.pop_front();
+        }
+        const bool ok = _cache.get(file) != nullptr;
+        const std::string key = SdlMixerDevice::ChunkCache::keyOf(file);
+        _poster([alive, key, ok] {
+            auto player = alive.lock();
+            if (player && *player) {
+                (*player)->onDecoded(key, ok);
+            }
+        });
+    }
+}
+
+void SdlTrackPlayer::stopWorker() {
+    {
+        std::lock_guard<std::mutex> lock(_workMutex);
+        _quit = true;
+        _work.clear();
+    }
+    _workReady.notify_all();
+    if (_worker.joinable()) {
+        _worker.join();
+    }
+}
+
+void SdlTrackPlayer::onDecoded(const std::string& key, bool ok) {
+    for (auto it = _tracks.begin(); it != _tracks.end();) {
+        Track& track = it->second;
+        if (track.key != key || track.channel >= 0 || track.paused) {
+            ++it;
+            continue;
+        }
+        Mix_Chunk* chunk = ok ? _cache.get(track.file) : nullptr;
+        if (chunk == nullptr || !start(it->first, track, chunk)) {
+            it = _tracks.erase(it); // it cannot play after all
+        } else {
+            ++it;
+        }
+    }
+}
+
 void SdlTrackPlayer::setVolume(int id, float volume) {
     auto it = _tracks.find(id);
-    if (it != _tracks.end()) {
-        it->second.volume = volume;
+    if (it == _tracks.end()) {
+        return;
+    }
+    it->second.volume = volume;
+    // Channel -1 would mean every channel to the mixer.
+    if (it->second.channel >= 0) {
         Mix_Volume(it->second.channel, toMixerVolume(volume));
     }
 }
@@ -73,15 +164,24 @@ void SdlTrackPlayer::pause(int id) {
     auto it = _tracks.find(id);
     if (it != _tracks.end() && !it->second.paused) {
         it->second.paused = true;
-        Mix_Pause(it->second.channel);
+        if (it->second.channel >= 0) {
+            Mix_Pause(it->second.channel);
+        }
     }
 }
 
 void SdlTrackPlayer::resume(int id) {
     auto it = _tracks.find(id);
-    if (it != _tracks.end() && it->second.paused) {
-        it->second.paused = false;
-        Mix_Resume(it->second.channel);
+    if (it == _tracks.end() || !it->second.paused) {
+        return;
+    }
+    Track& track = it->second;
+    track.paused = false;
+    if (track.channel >= 0) {
+        Mix_Resume(track.channel);
+    } else if (_cache.contains(track.file)) {
+        // Decoded while paused: it starts now.
+        onDecoded(track.key, true);
     }
 }
 
@@ -102,8 +202,13 @@ void SdlTrackPlayer::pauseAll() {
 }
 
 void SdlTrackPlayer::resumeAll() {
+    std::vector<int> ids;
     for (auto& entry : _tracks) {
-        resume(entry.first);
+        ids.push_back(entry.first);
+    }
+    // resume() may start tracks (and drop ones that cannot play).
+    for (int id : ids) {
+        resume(id);
     }
 }
 

@@ -3,15 +3,29 @@
 #include "engine/audio/TrackPlayer.h"
 #include "engine/audio/sdl/SdlMixerDevice.h"
 
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace vq {
 
 // The track player on SDL2_mixer: every track is a decoded chunk on a mixing
 // channel of its own.
+//
+// A long file that is not cached yet (music) is decoded on a worker thread
+// so that starting it does not stall the frame; meanwhile the track already
+// counts as playing and keeps its volume and pause, and it starts sounding
+// when the decoding is done. Short files (effects, voices) decode at once.
 class SdlTrackPlayer : public TrackPlayer, private SdlChannelOwner {
 public:
+    // Files at least this big (bytes) that are not cached decode in the background.
+    static constexpr long long kBackgroundDecodeBytes = 64 * 1024;
+
     SdlTrackPlayer(SdlMixerDevice& device, MainThreadPoster poster);
     ~SdlTrackPlayer() override;
 
@@ -34,11 +48,14 @@ public:
     void uncacheAll() override;
     void end() override;
 
+    // Tests lower it to see the background path with small files.
+    void setBackgroundDecodeBytes(long long bytes) { _backgroundDecodeBytes = bytes; }
+
 private:
     struct Track {
         std::string file;
         std::string key; // the cache's key of the file
-        int channel = -1;
+        int channel = -1; // -1 while the file is being decoded
         bool loop = false;
         float volume = 1.0f;
         bool paused = false;
@@ -46,12 +63,29 @@ private:
     };
 
     void onChannelFinished(int channel, int token) override;
+    // Puts the track on a channel and starts it; false when that fails.
+    bool start(int id, Track& track, Mix_Chunk* chunk);
+    // The worker thread's decoding is done (main thread).
+    void onDecoded(const std::string& key, bool ok);
+    void requestDecode(const std::string& file);
+    void decodeLoop();
+    void stopWorker();
 
     SdlMixerDevice& _device;
     MainThreadPoster _poster;
     SdlMixerDevice::ChunkCache _cache;
     std::map<int, Track> _tracks;
     int _nextId = 0;
+    long long _backgroundDecodeBytes = kBackgroundDecodeBytes;
+
+    // The decoding worker, started on first need.
+    std::thread _worker;
+    std::mutex _workMutex;
+    std::condition_variable _workReady;
+    std::deque<std::string> _work;
+    bool _quit = false;
+    // Lets a decoding report that arrives after the player went away see that.
+    std::shared_ptr<SdlTrackPlayer*> _alive;
 };
 
 // Mixer volumes are 0..128.
