@@ -1,4 +1,4 @@
-#include "DirectorTestRenderer.h"
+#include "DirectorTestSupport.h"
 
 #include "engine/action/ActionInterval.h"
 #include "engine/action/ActionManager.h"
@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 using namespace vq;
+using vqtest::CountedScene;
+using vqtest::Heard;
 
 namespace {
 
@@ -21,57 +23,31 @@ protected:
     void TearDown() override { director->reset(); }
 
     Director* director = Director::getInstance();
-    int alive = 0; // scenes made by Counted that still exist; outlives them
-};
-
-class Counted : public Scene {
-public:
-    static Counted* create(int* alive) {
-        auto* scene = new Counted();
-        scene->init();
-        scene->_alive = alive;
-        ++*alive;
-        scene->autorelease();
-        return scene;
-    }
-    ~Counted() override { --*_alive; }
-    void onEnter() override {
-        Scene::onEnter();
-        ++entered;
-    }
-    void onEnterTransitionDidFinish() override {
-        Scene::onEnterTransitionDidFinish();
-        ++finished;
-    }
-    void onExit() override {
-        ++exited;
-        Scene::onExit();
-    }
-    int entered = 0, finished = 0, exited = 0;
-
-private:
-    int* _alive = nullptr;
+    int alive = 0; // counted scenes that still exist; outlives them
+    Heard first, second;
 };
 
 TEST_F(DirectorTest, FirstSceneRunsAtOnceAndReplacementFollowsTheFrame) {
-    Counted* first = Counted::create(&alive);
-    director->runWithScene(first);
-    EXPECT_EQ(director->getRunningScene(), first);
-    EXPECT_EQ(first->entered, 1);
-    EXPECT_EQ(first->finished, 1);
+    CountedScene* firstScene = CountedScene::create(&alive, &first);
+    director->runWithScene(firstScene);
+    EXPECT_EQ(director->getRunningScene(), firstScene);
+    EXPECT_EQ(first.entered, 1);
+    EXPECT_EQ(first.finished, 1);
 
-    Counted* second = Counted::create(&alive);
-    director->replaceScene(second);
-    EXPECT_EQ(director->getRunningScene(), first);
+    CountedScene* secondScene = CountedScene::create(&alive, &second);
+    director->replaceScene(secondScene);
+    EXPECT_EQ(director->getRunningScene(), firstScene);
     director->mainLoop(1.0f / 60);
-    EXPECT_EQ(director->getRunningScene(), second);
-    EXPECT_EQ(second->entered, 1);
-    EXPECT_EQ(second->finished, 1);
+    EXPECT_EQ(director->getRunningScene(), secondScene);
+    EXPECT_EQ(first.exitStarted, 1);
+    EXPECT_EQ(first.exited, 1);
+    EXPECT_EQ(second.entered, 1);
+    EXPECT_EQ(second.finished, 1);
     EXPECT_EQ(alive, 1); // the first was let go with the frame's pool
 }
 
 TEST_F(DirectorTest, EachFrameDrainsTheAutoreleasePool) {
-    Counted::create(&alive);
+    CountedScene::create(&alive, &first);
     EXPECT_EQ(alive, 1);
     director->mainLoop(1.0f / 60);
     EXPECT_EQ(alive, 0);
@@ -143,7 +119,7 @@ TEST_F(DirectorTest, DrawOnlyWhenDirtySkipsUnchangedFrames) {
 }
 
 TEST_F(DirectorTest, EndLetsTheSceneGo) {
-    director->runWithScene(Counted::create(&alive));
+    director->runWithScene(CountedScene::create(&alive, &first));
     director->end();
     EXPECT_TRUE(director->isEnding());
     director->mainLoop(1.0f / 60);

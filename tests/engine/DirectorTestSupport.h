@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/render/Renderer.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
 
 #include <vector>
 
@@ -50,6 +52,48 @@ public:
     std::vector<SolidRect> rects;
     std::vector<vq::Rect> clips;
     std::vector<float> opacities;
+};
+
+// What a scene heard; kept outside the scene, which may go away during a test.
+struct Heard {
+    int entered = 0, finished = 0, exitStarted = 0, exited = 0;
+};
+
+// A scene filled with one colour that reports its lifecycle into a Heard and
+// counts itself in *alive while it exists.
+class CountedScene : public vq::Scene {
+public:
+    static CountedScene* create(int* alive, Heard* heard, const vq::Color4B& color = vq::Color4B::BLACK) {
+        auto* scene = new CountedScene();
+        scene->init();
+        scene->addChild(vq::LayerColor::create(color));
+        scene->_alive = alive;
+        scene->_heard = heard;
+        ++*alive;
+        scene->autorelease();
+        return scene;
+    }
+    ~CountedScene() override { --*_alive; }
+    void onEnter() override {
+        Scene::onEnter();
+        ++_heard->entered;
+    }
+    void onEnterTransitionDidFinish() override {
+        Scene::onEnterTransitionDidFinish();
+        ++_heard->finished;
+    }
+    void onExitTransitionDidStart() override {
+        ++_heard->exitStarted;
+        Scene::onExitTransitionDidStart();
+    }
+    void onExit() override {
+        ++_heard->exited;
+        Scene::onExit();
+    }
+
+private:
+    int* _alive = nullptr;
+    Heard* _heard = nullptr;
 };
 
 } // namespace vqtest

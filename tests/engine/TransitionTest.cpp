@@ -1,4 +1,4 @@
-#include "DirectorTestRenderer.h"
+#include "DirectorTestSupport.h"
 
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouch.h"
@@ -17,45 +17,8 @@ using namespace vq;
 
 namespace {
 
-// What a scene heard; kept outside the scene, which goes away during the tests.
-struct Heard {
-    int entered = 0, finished = 0, exitStarted = 0, exited = 0;
-};
-
-class Counted : public Scene {
-public:
-    static Counted* create(int* alive, const Color4B& color, Heard* heard) {
-        auto* scene = new Counted();
-        scene->init();
-        scene->addChild(LayerColor::create(color));
-        scene->_alive = alive;
-        scene->_heard = heard;
-        ++*alive;
-        scene->autorelease();
-        return scene;
-    }
-    ~Counted() override { --*_alive; }
-    void onEnter() override {
-        Scene::onEnter();
-        ++_heard->entered;
-    }
-    void onEnterTransitionDidFinish() override {
-        Scene::onEnterTransitionDidFinish();
-        ++_heard->finished;
-    }
-    void onExitTransitionDidStart() override {
-        ++_heard->exitStarted;
-        Scene::onExitTransitionDidStart();
-    }
-    void onExit() override {
-        ++_heard->exited;
-        Scene::onExit();
-    }
-
-private:
-    int* _alive = nullptr;
-    Heard* _heard = nullptr;
-};
+using vqtest::CountedScene;
+using vqtest::Heard;
 
 const Color4B RED{255, 0, 0, 255};
 const Color4B BLUE{0, 0, 255, 255};
@@ -65,7 +28,7 @@ protected:
     void SetUp() override {
         director->reset();
         director->setRenderer(&renderer);
-        outgoing = Counted::create(&alive, RED, &out);
+        outgoing = CountedScene::create(&alive, &out, RED);
         director->runWithScene(outgoing);
     }
     void TearDown() override { director->reset(); }
@@ -85,7 +48,7 @@ protected:
     vqtest::RecordingRenderer renderer;
     int alive = 0;
     Heard out, in, third;
-    Counted* outgoing = nullptr;
+    CountedScene* outgoing = nullptr;
 };
 
 struct Kind {
@@ -96,7 +59,7 @@ struct Kind {
 class TransitionKindTest : public TransitionTest, public ::testing::WithParamInterface<Kind> {};
 
 TEST_P(TransitionKindTest, ScenesHearOfTheChangeOnceAtTheRightFrames) {
-    Counted* incoming = Counted::create(&alive, BLUE, &in);
+    CountedScene* incoming = CountedScene::create(&alive, &in, BLUE);
     director->replaceScene(GetParam().make(1.0f, incoming));
     EXPECT_TRUE(director->isTransitionRunning());
     director->mainLoop(1.0f / 60); // the transition takes over at the end of this frame
@@ -131,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Kind>& param) { return std::string(param.param.name); });
 
 TEST_F(TransitionTest, FadeGoesThroughItsColour) {
-    Counted* incoming = Counted::create(&alive, BLUE, &in);
+    CountedScene* incoming = CountedScene::create(&alive, &in, BLUE);
     director->replaceScene(TransitionFade::create(1.0f, incoming, Color3B(0, 255, 0)));
     director->mainLoop(0.25f); // take-over
     director->mainLoop(0.25f); // a quarter through: the old scene, half covered
@@ -146,7 +109,7 @@ TEST_F(TransitionTest, FadeGoesThroughItsColour) {
 }
 
 TEST_F(TransitionTest, CrossFadeLaysTheFadingSceneOverTheNewOne) {
-    Counted* incoming = Counted::create(&alive, BLUE, &in);
+    CountedScene* incoming = CountedScene::create(&alive, &in, BLUE);
     director->replaceScene(TransitionCrossFade::create(1.0f, incoming));
     director->mainLoop(0.25f);
     director->mainLoop(0.25f);
@@ -179,7 +142,7 @@ TEST_F(TransitionTest, TilesFadeFromTheBottomLeftToTheTopRight) {
     EXPECT_LT(TransitionTileFade::tileOpacity(0, 0, columns, rows, 0.2f), 1);
     EXPECT_FLOAT_EQ(TransitionTileFade::tileOpacity(columns - 1, rows - 1, columns, rows, 0.2f), 1);
 
-    Counted* incoming = Counted::create(&alive, BLUE, &in);
+    CountedScene* incoming = CountedScene::create(&alive, &in, BLUE);
     director->replaceScene(TransitionTileFade::create(1.0f, incoming));
     director->mainLoop(0.5f);
     director->mainLoop(0.5f - 1e-3f); // halfway
@@ -198,10 +161,10 @@ TEST_F(TransitionTest, TilesFadeFromTheBottomLeftToTheTopRight) {
 }
 
 TEST_F(TransitionTest, ReplacingDuringATransitionFollowsItsEnd) {
-    Counted* middle = Counted::create(&alive, BLUE, &in);
+    CountedScene* middle = CountedScene::create(&alive, &in, BLUE);
     director->replaceScene(TransitionFade::create(0.5f, middle));
     director->mainLoop(0.1f);
-    Counted* last = Counted::create(&alive, Color4B(0, 255, 0, 255), &third);
+    CountedScene* last = CountedScene::create(&alive, &third, Color4B(0, 255, 0, 255));
     director->replaceScene(last);
     director->mainLoop(0.5f); // the fade ends; the waiting change is next
     EXPECT_EQ(director->getRunningScene(), middle);
@@ -215,7 +178,7 @@ TEST_F(TransitionTest, ReplacingDuringATransitionFollowsItsEnd) {
 
 TEST_F(TransitionTest, FirstSceneBehindAFadeAndZeroDuration) {
     director->reset();
-    Counted* first = Counted::create(&alive, BLUE, &in);
+    CountedScene* first = CountedScene::create(&alive, &in, BLUE);
     director->runWithScene(TransitionFade::create(0, first));
     EXPECT_EQ(in.entered, 1);
     director->mainLoop(1.0f / 60);
@@ -224,7 +187,7 @@ TEST_F(TransitionTest, FirstSceneBehindAFadeAndZeroDuration) {
 }
 
 TEST_F(TransitionTest, ResetDuringATransitionLetsBothScenesGo) {
-    Counted* incoming = Counted::create(&alive, BLUE, &in);
+    CountedScene* incoming = CountedScene::create(&alive, &in, BLUE);
     director->replaceScene(TransitionCrossFade::create(1.0f, incoming));
     director->mainLoop(0.1f);
     director->mainLoop(0.1f);
@@ -233,7 +196,7 @@ TEST_F(TransitionTest, ResetDuringATransitionLetsBothScenesGo) {
 }
 
 TEST_F(TransitionTest, TouchesWaitUntilTheScenesHaveChanged) {
-    Counted* incoming = Counted::create(&alive, BLUE, &in);
+    CountedScene* incoming = CountedScene::create(&alive, &in, BLUE);
     int began = 0, ended = 0, cancelled = 0;
     auto* listener = EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [&](Touch*, Event*) { return ++began > 0; };
