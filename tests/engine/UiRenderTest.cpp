@@ -117,3 +117,25 @@ TEST_F(UiRenderTest, CapInsetsKeepTheCornersOfAStretchedPicture) {
         EXPECT_EQ(inside.g > 200, sliced) << sliced;
     }
 }
+
+TEST_F(UiRenderTest, ATrimmedSheetFrameKeepsItsPlaceInThePicture) {
+    // An 8 x 8 red piece cut from the top-right quarter of a 16 x 16 picture.
+    Image piece;
+    ASSERT_TRUE(piece.initWithRawData(8, 8));
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) piece.setPixel(x, y, Color4B(255, 0, 0, 255));
+    }
+    Texture2D* texture = TextureCache::getInstance()->addImage(piece, "ui-test-trimmed");
+    ASSERT_NE(texture, nullptr);
+    SpriteFrameCache::getInstance()->addSpriteFrame(
+        SpriteFrame::createWithTexture(texture, Rect(0, 0, 8, 8), Vec2(4, 4), Size(16, 16)), "ui-test-trimmed");
+    ImageView* view = ImageView::create("ui-test-trimmed");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getContentSize(), Size(16, 16));
+    view->setAnchorPoint(Vec2::ZERO);
+    view->setContentSize(Size(32, 32));
+    Image image = render(view, 32, 32);
+    EXPECT_TRUE(vqtest::colorNear(at(image, 24, 24), Color4B(255, 0, 0, 255)));
+    EXPECT_TRUE(vqtest::colorNear(at(image, 8, 8), Color4B::BLACK));
+    EXPECT_TRUE(vqtest::colorNear(at(image, 8, 24), Color4B::BLACK));
+}

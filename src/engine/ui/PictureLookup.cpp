@@ -18,8 +18,10 @@ bool findPicture(const std::string& name, Picture& out) {
         out.texture = frame->getTexture();
         out.rect = frame->getRect();
         out.size = frame->getOriginalSize();
+        out.offset = frame->getOffset();
         if (out.size.width <= 0 || out.size.height <= 0) {
             out.size = frame->getRect().size;
+            out.offset = Vec2::ZERO;
         }
         return true;
     }

@@ -15,6 +15,7 @@ struct Picture {
     RefPtr<Texture2D> texture;
     Rect rect;  // inside the texture, pixels, origin top left
     Size size;  // the untrimmed picture size in points
+    Vec2 offset; // of the trimmed rect's centre from the untrimmed centre, points, y up
 };
 
 // False (nothing logged: callers log with their context) when the name is

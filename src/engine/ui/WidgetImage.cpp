@@ -25,6 +25,7 @@ bool WidgetImage::load(const std::string& name, const char* owner) {
     _texture = picture.texture;
     _rect = picture.rect;
     _originalSize = picture.size;
+    _trimOffset = picture.offset;
     return true;
 }
 
@@ -32,6 +33,7 @@ void WidgetImage::clear() {
     _texture = nullptr;
     _rect = Rect::ZERO;
     _originalSize = Size::ZERO;
+    _trimOffset = Vec2::ZERO;
     _name.clear();
 }
 
@@ -55,7 +57,17 @@ void WidgetImage::draw(Renderer* renderer, const AffineTransform& nodeToWorld, c
     const bool sliced = caps.size.width > 0 && caps.size.height > 0 && caps.getMaxX() < w && caps.getMaxY() < h &&
                         caps.origin.x >= 0 && caps.origin.y >= 0;
     if (!sliced) {
-        drawRegion(renderer, nodeToWorld, dest, _rect, color);
+        const Size& full = _originalSize;
+        if (full.width <= 0 || full.height <= 0 || (full == _rect.size && _trimOffset == Vec2::ZERO)) {
+            drawRegion(renderer, nodeToWorld, dest, _rect, color);
+            return;
+        }
+        // A trimmed sheet frame: its rect covers only part of the picture.
+        const float sx = dest.size.width / full.width, sy = dest.size.height / full.height;
+        const float x = (full.width - w) / 2 + _trimOffset.x;
+        const float y = (full.height - h) / 2 + _trimOffset.y;
+        drawRegion(renderer, nodeToWorld, Rect(dest.origin.x + x * sx, dest.origin.y + y * sy, w * sx, h * sy), _rect,
+                   color);
         return;
     }
     // Source columns and rows (texture space, top-down) and their widths.

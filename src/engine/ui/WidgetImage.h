@@ -51,6 +51,7 @@ private:
     RefPtr<Texture2D> _texture;
     Rect _rect;          // the picture inside the texture, texture pixels, origin top left
     Size _originalSize;  // the untrimmed frame size
+    Vec2 _trimOffset;    // the trimmed rect's centre from the untrimmed centre
     Rect _capInsets;
     std::string _name;
 };
