@@ -44,7 +44,10 @@ int AudioManager::playBgm(const std::string& name, float fadeTime, bool loop, fl
         return INVALID_AUDIO_ID;
     }
     vq::TrackPlayer* player = trackPlayer();
-    if (_bgmName == name && player->getState(_bgmId) == vq::AudioState::PLAYING) {
+    // Music on its way out (a stop or pause fading) is not "already playing":
+    // keeping it would let the fade silence the music that was just asked for.
+    const bool leaving = _fadeState == FADE_OUT_STOP || _fadeState == FADE_OUT_PAUSE;
+    if (_bgmName == name && player->getState(_bgmId) == vq::AudioState::PLAYING && !leaving) {
         return _bgmId;
     }
     stopBgm(0.0f, true);

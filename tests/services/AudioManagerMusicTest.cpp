@@ -34,6 +34,26 @@ TEST_F(AudioManagerMusicTest, TheSameMusicIsNotRestarted) {
     EXPECT_TRUE(manager->isPlayingBgm());
 }
 
+TEST_F(AudioManagerMusicTest, AskingForMusicThatIsFadingOutStartsItAgain) {
+    for (bool pause : {false, true}) {
+        SCOPED_TRACE(pause ? "pause" : "stop");
+        manager->playBgm("title", 0.0f, true);
+        if (pause) {
+            manager->pauseBgm(1.0f);
+        } else {
+            manager->stopBgm(1.0f, true);
+        }
+        frame(0.5f);
+        const int id = manager->playBgm("title", 0.0f, true);
+        for (int i = 0; i < 15; ++i) {
+            frame(0.1f);
+        }
+        EXPECT_EQ(tracks().getState(id), vq::AudioState::PLAYING) << dump();
+        EXPECT_FLOAT_EQ(tracks().getVolume(id), 0.5f);
+        manager->stopBgm(0.0f, true);
+    }
+}
+
 TEST_F(AudioManagerMusicTest, NewMusicStopsTheOldAtOnceAndFadesIn) {
     const int title = manager->playBgm("title", 0.0f, true);
     const int next = manager->playBgm("chapter_select", 1.0f, true, 0.8f);
