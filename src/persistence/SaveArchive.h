@@ -32,7 +32,8 @@ public:
 
     // Packs files from disk, each under its name without the folder. A file
     // that cannot be read is left out (and logged) and the others are still
-    // written; the result is then false. False too when writing fails.
+    // written; the result is then false. With none readable nothing is
+    // written (the old archive stays). False too when writing fails.
     static bool createArchive(const std::vector<std::string>& filePaths, const std::string& archivePath,
                               const std::string& password);
 
