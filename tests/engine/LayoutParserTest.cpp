@@ -201,3 +201,18 @@ TEST(TimelineSampleTest, EasesStartAtZeroAndEndAtOne) {
     }
     EXPECT_GT(applyEase(EaseType::BACK_OUT, 0.7f), 1.0f); // overshoots
 }
+
+TEST(LayoutParserTest, TheDocumentedExampleIsAValidLayout) {
+    const std::string doc =
+        vq::FileUtils::getInstance()->getStringFromFile(std::string(VELQUOR_SOURCE_DIR) + "/docs/layout-format.md");
+    const size_t begin = doc.find("```json\n");
+    ASSERT_NE(begin, std::string::npos);
+    const size_t end = doc.find("```", begin + 8);
+    ASSERT_NE(end, std::string::npos);
+    vqtest::LogCapture log;
+    LayoutData data;
+    ASSERT_TRUE(LayoutParser::parse(doc.substr(begin + 8, end - begin - 8), "example", data));
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    EXPECT_EQ(data.root.name, "DialogLayer");
+    EXPECT_EQ(data.timeline.tracks.size(), 2u);
+}
