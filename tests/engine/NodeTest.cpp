@@ -291,6 +291,34 @@ TEST_F(NodeTest, PerNodeUpdateRunsWhileTheNodeRuns) {
     EXPECT_EQ(journal.size(), 1u);
 }
 
+TEST_F(NodeTest, UpdateThatRemovesItsOwnNodeReturnsSafely) {
+    class Leaver : public Node {
+    public:
+        int* after = nullptr;
+        void update(float) override {
+            removeFromParent(); // the scene held the last reference
+            ++*after;           // still a live object here
+            setPosition(1, 1);
+        }
+    };
+    int after = 0;
+    auto* leaver = new Leaver();
+    leaver->after = &after;
+    scene->addChild(leaver);
+    leaver->release(); // the scene's reference is the only one
+    leaver->scheduleUpdate();
+    Node* timed = Node::create();
+    scene->addChild(timed);
+    timed->schedule([timed, &after](float) {
+        timed->removeFromParent();
+        after += timed->getChildrenCount() == 0 ? 10 : 0;
+    }, 0, "leave");
+    Director::getInstance()->mainLoop(0.1f);
+    Director::getInstance()->mainLoop(0.1f);
+    EXPECT_EQ(after, 11);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
 TEST_F(NodeTest, ScheduleOnceAndKeyedTimers) {
     Node* node = Node::create();
     scene->addChild(node);

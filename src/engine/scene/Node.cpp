@@ -3,6 +3,7 @@
 #include "engine/action/Action.h"
 #include "engine/action/ActionManager.h"
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/Touch.h"
 #include "engine/scene/Director.h"
@@ -593,24 +594,35 @@ void Node::setActionManager(ActionManager* manager) {
 // --- scheduling ---
 
 void Node::scheduleUpdateWithPriority(int priority) {
-    _scheduler->scheduleUpdate(this, priority, !_running, [this](float dt) { update(dt); });
+    // Held during the call: an update that removes its own node still returns into a live object.
+    _scheduler->scheduleUpdate(this, priority, !_running, [this](float dt) {
+        RefPtr<Node> guard(this);
+        update(dt);
+    });
 }
 
 void Node::unscheduleUpdate() { _scheduler->unscheduleUpdate(this); }
 
 void Node::update(float) {}
 
+std::function<void(float)> Node::guarded(const std::function<void(float)>& callback) {
+    return [this, callback](float dt) {
+        RefPtr<Node> guard(this);
+        callback(dt);
+    };
+}
+
 void Node::schedule(const std::function<void(float)>& callback, float interval, const std::string& key) {
-    _scheduler->schedule(callback, this, interval, Scheduler::REPEAT_FOREVER, 0, !_running, key);
+    _scheduler->schedule(guarded(callback), this, interval, Scheduler::REPEAT_FOREVER, 0, !_running, key);
 }
 
 void Node::schedule(const std::function<void(float)>& callback, float interval, unsigned repeat, float delay,
                     const std::string& key) {
-    _scheduler->schedule(callback, this, interval, repeat, delay, !_running, key);
+    _scheduler->schedule(guarded(callback), this, interval, repeat, delay, !_running, key);
 }
 
 void Node::scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key) {
-    _scheduler->schedule(callback, this, 0, 0, delay, !_running, key);
+    _scheduler->schedule(guarded(callback), this, 0, 0, delay, !_running, key);
 }
 
 void Node::unschedule(const std::string& key) { _scheduler->unschedule(key, this); }

@@ -233,6 +233,8 @@ protected:
 
 private:
     void insertSorted(Node* child);
+    // Keeps the node alive while a scheduled callback of its runs.
+    std::function<void(float)> guarded(const std::function<void(float)>& callback);
     void detachChild(size_t index, bool cleanup);
     void propagateOpacity();
     void propagateColor();
