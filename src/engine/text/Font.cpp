@@ -31,8 +31,7 @@ Font* Font::create(const std::string& file, int size) { return createAutorelease
 
 Font::~Font() {
     _glyphs.clear();
-    // The library may have been shut down at exit before the cache let go.
-    if (_font && TTF_WasInit() > 0) {
+    if (_font) {
         TTF_CloseFont(_font);
     }
 }

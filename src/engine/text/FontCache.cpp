@@ -2,8 +2,6 @@
 
 #include "engine/text/FontAliases.h"
 
-#include <SDL_ttf.h>
-
 namespace vq {
 
 FontCache* FontCache::_instance = nullptr;
@@ -27,12 +25,9 @@ void FontCache::deleteInstance() {
     _instance = nullptr;
 }
 
-FontCache::~FontCache() {
-    _fonts.clear();
-    if (TTF_WasInit() > 0) {
-        TTF_Quit();
-    }
-}
+// The font library stays open for the process: a label (or a pending
+// autorelease) may still hold a font when the cache goes.
+FontCache::~FontCache() = default;
 
 Font* FontCache::openFile(const std::string& file, int size) {
     if (file.empty()) {

@@ -15,7 +15,7 @@ namespace vq {
 class FontCache {
 public:
     static FontCache* getInstance();
-    // Closes every font (labels keep the glyph pictures they show).
+    // Lets go of every font (labels keep the fonts and glyph pictures they show).
     static void deleteInstance();
 
     // The font for a content font name (resolved through FontAliases) at a
