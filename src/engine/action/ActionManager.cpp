@@ -30,9 +30,12 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!element) {
         element = new Element;
         element->target = target;
-        element->paused = paused;
         _elements.push_back(element);
         _byTarget[target] = element;
+    }
+    if (getNumberOfRunningActionsInTarget(target) == 0) {
+        // A fresh start (also for an element emptied earlier in this step).
+        element->paused = paused;
     }
     action->retain();
     action->_addedInFrame = _updating ? _frame : 0;
@@ -217,19 +220,17 @@ void ActionManager::update(float dt) {
     }
     _updating = false;
     ++_frame;
-    // Drop the holes and the elements that ran out of actions.
-    for (size_t e = 0; e < _elements.size();) {
-        Element* element = _elements[e];
+    // Drop the holes and the elements that ran out of actions (keeping the
+    // order in which targets started, so that frames stay predictable).
+    std::erase_if(_elements, [this](Element* element) {
         compact(element);
-        if (element->actions.empty()) {
-            _byTarget.erase(element->target);
-            _elements[e] = _elements.back();
-            _elements.pop_back();
-            delete element;
-        } else {
-            ++e;
+        if (!element->actions.empty()) {
+            return false;
         }
-    }
+        _byTarget.erase(element->target);
+        delete element;
+        return true;
+    });
 }
 
 } // namespace vq
