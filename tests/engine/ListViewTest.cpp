@@ -102,6 +102,16 @@ TEST_F(ListViewTest, ItemButtonsTakeTapsButADragScrollsInstead) {
     EXPECT_EQ(events.back(), 3); // cancelled: the drag was a scroll, not a tap
     EXPECT_GT(list->getInnerContainerPosition().y, before + 100);
 
+    // An item that lets the touch through as well scrolls the list only once per move.
+    button->setSwallowTouches(false);
+    list->setBounceEnabled(false);
+    list->jumpToTop();
+    const float top = list->getInnerContainerPosition().y;
+    const Vec2 start = worldBox(button).origin + Vec2(140, 40);
+    drag(start, start + Vec2(0, 100));
+    EXPECT_NEAR(list->getInnerContainerPosition().y, top + 100 - ScrollView::kDragThreshold, 10.5f);
+    EXPECT_LT(list->getInnerContainerPosition().y, top + 101);
+
     // A row scrolled out of the view takes no touch where it is hidden.
     list->jumpToTop();
     auto* last = seekByName<Button>(list->getItem(9), "ButtonItem");

@@ -277,7 +277,11 @@ void ScrollView::update(float dt) {
 // --- touches ---
 
 void ScrollView::handlePress(Touch* touch) {
+    if (touch == _pressTouch) {
+        return; // already heard through an item
+    }
     _pressTouch = touch;
+    _hasLastMove = false;
     _dragging = false;
     _samples.clear();
     // A touch stops the content where it is (and cancels a glide).
@@ -287,9 +291,13 @@ void ScrollView::handlePress(Touch* touch) {
 }
 
 void ScrollView::handleMove(Touch* touch, Widget* sender) {
-    if (touch != _pressTouch) {
+    // A touch can reach the view twice (through an item that does not
+    // swallow, and through the view's own listener): one move is one move.
+    if (touch != _pressTouch || (_hasLastMove && touch->getLocation() == _lastMove)) {
         return;
     }
+    _lastMove = touch->getLocation();
+    _hasLastMove = true;
     if (!_dragging) {
         Vec2 offset = touch->getLocation() - touch->getStartLocation();
         if (_direction == Direction::VERTICAL) offset.x = 0;
@@ -315,6 +323,7 @@ void ScrollView::handleRelease() {
     const bool wasDragging = _dragging;
     _dragging = false;
     _pressTouch = nullptr;
+    _hasLastMove = false;
     if (!wasDragging) {
         return;
     }

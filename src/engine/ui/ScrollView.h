@@ -144,6 +144,8 @@ protected:
 
     // Touch state.
     const Touch* _pressTouch = nullptr;
+    Vec2 _lastMove;
+    bool _hasLastMove = false;
     bool _dragging = false;
     struct Sample {
         Vec2 delta;
