@@ -384,10 +384,11 @@ void EventDispatcher::forEachListener(const std::string& listenerID, const std::
     if (!list) {
         return;
     }
-    if (_dispatchDepth == 0) {
+    if (list->walking == 0) {
         sortListeners(*list);
     }
     ++_dispatchDepth;
+    ++list->walking;
     // The vectors do not change while the depth is above zero.
     const std::vector<EventListener*>& fixed = list->fixed;
     const std::vector<EventListener*>& sceneGraph = list->sceneGraph;
@@ -402,6 +403,7 @@ void EventDispatcher::forEachListener(const std::string& listenerID, const std::
     for (; !stopped && i < fixed.size(); ++i) {
         stopped = isAvailable(fixed[i]) && fn(fixed[i]);
     }
+    --list->walking;
     endDispatch();
 }
 

@@ -72,6 +72,7 @@ private:
         bool fixedDirty = false;
         bool sceneGraphDirty = false;
         uint64_t graphVersion = 0;
+        int walking = 0; // dispatches walking this list right now (it may not be re-sorted then)
     };
 
     void addListener(EventListener* listener);
