@@ -10,6 +10,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/EditBox.h"
 
 #include "support/TempDir.h"
 
@@ -175,6 +176,35 @@ TEST_F(HeadlessRun, AScreenshotThatCannotBeWrittenFailsTheRun) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(run(app, {"--frames", "2", "--screenshot", "1:" + blocker + "/shot.png"}), 1);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("frame 1"), std::string::npos);
+}
+
+// The whole road of typed text: a scripted tap focuses the edit box, the
+// typed text and Backspace reach it through the dispatcher.
+class EditBoxApp : public vq::Application {
+public:
+    vq::RefPtr<vq::ui::EditBox> box;
+    bool applicationDidFinishLaunching() override {
+        vq::Director* director = vq::Director::getInstance();
+        director->setView(vq::View::create("edit"));
+        director->getView()->setDesignResolutionSize(640, 1136, vq::ResolutionPolicy::SHOW_ALL);
+        vq::Scene* scene = vq::Scene::create();
+        box = vq::ui::EditBox::create(vq::Size(400, 60));
+        box->setPosition(320, 568);
+        scene->addChild(box.get());
+        director->runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+TEST_F(HeadlessRun, ScriptedTextReachesTheEditBoxTheTapFocused) {
+    EditBoxApp app;
+    const std::string input = _dir.write("typing.txt", "2 text ignored\n3 tap 320 568\n4 text 山田\n5 key backspace\n6 text 川\n");
+    const vq::CommandLineResult parsed =
+        vq::parseCommandLine({"--headless", "--assets", _dir.path(), "--frames", "8", "--input", input});
+    ASSERT_EQ(vq::launchApplication(app, parsed.options), 0);
+    EXPECT_EQ(app.box->getText(), "山川");
 }
 
 } // namespace
