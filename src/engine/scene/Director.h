@@ -18,6 +18,10 @@ class View;
 // actions, scene changes, drawing and the autorelease pool. The clock is the
 // caller's: whoever runs the loop hands each frame's time to mainLoop(dt)
 // (tests by hand, headless runs with the frame interval exactly).
+//
+// The scene graph, actions, schedules and listeners belong to the main
+// thread; another thread reaches them only through
+// getScheduler()->runOnMainThread.
 class Director {
 public:
     static Director* getInstance();
