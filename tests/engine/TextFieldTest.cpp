@@ -97,6 +97,13 @@ TEST_F(TextFieldTest, EditBoxEndsEditingOnReturnAndWhenAnotherFieldTakesTheFocus
     using E = EditBox::EventType;
     EXPECT_EQ(events, (std::vector<E>{E::EDITING_DID_BEGIN, E::TEXT_CHANGED, E::RETURN, E::EDITING_DID_END}));
 
+    // A tap elsewhere ends editing too.
+    events.clear();
+    box->openKeyboard();
+    tap(Vec2(50, 50));
+    EXPECT_FALSE(box->isAttached());
+    EXPECT_EQ(events, (std::vector<E>{E::EDITING_DID_BEGIN, E::EDITING_DID_END}));
+
     events.clear();
     box->openKeyboard();
     TextField* field = makeField(scene, 0);

@@ -1,5 +1,7 @@
 #include "engine/ui/TextInput.h"
 
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListenerTouch.h"
 #include "engine/event/Touch.h"
 #include "engine/render/Renderer.h"
 #include "engine/text/TextLayout.h"
@@ -55,7 +57,10 @@ void popLetter(std::string& text) {
 
 } // namespace
 
+TextInput::TextInput() = default;
+
 TextInput::~TextInput() {
+    watchOutsideTaps(false);
     if (_attached) {
         _destroying = true;
         IMEDispatcher::getInstance()->detach(this);
@@ -160,6 +165,7 @@ void TextInput::attachWithIME() {
     _attached = IMEDispatcher::getInstance()->getFocused() == this;
     if (_attached) {
         RefPtr<TextInput> keep(this);
+        watchOutsideTaps(true);
         onAttached();
     }
 }
@@ -225,11 +231,38 @@ void TextInput::didDetach() {
     if (_destroying) {
         return;
     }
+    watchOutsideTaps(false);
     refreshLabel();
     if (was) {
         RefPtr<TextInput> keep(this);
         onDetached();
     }
+}
+
+void TextInput::watchOutsideTaps(bool watch) {
+    EventDispatcher* dispatcher = getEventDispatcher();
+    if (!dispatcher) {
+        return;
+    }
+    if (!watch) {
+        if (_outsideListener) {
+            dispatcher->removeEventListener(_outsideListener.get());
+            _outsideListener = nullptr;
+        }
+        return;
+    }
+    if (_outsideListener) {
+        return;
+    }
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [this](Touch* touch, Event*) {
+        if (!hitTest(touch->getLocation())) {
+            detachWithIME();
+        }
+        return false; // only watching: the touch goes on to whoever is under it
+    };
+    _outsideListener = listener;
+    dispatcher->addEventListenerWithFixedPriority(listener, -1);
 }
 
 Rect TextInput::getInputRect() const {

@@ -56,7 +56,7 @@ public:
     Label* getVirtualRenderer() const { return _label.get(); }
 
 protected:
-    TextInput() = default;
+    TextInput();
     bool initTextInput();
     // What the subclasses report.
     virtual void onAttached() {}
@@ -69,6 +69,10 @@ protected:
     // Draws the label inside `area` (node space), with a caret while attached.
     void drawText(Renderer* renderer, const AffineTransform& nodeToWorld, const Rect& area,
                   TextHAlignment alignment);
+
+    // While attached: hears every touch first, so that a tap elsewhere ends editing.
+    void watchOutsideTaps(bool watch);
+    RefPtr<EventListenerTouchOneByOne> _outsideListener;
 
     RefPtr<Label> _label;
     std::string _text, _composition, _placeholder;
