@@ -225,9 +225,7 @@ int FrameLoop::runWindow() {
         if (events.isWindowAway() || director->isAnimationStopped()) {
             // Nothing is drawn: wait for the window to come back, serving the
             // main-thread queue now and then.
-            if (SDL_WaitEventTimeout(nullptr, kAwayWaitMs)) {
-                // handled on the next turn
-            }
+            (void)SDL_WaitEventTimeout(nullptr, kAwayWaitMs); // an event wakes the loop at once
             director->mainLoop(0);
             last = next = now();
             --frame; // away time is not part of the frame count
