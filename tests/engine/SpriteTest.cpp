@@ -5,6 +5,8 @@
 #include "engine/scene/SpriteFrame.h"
 #include "support/LogCapture.h"
 
+#include <cmath>
+
 using namespace vq;
 using vqtest::colorNear;
 using vqtest::renderFixture;
@@ -193,4 +195,62 @@ TEST_F(SpriteTest, MissingPicturesAndFramesAreLoggedAndNeverCrash) {
     root->addChild(shown);
     const Image frame = draw(root);
     EXPECT_TRUE(colorNear(at(frame, 32, 32), Color4B::BLACK));
+}
+
+TEST_F(SpriteTest, TurnedPlainBoxesAreWholeWithoutSeams) {
+    // A 20 x 20 box centred between pixels, turned: every row and column through
+    // it is one unbroken run of its colour, about as long as the turned square's
+    // chord there (software turning may place the picture a pixel or so off).
+    for (float rotation : {90.0f, 270.0f, 180.0f, 45.0f, -30.0f})
+    for (float offset : {0.5f, 0.25f, 0.8f}) {
+        const float centre = 31 + offset;
+        RefPtr<Node> root = Node::create();
+        Sprite* sprite = box(20, 20, Color3B::RED);
+        sprite->setPosition(centre, centre);
+        sprite->setRotation(rotation);
+        root->addChild(sprite);
+        const Image frame = draw(root);
+        const float radians = rotation * 3.14159265f / 180;
+        auto insideSquare = [&](int px, int py) {
+            // Pixel centre to design points, then turned back (clockwise rotation, y up).
+            const float x = static_cast<float>(px) + 0.5f - centre;
+            const float y = static_cast<float>(kSize - py) - 0.5f - centre;
+            const float lx = x * std::cos(radians) - y * std::sin(radians);
+            const float ly = x * std::sin(radians) + y * std::cos(radians);
+            return std::fabs(lx) <= 10 && std::fabs(ly) <= 10;
+        };
+        const bool rightAngle = std::fmod(rotation, 90.0f) == 0;
+        int rowStart[2] = {-1, -1}, rowEnd[2] = {-1, -1}; // per direction: the first line's run
+        for (int line = 26; line <= 37; ++line) {
+            for (bool rows : {true, false}) {
+                int first = -1, last = -1, count = 0, expected = 0;
+                for (int i = 0; i < kSize; ++i) {
+                    const int px = rows ? i : line;
+                    const int py = rows ? line : i;
+                    if (frame.getPixel(px, py).r > 128) {
+                        first = first < 0 ? i : first;
+                        last = i;
+                        ++count;
+                    }
+                    expected += insideSquare(px, py) ? 1 : 0;
+                }
+                const std::string what = "rotation " + std::to_string(rotation) + " at " + std::to_string(centre) +
+                                         (rows ? " row " : " column ") + std::to_string(line);
+                ASSERT_GE(first, 0) << what;
+                EXPECT_EQ(count, last - first + 1) << what << ": a gap in the run";
+                EXPECT_NEAR(count, expected, 3) << what;
+                // Turned by a right angle it is still a rectangle: every run starts and ends alike.
+                if (rightAngle) {
+                    int& start = rowStart[rows ? 0 : 1];
+                    int& end = rowEnd[rows ? 0 : 1];
+                    if (start < 0) {
+                        start = first;
+                        end = last;
+                    }
+                    EXPECT_EQ(first, start) << what;
+                    EXPECT_EQ(last, end) << what;
+                }
+            }
+        }
+    }
 }

@@ -236,6 +236,8 @@ Texture2D* TextureCache::getWhiteTexture() {
         }
         auto* texture = new Texture2D();
         texture->initWithImage(std::move(white), "");
+        // Stretched and turned, a smoothed white square would fade at its edges.
+        texture->setAliasTexParameters();
         _white = adoptRef(texture);
     }
     return _white.get();

@@ -357,6 +357,8 @@ void SdlRenderer::drawTexture(Texture2D* texture, const Rect& textureRect, const
     const float dot = m.a * m.c + m.b * m.d;
     if (xLen > 0 && yLen > 0 && std::fabs(dot) <= 1e-4f * xLen * yLen) {
         // Rotated (and scaled or mirrored) without skew: SDL turns the copy about its centre.
+        // (Not triangles: SDL's software path takes a quad turned by a right angle
+        // and mirrored for a mere flip.) In software the turn may sit a pixel off.
         const Vec2 centre = m.apply({size.width / 2, size.height / 2});
         const float w = xLen * size.width;
         const float h = yLen * size.height;
@@ -427,7 +429,9 @@ void SdlRenderer::drawSolidRect(const AffineTransform& nodeToWorld, const Size& 
         ++_drawCalls;
         return;
     }
-    drawQuadGeometry(nullptr, m, size, Rect::ZERO, {color.r, color.g, color.b, alpha}, SDL_BLENDMODE_BLEND);
+    // Turned or skewed: the white texture takes the textured paths, whose edges
+    // meet cleanly (SDL's software triangle filler leaves seams between the halves).
+    drawTexture(TextureCache::getInstance()->getWhiteTexture(), Rect(0, 0, 2, 2), nodeToWorld, size, color);
 }
 
 void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex2D* vertices, int vertexCount, const int* indices,
