@@ -99,6 +99,24 @@ TEST_F(DirectorTest, DrawsTheRunningSceneThroughTheRenderer) {
     EXPECT_EQ(renderer.rects[0].transform.apply(Vec2::ZERO), Vec2(5, 6));
 }
 
+TEST_F(DirectorTest, ChildrenBelowZeroDrawUnderTheirParent) {
+    Scene* scene = Scene::create();
+    LayerColor* parent = LayerColor::create(Color4B(2, 0, 0, 255), 10, 10);
+    scene->addChild(parent);
+    parent->addChild(LayerColor::create(Color4B(3, 0, 0, 255), 10, 10), 1);
+    parent->addChild(LayerColor::create(Color4B(1, 0, 0, 255), 10, 10), -1);
+    parent->addChild(LayerColor::create(Color4B(4, 0, 0, 255), 10, 10), 1);
+    director->runWithScene(scene);
+    vqtest::RecordingRenderer renderer;
+    director->setRenderer(&renderer);
+    director->mainLoop(1.0f / 60);
+    std::vector<int> order;
+    for (const auto& rect : renderer.rects) {
+        order.push_back(rect.color.r);
+    }
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
+}
+
 TEST_F(DirectorTest, DrawOnlyWhenDirtySkipsUnchangedFrames) {
     Scene* scene = Scene::create();
     Node* node = Node::create();
