@@ -4,6 +4,7 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/Sprite.h"
 #include "support/TempDir.h"
@@ -136,4 +137,28 @@ TEST_F(CaptureTest, FailuresAreReportedToo) {
         EXPECT_FALSE(outcome->ok) << c.what;
     }
     Director::getInstance()->setRenderer(renderer.get());
+}
+
+TEST_F(CaptureTest, TheDirectorsFrameLoopDrawsCapturesAndAnswersOnTheFollowingFrame) {
+    Director* director = Director::getInstance();
+    Scene* scene = Scene::create();
+    Sprite* sprite = Sprite::create();
+    sprite->setTextureRect(Rect(0, 0, kSize, kSize));
+    sprite->setAnchorPoint(Vec2::ZERO);
+    sprite->setColor(Color3B(20, 160, 90));
+    scene->addChild(sprite);
+    director->runWithScene(scene);
+    director->mainLoop(1.0f / 60); // the scene takes the stage
+
+    std::optional<Outcome> outcome;
+    utils::captureScreen([&](bool ok, const std::string& path) { outcome = Outcome{ok, path}; }, "loop.png");
+    director->mainLoop(1.0f / 60);
+    EXPECT_FALSE(outcome.has_value());
+    director->mainLoop(1.0f / 60);
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_TRUE(outcome->ok);
+    Image written;
+    ASSERT_TRUE(written.initWithImageFile(outcome->path));
+    EXPECT_TRUE(colorNear(written.getPixel(10, 10), Color4B(20, 160, 90, 255)));
+    director->reset();
 }
