@@ -79,6 +79,14 @@ TEST_F(ParticleTest, MalformedDescriptionsAreRefused) {
         EXPECT_TRUE(logs.contains(c.logged)) << c.what;
     }
     EXPECT_NE(systemFrom(description({})), nullptr);
+    {
+        // A texture that is not there is no reason to refuse: plain squares are drawn.
+        vqtest::LogCapture logs;
+        ParticleSystemQuad* plain = systemFrom(description({{"textureFileName", "gone.png"}}));
+        ASSERT_NE(plain, nullptr);
+        EXPECT_EQ(plain->getTexture(), nullptr);
+        EXPECT_TRUE(logs.contains("gone.png is not found"));
+    }
 
     vqtest::TempDir dir;
     vqtest::LogCapture logs;
