@@ -3,7 +3,7 @@
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/InitAutoreleased.h"
+#include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Text.h"

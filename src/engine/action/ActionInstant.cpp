@@ -1,6 +1,6 @@
 #include "engine/action/ActionInstant.h"
 
-#include "engine/scene/InitAutoreleased.h"
+#include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 
 #include <new>

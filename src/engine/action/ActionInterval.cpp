@@ -1,7 +1,7 @@
 #include "engine/action/ActionInterval.h"
 
 #include "engine/base/Log.h"
-#include "engine/scene/InitAutoreleased.h"
+#include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 
 #include <algorithm>

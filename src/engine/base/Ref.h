@@ -28,17 +28,23 @@ private:
     uint32_t _referenceCount = 1;
 };
 
-// Construct, init(args...), autorelease: the body of every create() factory.
-// Returns nullptr (and frees the object) when init fails.
+// The body of create() factories: takes a freshly made object, runs
+// init(args...) and autoreleases it; frees it and returns nullptr when init
+// fails. Classes with protected constructors pass `new (std::nothrow) T()`.
 template <typename T, typename... Args>
-T* createAutoreleased(Args&&... args) {
-    T* object = new (std::nothrow) T();
+T* initAutoreleased(T* object, Args&&... args) {
     if (object && object->init(std::forward<Args>(args)...)) {
         object->autorelease();
         return object;
     }
     delete object;
     return nullptr;
+}
+
+// Construct, init(args...), autorelease.
+template <typename T, typename... Args>
+T* createAutoreleased(Args&&... args) {
+    return initAutoreleased(new (std::nothrow) T(), std::forward<Args>(args)...);
 }
 
 } // namespace vq

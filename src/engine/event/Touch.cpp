@@ -1,6 +1,6 @@
 #include "engine/event/Touch.h"
 
-#include "engine/scene/InitAutoreleased.h"
+#include "engine/base/Ref.h"
 
 #include <new>
 

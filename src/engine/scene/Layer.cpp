@@ -1,7 +1,7 @@
 #include "engine/scene/Layer.h"
 
 #include "engine/scene/Director.h"
-#include "engine/scene/InitAutoreleased.h"
+#include "engine/base/Ref.h"
 
 #include <new>
 

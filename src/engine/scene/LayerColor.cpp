@@ -2,7 +2,7 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/InitAutoreleased.h"
+#include "engine/base/Ref.h"
 
 #include <new>
 

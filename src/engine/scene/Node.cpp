@@ -7,7 +7,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/Touch.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/InitAutoreleased.h"
+#include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 

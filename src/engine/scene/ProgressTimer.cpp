@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Texture2D.h"
-#include "engine/scene/InitAutoreleased.h"
+#include "engine/base/Ref.h"
 #include "engine/scene/Sprite.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "engine/scene/TransitionCrossFade.h"
 
 #include "engine/render/Renderer.h"
-#include "engine/scene/InitAutoreleased.h"
+#include "engine/base/Ref.h"
 
 #include <new>
 

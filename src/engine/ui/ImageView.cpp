@@ -1,6 +1,6 @@
 #include "engine/ui/ImageView.h"
 
-#include "engine/scene/InitAutoreleased.h"
+#include "engine/base/Ref.h"
 
 namespace vq::ui {
 

@@ -1,7 +1,7 @@
 #include "engine/ui/Layout.h"
 
 #include "engine/render/Renderer.h"
-#include "engine/scene/InitAutoreleased.h"
+#include "engine/base/Ref.h"
 
 namespace vq::ui {
 

@@ -1,7 +1,7 @@
 #include "engine/ui/ListView.h"
 
 #include "engine/base/Log.h"
-#include "engine/scene/InitAutoreleased.h"
+#include "engine/base/Ref.h"
 
 #include <algorithm>
 #include <cstdint>

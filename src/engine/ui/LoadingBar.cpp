@@ -1,6 +1,6 @@
 #include "engine/ui/LoadingBar.h"
 
-#include "engine/scene/InitAutoreleased.h"
+#include "engine/base/Ref.h"
 
 #include <algorithm>
 #include <cmath>

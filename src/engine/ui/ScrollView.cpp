@@ -2,7 +2,7 @@
 
 #include "engine/event/Touch.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/InitAutoreleased.h"
+#include "engine/base/Ref.h"
 
 #include <algorithm>
 #include <cmath>

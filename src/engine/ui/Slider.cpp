@@ -1,7 +1,7 @@
 #include "engine/ui/Slider.h"
 
 #include "engine/event/Touch.h"
-#include "engine/scene/InitAutoreleased.h"
+#include "engine/base/Ref.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "engine/ui/Text.h"
 
-#include "engine/scene/InitAutoreleased.h"
+#include "engine/base/Ref.h"
 #include "engine/scene/Sprite.h"
 
 namespace vq::ui {

@@ -1,7 +1,7 @@
 #include "engine/ui/Timeline.h"
 
 #include "engine/base/Log.h"
-#include "engine/scene/InitAutoreleased.h"
+#include "engine/base/Ref.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/SeekNode.h"

@@ -3,7 +3,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouch.h"
 #include "engine/event/Touch.h"
-#include "engine/scene/InitAutoreleased.h"
+#include "engine/base/Ref.h"
 
 namespace vq::ui {
 
