@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 using namespace vq;
@@ -44,6 +46,8 @@ struct FrameCase {
     float dt;
     int frame; // the frame on which 0.5 s has gone by
 };
+// Readable parameters in test names and failure messages.
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << "dt " << c.dt << ", frame " << c.frame; }
 
 class SequenceTimingTest : public ActionTest, public ::testing::WithParamInterface<FrameCase> {};
 
@@ -188,6 +192,7 @@ struct RepeatCase {
     unsigned times;
     int expectedCalls;
 };
+void PrintTo(const RepeatCase& c, std::ostream* os) { *os << c.times << " times, " << c.expectedCalls << " calls"; }
 
 class RepeatCountTest : public ActionTest, public ::testing::WithParamInterface<RepeatCase> {};
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -102,6 +104,7 @@ struct TransformCase {
     bool ignoreAnchor;
     Vec2 nodePoint, worldPoint;
 };
+void PrintTo(const TransformCase& c, std::ostream* os) { *os << c.name; }
 
 class NodeTransformTest : public NodeTest, public ::testing::WithParamInterface<TransformCase> {};
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <string>
 
@@ -55,6 +57,7 @@ struct Kind {
     const char* name;
     std::function<Scene*(float, Scene*)> make;
 };
+void PrintTo(const Kind& kind, std::ostream* os) { *os << kind.name; }
 
 class TransitionKindTest : public TransitionTest, public ::testing::WithParamInterface<Kind> {};
 
