@@ -396,16 +396,22 @@ private:
         }
         std::stable_sort(track.keys.begin(), track.keys.end(),
                          [](const KeyFrame& a, const KeyFrame& b) { return a.frame < b.frame; });
-        // Two keys on one frame: the later one in the file wins.
-        for (size_t i = 1; i < track.keys.size();) {
-            if (track.keys[i].frame == track.keys[i - 1].frame) {
+        // Two keys on one frame: the later one in the file wins. One pass, so a
+        // file full of duplicates costs no more than its length.
+        size_t kept = 0;
+        for (size_t i = 0; i < track.keys.size(); ++i) {
+            if (kept > 0 && track.keys[i].frame == track.keys[kept - 1].frame) {
                 vq::log("%s: two key frames at %d in %s/%s; the later one is kept", ctx, track.keys[i].frame,
                         track.node.c_str(), property.c_str());
-                track.keys.erase(track.keys.begin() + static_cast<long>(i - 1));
+                track.keys[kept - 1] = std::move(track.keys[i]);
             } else {
-                ++i;
+                if (kept != i) {
+                    track.keys[kept] = std::move(track.keys[i]);
+                }
+                ++kept;
             }
         }
+        track.keys.resize(kept);
         if (track.keys.empty()) {
             vq::log("%s: track %s of \"%s\" has no usable key frame; skipped", ctx, property.c_str(),
                     track.node.c_str());
