@@ -3,12 +3,6 @@
 // map, and writing that map must give the same text. Saves go through exactly
 // this write-then-read cycle, so any loss here is a player's progress changing
 // on its way to disk. A refused document must leave the map empty.
-//
-// The one loss allowed is the writer's documented one: control characters
-// cannot appear in XML 1.0 and are dropped (asWritten models it). The reader
-// still accepts them, so such a map does not survive a save unchanged; once
-// the reader drops or refuses them too, asWritten changes nothing and the
-// check is exact.
 
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
@@ -76,45 +70,6 @@ bool sameValue(const vq::Value& a, const vq::Value& b) {
     }
 }
 
-// The writer drops the characters XML 1.0 cannot hold at all (controls other
-// than tab and line breaks), in keys and strings alike; keys that become equal
-// then meet in one entry, the later in order winning as the reader would have it.
-std::string withoutControls(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x20 || u == '\t' || u == '\n' || u == '\r') {
-            out += c;
-        }
-    }
-    return out;
-}
-
-vq::Value asWritten(const vq::Value& value);
-
-vq::ValueMap asWritten(const vq::ValueMap& map) {
-    vq::ValueMap out;
-    for (const auto& [key, element] : map) {
-        out[withoutControls(key)] = asWritten(element);
-    }
-    return out;
-}
-
-vq::Value asWritten(const vq::Value& value) {
-    switch (value.getType()) {
-    case vq::Value::Type::STRING: return vq::Value(withoutControls(value.asString()));
-    case vq::Value::Type::VECTOR: {
-        vq::ValueVector out;
-        for (const vq::Value& element : value.asValueVector()) {
-            out.push_back(asWritten(element));
-        }
-        return vq::Value(std::move(out));
-    }
-    case vq::Value::Type::MAP: return vq::Value(asWritten(value.asValueMap()));
-    default: return value;
-    }
-}
 
 } // namespace
 
@@ -139,17 +94,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!vq::Plist::readString(written, second, "written document")) {
         broken("the written document is refused", written);
     }
-    const vq::ValueMap expected = asWritten(first);
-    if (!sameMap(expected, second)) {
+    if (!sameMap(first, second)) {
         broken("the written document reads back as another map", written);
     }
-    // Dropped characters can change the order of keys, so only a map that
-    // lost nothing has to come out as the same text.
     std::string rewritten;
     if (!vq::Plist::writeToString(second, rewritten)) {
         broken("a map that was read back cannot be written", written);
     }
-    if (sameMap(expected, first) && rewritten != written) {
+    if (rewritten != written) {
         broken("writing the same map twice gives different documents", written);
     }
     return 0;

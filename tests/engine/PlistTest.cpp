@@ -113,6 +113,25 @@ TEST(Plist, ReaderDoesNotDependOnKeyOrderAndLastDuplicateWins) {
     EXPECT_EQ(Value(out), Value(ValueMap{{"a", Value(1)}, {"b", Value(3)}}));
 }
 
+// XML 1.0 cannot hold most control characters, so the writer drops them; the
+// reader drops them too, so that what it reads survives a save unchanged
+// (also when two keys differ only in such a character).
+TEST(Plist, ControlCharactersAreDroppedOnReadingAsOnWriting) {
+    ValueMap read;
+    ASSERT_TRUE(Plist::readString(document("<dict><key>k</key><string>a&#1;b\x02" "c&#9;d</string>"
+                                           "<key>a</key><true/><key>a\x01</key><false/></dict>"),
+                                  read, "test"));
+    EXPECT_EQ(read["k"].asString(), "abc\td");
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_FALSE(read["a"].asBool());
+
+    std::string written;
+    ASSERT_TRUE(Plist::writeToString(read, written));
+    ValueMap again;
+    ASSERT_TRUE(Plist::readString(written, again, "test"));
+    EXPECT_EQ(again, read);
+}
+
 TEST(Plist, RefusesWhatIsNotAPropertyList) {
     std::string deep;
     for (int i = 0; i < Plist::kMaxDepth + 5; ++i) {

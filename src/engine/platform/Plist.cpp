@@ -84,11 +84,19 @@ private:
     }
 
     // Text of a leaf element: every character-data and CDATA child joined.
+    // Control characters other than tab and line breaks are dropped, as the
+    // writer drops them (XML 1.0 cannot hold them): a map read here is always
+    // one that survives a save unchanged.
     bool readText(const pugi::xml_node& node, std::string& out) {
         out.clear();
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-                out += child.value();
+                for (const char* c = child.value(); *c; ++c) {
+                    const auto u = static_cast<unsigned char>(*c);
+                    if (u >= 0x20 || u == '\t' || u == '\n' || u == '\r') {
+                        out += *c;
+                    }
+                }
             } else {
                 return fail("an element inside a text", node);
             }
