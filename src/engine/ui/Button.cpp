@@ -30,16 +30,6 @@ bool Button::init() {
     return true;
 }
 
-namespace {
-void loadInto(WidgetImage& image, const std::string& name, const Node* owner) {
-    if (name.empty()) {
-        image.clear();
-    } else {
-        image.load(name, owner->getName().empty() ? "Button" : owner->getName().c_str());
-    }
-}
-} // namespace
-
 void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled) {
     loadTextureNormal(normal);
     loadTexturePressed(pressed);
@@ -47,14 +37,14 @@ void Button::loadTextures(const std::string& normal, const std::string& pressed,
 }
 
 void Button::loadTextureNormal(const std::string& image) {
-    loadInto(_normal, image, this);
+    _normal.load(image, ownerName(getName(), "Button"));
     if (_ignoreSize) {
         Node::setContentSize(getVirtualRendererSize());
     }
 }
 
-void Button::loadTexturePressed(const std::string& image) { loadInto(_pressed, image, this); }
-void Button::loadTextureDisabled(const std::string& image) { loadInto(_disabled, image, this); }
+void Button::loadTexturePressed(const std::string& image) { _pressed.load(image, ownerName(getName(), "Button")); }
+void Button::loadTextureDisabled(const std::string& image) { _disabled.load(image, ownerName(getName(), "Button")); }
 
 void Button::setCapInsets(const Rect& insets) {
     _normal.setCapInsets(insets);

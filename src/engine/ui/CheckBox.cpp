@@ -24,16 +24,6 @@ bool CheckBox::init() {
     return true;
 }
 
-namespace {
-void loadInto(WidgetImage& image, const std::string& name, const Node* owner) {
-    if (name.empty()) {
-        image.clear();
-    } else {
-        image.load(name, owner->getName().empty() ? "CheckBox" : owner->getName().c_str());
-    }
-}
-} // namespace
-
 void CheckBox::loadTextures(const std::string& background, const std::string& backgroundSelected,
                             const std::string& cross, const std::string& backgroundDisabled,
                             const std::string& crossDisabled) {
@@ -45,15 +35,15 @@ void CheckBox::loadTextures(const std::string& background, const std::string& ba
 }
 
 void CheckBox::loadTextureBackGround(const std::string& image) {
-    loadInto(_background, image, this);
+    _background.load(image, ownerName(getName(), "CheckBox"));
     if (_ignoreSize) {
         Node::setContentSize(_background.getSize());
     }
 }
-void CheckBox::loadTextureBackGroundSelected(const std::string& image) { loadInto(_backgroundSelected, image, this); }
-void CheckBox::loadTextureFrontCross(const std::string& image) { loadInto(_cross, image, this); }
-void CheckBox::loadTextureBackGroundDisabled(const std::string& image) { loadInto(_backgroundDisabled, image, this); }
-void CheckBox::loadTextureFrontCrossDisabled(const std::string& image) { loadInto(_crossDisabled, image, this); }
+void CheckBox::loadTextureBackGroundSelected(const std::string& image) { _backgroundSelected.load(image, ownerName(getName(), "CheckBox")); }
+void CheckBox::loadTextureFrontCross(const std::string& image) { _cross.load(image, ownerName(getName(), "CheckBox")); }
+void CheckBox::loadTextureBackGroundDisabled(const std::string& image) { _backgroundDisabled.load(image, ownerName(getName(), "CheckBox")); }
+void CheckBox::loadTextureFrontCrossDisabled(const std::string& image) { _crossDisabled.load(image, ownerName(getName(), "CheckBox")); }
 
 void CheckBox::onTouchEnded(Touch* touch, Event* event) {
     if (!isCurrentTouch(touch)) {

@@ -28,19 +28,15 @@ bool Slider::init() {
     return true;
 }
 
-namespace {
-const char* ownerName(const Node* node) { return node->getName().empty() ? "Slider" : node->getName().c_str(); }
-} // namespace
-
 void Slider::loadBarTexture(const std::string& image) {
-    image.empty() ? _bar.clear() : (void)_bar.load(image, ownerName(this));
+    _bar.load(image, ownerName(getName(), "Slider"));
     if (_ignoreSize) {
         Node::setContentSize(_bar.getSize());
     }
 }
 
 void Slider::loadProgressBarTexture(const std::string& image) {
-    image.empty() ? _progress.clear() : (void)_progress.load(image, ownerName(this));
+    _progress.load(image, ownerName(getName(), "Slider"));
 }
 
 void Slider::loadSlidBallTextures(const std::string& normal, const std::string& pressed, const std::string& disabled) {
@@ -50,13 +46,13 @@ void Slider::loadSlidBallTextures(const std::string& normal, const std::string& 
 }
 
 void Slider::loadSlidBallTextureNormal(const std::string& image) {
-    image.empty() ? _ball.clear() : (void)_ball.load(image, ownerName(this));
+    _ball.load(image, ownerName(getName(), "Slider"));
 }
 void Slider::loadSlidBallTexturePressed(const std::string& image) {
-    image.empty() ? _ballPressed.clear() : (void)_ballPressed.load(image, ownerName(this));
+    _ballPressed.load(image, ownerName(getName(), "Slider"));
 }
 void Slider::loadSlidBallTextureDisabled(const std::string& image) {
-    image.empty() ? _ballDisabled.clear() : (void)_ballDisabled.load(image, ownerName(this));
+    _ballDisabled.load(image, ownerName(getName(), "Slider"));
 }
 
 void Slider::setPercent(int percent) { _percent = std::clamp(percent, 0, 100); }

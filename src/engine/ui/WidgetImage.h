@@ -56,6 +56,11 @@ private:
     std::string _name;
 };
 
+// The name a widget's log lines go by: its node name, else its kind.
+inline const char* ownerName(const std::string& nodeName, const char* kind) {
+    return nodeName.empty() ? kind : nodeName.c_str();
+}
+
 // Converts a colour and a displayed opacity for the renderer.
 inline Color4B toColor4B(const Color3B& color, uint8_t opacity) { return Color4B(color, opacity); }
 
