@@ -172,12 +172,15 @@ TEST_F(LabelTest, ChangingTheTextReplacesLettersAndSharesGlyphs) {
 }
 
 TEST_F(LabelTest, AMissingFontFallsBackToTheGothicWithOneLogLine) {
+    // A name of its own each run: the one log line is per name and process.
+    static int run = 0;
+    const std::string missing = "fonts/NoSuchFont-" + std::to_string(++run) + ".ttf";
     vqtest::LogCapture log;
-    vq::Label* first = vq::Label::createWithTTF("あ", "fonts/NoSuchFont-Regular.ttf", 20);
-    vq::Label* second = vq::Label::createWithTTF("い", "fonts/NoSuchFont-Regular.ttf", 20);
+    vq::Label* first = vq::Label::createWithTTF("あ", missing, 20);
+    vq::Label* second = vq::Label::createWithTTF("い", missing, 20);
     EXPECT_EQ(first->getResolvedFontFile(), vq::FontAliases::getInstance()->getFallbackFile());
     EXPECT_NE(second->getLetter(0), nullptr);
-    EXPECT_EQ(log.count("NoSuchFont-Regular.ttf"), 1);
+    EXPECT_EQ(log.count(missing), 1);
 }
 
 TEST_F(LabelTest, AGlyphThePixelFontLacksComesFromTheGothic) {
