@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 struct Probe : vq::Ref {
@@ -40,6 +42,54 @@ TEST(Utf16, CountsSurrogatePairsAsTwoUnitsAndReplacesBrokenBytes) {
         EXPECT_EQ(vq::StringUtils::utf8ToUtf16(c.utf8).size(), c.units) << c.utf8;
     }
     EXPECT_EQ(vq::StringUtils::utf16ToUtf8(vq::StringUtils::utf8ToUtf16("あ😀い")), "あ😀い");
+}
+
+TEST(Utf16, RandomTextsSurviveTheRoundTripAndArbitraryBytesAgreeOnTheirLength) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<uint32_t> plane(0, 3);
+    for (int round = 0; round < 2000; ++round) {
+        // Valid text from code points of every length class (no surrogates).
+        std::u32string points;
+        for (int n = random() % 40; n > 0; --n) {
+            static constexpr uint32_t top[] = {0x7F, 0x7FF, 0xFFFF, 0x10FFFF};
+            uint32_t cp = random() % (top[plane(random)] + 1);
+            if (cp >= 0xD800 && cp <= 0xDFFF) {
+                cp = 0x3042;
+            }
+            points += static_cast<char32_t>(cp);
+        }
+        std::string utf8;
+        for (char32_t cp : points) {
+            if (cp < 0x80) {
+                utf8 += static_cast<char>(cp);
+            } else if (cp < 0x800) {
+                utf8 += static_cast<char>(0xC0 | (cp >> 6));
+                utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+            } else if (cp < 0x10000) {
+                utf8 += static_cast<char>(0xE0 | (cp >> 12));
+                utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+                utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+            } else {
+                utf8 += static_cast<char>(0xF0 | (cp >> 18));
+                utf8 += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+                utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+                utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+            }
+        }
+        const std::u16string units = vq::StringUtils::utf8ToUtf16(utf8);
+        ASSERT_EQ(vq::StringUtils::utf16ToUtf8(units), utf8);
+        ASSERT_EQ(units.size(), vq::StringUtils::utf16Length(utf8));
+
+        // Arbitrary bytes: whatever comes out is valid and stable from then on.
+        std::string bytes;
+        for (int n = random() % 24; n > 0; --n) {
+            bytes += static_cast<char>(random() & 0xFF);
+        }
+        const std::u16string fromBytes = vq::StringUtils::utf8ToUtf16(bytes);
+        ASSERT_EQ(fromBytes.size(), vq::StringUtils::utf16Length(bytes));
+        const std::string cleaned = vq::StringUtils::utf16ToUtf8(fromBytes);
+        ASSERT_EQ(vq::StringUtils::utf8ToUtf16(cleaned), fromBytes);
+    }
 }
 
 TEST(ValueVariant, ConvertsBetweenScalarsAndGivesNeutralValuesOtherwise) {
