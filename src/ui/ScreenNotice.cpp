@@ -83,6 +83,15 @@ public:
         }
     }
 
+    std::vector<std::string> texts() const {
+        std::vector<std::string> all;
+        if (!_showing.empty()) {
+            all.push_back(_showing);
+        }
+        all.insert(all.end(), _waiting.begin(), _waiting.end());
+        return all;
+    }
+
 private:
     void showNext() {
         _showing.clear();
@@ -128,6 +137,19 @@ private:
 
 } // namespace
 
+namespace {
+
+NoticeQueue* queueOf(vq::Node* overlay) {
+    return overlay ? dynamic_cast<NoticeQueue*>(overlay->getChildByName(ScreenNotice::NODE_NAME)) : nullptr;
+}
+
+} // namespace
+
+std::vector<std::string> ScreenNotice::getTexts() {
+    const NoticeQueue* queue = queueOf(vq::Director::getInstance()->getNotificationNode());
+    return queue ? queue->texts() : std::vector<std::string>{};
+}
+
 void ScreenNotice::show(const std::string& text) {
     if (text.empty()) {
         return;
@@ -138,7 +160,7 @@ void ScreenNotice::show(const std::string& text) {
         overlay = vq::Node::create();
         director->setNotificationNode(overlay);
     }
-    auto* queue = dynamic_cast<NoticeQueue*>(overlay->getChildByName(NODE_NAME));
+    NoticeQueue* queue = queueOf(overlay);
     if (!queue) {
         queue = NoticeQueue::create();
         overlay->addChild(queue, kNotificationZ, NODE_NAME);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // A short notice at the top of the screen: white text on a rounded dark
 // panel that fades in, stays a few seconds and fades out, drawn above the
@@ -10,6 +11,8 @@
 class ScreenNotice {
 public:
     static void show(const std::string& text);
+    // The notice on screen first, then those waiting, in order.
+    static std::vector<std::string> getTexts();
 
     // How a notice is timed and placed, in seconds and design points.
     static constexpr float FADE_IN_TIME = 0.25f;

@@ -128,6 +128,7 @@ TEST_F(ScreenNoticeTest, LaterNoticesWaitTheirTurnAndRepeatsAreDropped) {
     ScreenNotice::show("二つ目");
     ScreenNotice::show("一つ目");
     ScreenNotice::show("二つ目");
+    EXPECT_EQ(ScreenNotice::getTexts(), (std::vector<std::string>{"一つ目", "二つ目"}));
     run(1.0f);
     EXPECT_EQ(shownTexts(), std::vector<std::string>{"一つ目"});
     run(ScreenNotice::FADE_IN_TIME + ScreenNotice::SHOW_TIME + ScreenNotice::FADE_OUT_TIME);
