@@ -155,10 +155,10 @@ private:
         panel->addChild(label);
         panel->setOpacity(0);
         addChild(panel);
-        panel->runAction(vq::Sequence::create(
-            vq::FadeIn::create(ScreenNotice::FADE_IN_TIME), vq::DelayTime::create(ScreenNotice::SHOW_TIME),
-            vq::FadeOut::create(ScreenNotice::FADE_OUT_TIME), vq::CallFunc::create([this] { showNext(); }),
-            vq::RemoveSelf::create()));
+        panel->runAction(vq::Sequence::create(vq::FadeIn::create(ScreenNotice::FADE_IN_TIME),
+                                              vq::DelayTime::create(ScreenNotice::SHOW_TIME),
+                                              vq::FadeOut::create(ScreenNotice::FADE_OUT_TIME),
+                                              vq::CallFunc::create([this] { showNext(); }), vq::RemoveSelf::create()));
     }
 
     std::string _showing;

@@ -68,7 +68,8 @@ TEST_F(SaveTest, AFailedWriteIsToldOnceUntilASaveWorksAgain) {
     } cases[] = {
         {"read-only save folder", [&] { chmod(saveFolder().c_str(), 0500); },
          [&] { chmod(saveFolder().c_str(), 0700); }, "書き込む権限がありません"},
-        {"no room for the file", [] {
+        {"no room for the file",
+         [] {
              std::signal(SIGXFSZ, SIG_IGN);
              const rlimit tiny{64, RLIM_INFINITY};
              setrlimit(RLIMIT_FSIZE, &tiny);
