@@ -1,9 +1,8 @@
 #include "services/desktop/AnalyticsLog.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/StringUtils.h"
 
-#include <rapidjson/encodings.h>
-#include <rapidjson/stream.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -19,34 +18,8 @@ namespace PlatformEx {
 
 namespace {
 
-// Swallows what the validator copies.
-struct NullStream {
-    using Ch = char;
-    void Put(char) {}
-};
-
-std::string validUtf8(const std::string& text) {
-    // The validator reads every byte of a letter it has begun, so a letter cut
-    // off at the end must not read past the string.
-    const std::string padded = text + std::string(4, '\0');
-    std::string out;
-    out.reserve(text.size());
-    NullStream ignored;
-    size_t i = 0;
-    while (i < text.size()) {
-        rapidjson::StringStream letter(padded.c_str() + i);
-        const bool ok = rapidjson::UTF8<>::Validate(letter, ignored);
-        const size_t length = letter.Tell();
-        if (ok && i + length <= text.size()) {
-            out.append(text, i, length);
-            i += length;
-        } else {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        }
-    }
-    return out;
-}
+// Bad bytes become U+FFFD, so that every line stays valid JSON.
+std::string validUtf8(const std::string& text) { return vq::StringUtils::utf16ToUtf8(vq::StringUtils::utf8ToUtf16(text)); }
 
 bool writeAll(int fd, const std::string& data) {
     size_t done = 0;
