@@ -16,7 +16,9 @@ namespace PlatformEx {
 // and the browser.
 class DesktopHost : public BridgeHost {
 public:
+    // The host the bridge uses on the desktop.
     static DesktopHost& getInstance();
+    DesktopHost() = default;
 
     void setEnableAd(bool enable) override;
     void setEnableRectangleAd(bool enable) override;
@@ -29,8 +31,6 @@ public:
     float getVideoSeconds() const { return _videoSeconds; }
 
 private:
-    DesktopHost() = default;
-
     std::optional<bool> _bannerLogged;
     std::optional<bool> _rectangleLogged;
     float _videoSeconds = RewardedVideoStandIn::DEFAULT_SECONDS;
