@@ -82,10 +82,11 @@ void AnalyticsHelper::initAnalytics() {
     AnalyticsState& s = state();
     s.file.reset();
     s.session = newSessionId();
-    bool enabled = s.enabledByCaller;
+    bool enabledBySettings = true;
     size_t limit = PlatformEx::AnalyticsLog::DEFAULT_LIMIT;
-    readSettings(enabled, limit);
-    if (!enabled) {
+    readSettings(enabledBySettings, limit);
+    // Either switch turns analytics off; neither turns them on against the other.
+    if (!s.enabledByCaller || !enabledBySettings) {
         vq::log("analytics: session started (not recorded: analytics are off)");
         return;
     }

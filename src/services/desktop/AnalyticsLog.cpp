@@ -90,7 +90,7 @@ bool AnalyticsLog::rotate() {
 bool AnalyticsLog::append(const AnalyticsRecord& record) {
     std::string line = formatLine(record);
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const int fd = ::open(_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        const int fd = ::open(_path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         if (fd < 0) {
             break;
         }
