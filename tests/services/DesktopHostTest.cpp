@@ -9,6 +9,7 @@
 #include "services/desktop/DesktopHost.h"
 #include "services/desktop/DesktopShare.h"
 #include "services/desktop/RewardedVideoStandIn.h"
+#include "ui/ScreenNotice.h"
 
 #include <SDL.h>
 
@@ -174,9 +175,18 @@ TEST_F(DesktopHostTest, AShareIsKeptInTheSharesFolderAndNoticed) {
     EXPECT_STREQ(clipboard, "深夜のスタジオから #Velquor");
     SDL_free(clipboard);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    EXPECT_TRUE(log.contains("シェアの画像と文を保存しました"));
-    EXPECT_TRUE(log.contains("shares/"));
-    EXPECT_TRUE(log.contains("クリップボード"));
+    // The notice on screen says where they went.
+    const std::vector<std::string> notices = ScreenNotice::getTexts();
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices[0].rfind("シェアの画像と文を保存しました\n", 0), 0u) << notices[0];
+    EXPECT_NE(notices[0].find("shares/"), std::string::npos) << notices[0];
+    EXPECT_NE(notices[0].find("クリップボード"), std::string::npos) << notices[0];
+    if (const char* keep = std::getenv("VELQUOR_KEEP_SHOTS")) {
+        frames(15);
+        vq::Image shown;
+        ASSERT_TRUE(renderer->readPixels(shown));
+        shown.saveToFile(std::string(keep) + "/share-notice.png");
+    }
     int kept = 0;
     for (const auto& entry : fs::directory_iterator(data.path() + "shares")) {
         kept += entry.path().extension() == ".txt";
@@ -188,7 +198,7 @@ TEST_F(DesktopHostTest, AShareIsKeptInTheSharesFolderAndNoticed) {
     vq::FileUtils::getInstance()->setWritablePath(data.path() + "blocked/");
     log.clear();
     NativeBridge::openShareDialog("x", picture.c_str());
-    EXPECT_TRUE(log.contains("シェアを保存できませんでした"));
+    EXPECT_EQ(ScreenNotice::getTexts().back(), "シェアを保存できませんでした");
 }
 
 TEST_F(DesktopHostTest, StorePagesOpenOnlyWithALinkAndADisplay) {

@@ -1,13 +1,14 @@
 #include "services/desktop/DesktopNotice.h"
 
 #include "engine/base/Log.h"
+#include "ui/ScreenNotice.h"
 
 namespace PlatformEx {
 
-// Stand-in: the on-screen notice (ScreenNotice) is not in this build yet, so
-// the text only reaches the log; this body becomes ScreenNotice::show(text).
 void showDesktopNotice(const std::string& text) {
-    vq::log("notice (stand-in, not shown on screen yet): %s", text.c_str());
+    // Also in the log: a headless run has no one looking at the screen.
+    vq::log("notice: %s", text.c_str());
+    ScreenNotice::show(text);
 }
 
 } // namespace PlatformEx

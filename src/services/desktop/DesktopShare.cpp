@@ -83,8 +83,9 @@ std::string describeKeptShare(const KeptShare& kept, bool onClipboard) {
     }
     const std::string name = fs::path(kept.text).stem().string();
     std::string notice = kept.picture.empty() ? "シェアの文を保存しました\n" : "シェアの画像と文を保存しました\n";
-    notice += where + name +
-              (kept.picture.empty() ? ".txt" : " (" + fs::path(kept.picture).extension().string() + " と .txt)");
+    // The folder and the name on lines of their own, so that neither is broken.
+    notice += where + "\n" + name +
+              (kept.picture.empty() ? ".txt" : fs::path(kept.picture).extension().string() + " と .txt");
     if (onClipboard) {
         notice += "\n文はクリップボードにもあります";
     }
