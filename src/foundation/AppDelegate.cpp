@@ -101,11 +101,7 @@ void AppDelegate::loadSaveData() {
     } else {
         const SaveCommonData* common = saves->getSaveCommonData();
         const int now = static_cast<int>(std::time(nullptr));
-        // Only the playing scenes set the last date-time: a player who never got
-        // past the title has none, and is last seen when the save was made.
-        const int lastSeen = !common ? 0 : common->getLastDateTime() != 0 ? common->getLastDateTime()
-                                                                           : common->getStartDateTime();
-        const int minutes = lastSeen != 0 ? LaunchRules::minutesSinceLastPlay(now, lastSeen) : 0;
+        const int minutes = common ? LaunchRules::minutesSinceLastPlay(now, common->getLastDateTime()) : 0;
         AnalyticsHelper::sendAnalyticsEvent(kScreenName, "アプリ", "起動", "継続", minutes);
     }
     saves->setInstanceFromCommonData();
