@@ -120,6 +120,24 @@ TEST_F(DesktopHostTest, TheStandInVideoPaysOutAtTheEndAndNotWhenClosedEarly) {
     }
 }
 
+TEST_F(DesktopHostTest, AStandInVideoTakenAwayWithItsSceneReportsClosed) {
+    GameManager::_rewardVideoStatus = 1;
+    NativeBridge::showRewardedVideoAds();
+    frames(10);
+    EXPECT_EQ(GameManager::_rewardVideoStatus, 5);
+    vq::Director::getInstance()->replaceScene(vq::Scene::create());
+    frames(2);
+    EXPECT_EQ(GameManager::_rewardVideoStatus, 6);
+}
+
+TEST_F(DesktopHostTest, WithoutASceneTheVideoReportsAnError) {
+    vq::Director::getInstance()->reset();
+    GameManager::_rewardVideoStatus = 1;
+    NativeBridge::showRewardedVideoAds();
+    vq::Director::getInstance()->getScheduler()->runMainThreadFunctions();
+    EXPECT_EQ(GameManager::_rewardVideoStatus, -1);
+}
+
 TEST_F(DesktopHostTest, TheStandInVideoFillsTheScreenWithItsCountdownAndCloseButton) {
     NativeBridge::showRewardedVideoAds();
     frames(45);

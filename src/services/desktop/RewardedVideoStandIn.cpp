@@ -141,6 +141,17 @@ void RewardedVideoStandIn::onEnter() {
     }
 }
 
+void RewardedVideoStandIn::onExit() {
+    if (!_finished) {
+        _finished = true;
+        vq::log("rewarded video stand-in: taken away with its scene after %.1f s", _elapsed);
+        if (_report) {
+            _report("Closed");
+        }
+    }
+    LayerColor::onExit();
+}
+
 void RewardedVideoStandIn::update(float dt) {
     if (_finished) {
         return;

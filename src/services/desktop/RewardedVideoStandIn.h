@@ -34,6 +34,8 @@ public:
     int getSecondsLeft() const;
 
     void onEnter() override;
+    // Taken away with its scene before it ended: reported as closed early.
+    void onExit() override;
     void update(float dt) override;
 
 protected:
