@@ -118,6 +118,7 @@ TEST_F(JvmBridgeTest, EachCallReachesTheHostMethodWithItsArguments) {
         {"store page", [] { PlatformEx::NativeBridge::openStorePage("market://details?id=jp.velquor.game"); },
          "openStorePage [35]market://details?id=jp.velquor.game\n"},
         {"no link", [] { PlatformEx::NativeBridge::openStorePage(nullptr); }, "openStorePage [0]\n"},
+        {"broken text", [] { PlatformEx::NativeBridge::openStorePage("bad\xff"); }, "openStorePage [4]bad\uFFFD\n"},
         // Letters beyond the Basic Multilingual Plane are one code point each on the Java side.
         {"share in Japanese",
          [] {
