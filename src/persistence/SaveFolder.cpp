@@ -132,7 +132,7 @@ ReadResult readFile(const std::string& path, size_t maxSize, std::string& out, i
         }
         return why == EISDIR ? ReadResult::NOT_A_FILE : ReadResult::BLOCKED;
     }
-    struct stat info{};
+    struct stat info {};
     if (::fstat(file.fd, &info) != 0) {
         setError(error, errno);
         return ReadResult::BLOCKED;
@@ -172,7 +172,7 @@ ReadResult readFile(const std::string& path, size_t maxSize, std::string& out, i
 }
 
 bool exists(const std::string& path, int* error) {
-    struct stat info{};
+    struct stat info {};
     if (::lstat(path.c_str(), &info) == 0) {
         setError(error, 0);
         return true;
@@ -182,7 +182,7 @@ bool exists(const std::string& path, int* error) {
 }
 
 bool isFolder(const std::string& path) {
-    struct stat info{};
+    struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 

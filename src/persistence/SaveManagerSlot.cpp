@@ -131,18 +131,19 @@ bool SaveManager::applySaveDictionary(const vq::ValueMap& dict) {
     if (const vq::ValueMap* characters = read.dictionary(dict, "CharacterList")) {
         record->CharacterList.clear();
         GameManager* game = GameManager::getInstance();
-        for (const auto& [no, fields] : membersOf(read, *characters)) {
+        for (const auto& [no, found] : membersOf(read, *characters)) {
             CharacterData* member = game->getCharacter(no);
+            const vq::ValueMap& fields = *found;
             if (!member) {
                 continue;
             }
             const std::string where = "CharacterList/" + std::to_string(no) + "/";
             const auto intOf = [&](const char* key) {
-                const vq::Value* v = read.single(*fields, key, where);
+                const vq::Value* v = read.single(fields, key, where);
                 return v ? v->asInt() : 0;
             };
             const auto floatOf = [&](const char* key) {
-                const vq::Value* v = read.single(*fields, key, where);
+                const vq::Value* v = read.single(fields, key, where);
                 return v ? v->asFloat() : 0.0f;
             };
             member->setLv(intOf("Lv"));

@@ -20,19 +20,26 @@ inline bool isSingle(const vq::Value& v) {
     case vq::Value::Type::FLOAT:
     case vq::Value::Type::DOUBLE:
     case vq::Value::Type::BOOLEAN:
-    case vq::Value::Type::STRING: return true;
-    default: return false;
+    case vq::Value::Type::STRING:
+        return true;
+    default:
+        return false;
     }
 }
 
 // An empty text, list or dictionary.
 inline bool isEmptyValue(const vq::Value& v) {
     switch (v.getType()) {
-    case vq::Value::Type::NONE: return true;
-    case vq::Value::Type::STRING: return v.asString().empty();
-    case vq::Value::Type::VECTOR: return v.asValueVector().empty();
-    case vq::Value::Type::MAP: return v.asValueMap().empty();
-    default: return false;
+    case vq::Value::Type::NONE:
+        return true;
+    case vq::Value::Type::STRING:
+        return v.asString().empty();
+    case vq::Value::Type::VECTOR:
+        return v.asValueVector().empty();
+    case vq::Value::Type::MAP:
+        return v.asValueMap().empty();
+    default:
+        return false;
     }
 }
 
@@ -89,8 +96,7 @@ private:
     bool accept(bool fits, const std::string& where, const char* expected) {
         if (!fits) {
             ++_wrong;
-            vq::log("SaveManager: in the %s, \"%s\" is not %s; it is read as absent", _record, where.c_str(),
-                    expected);
+            vq::log("SaveManager: in the %s, \"%s\" is not %s; it is read as absent", _record, where.c_str(), expected);
         }
         return fits;
     }

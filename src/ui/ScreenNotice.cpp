@@ -26,9 +26,31 @@ constexpr float kCornerRadius = 18.0f;
 constexpr int kCornerSegments = 8;
 const vq::Color4B kPanelColor{24, 26, 34, 225};
 const vq::Color4B kTextColor{255, 255, 255, 255};
+const vq::Color4B kRimColor{255, 255, 255, 70};
+constexpr float kRimWidth = 1.5f;
 constexpr int kNotificationZ = 1000;
 
-// The rounded panel behind the text, in the node's opacity.
+// The outline of a rounded rectangle (0, 0, size) grown by `grow` on every
+// side: four quarter circles joined by straight edges, counter-clockwise.
+std::vector<vq::Vec2> roundedOutline(const vq::Size& size, float radius, float grow) {
+    const float r = radius + grow;
+    const vq::Vec2 centres[4] = {{size.width - radius, size.height - radius},
+                                 {radius, size.height - radius},
+                                 {radius, radius},
+                                 {size.width - radius, radius}};
+    std::vector<vq::Vec2> points;
+    for (int corner = 0; corner < 4; ++corner) {
+        for (int step = 0; step <= kCornerSegments; ++step) {
+            const float angle = (static_cast<float>(corner) + static_cast<float>(step) / kCornerSegments) *
+                                static_cast<float>(M_PI) / 2;
+            points.push_back({centres[corner].x + r * std::cos(angle), centres[corner].y + r * std::sin(angle)});
+        }
+    }
+    return points;
+}
+
+// The rounded panel behind the text, with a faint light rim so that it
+// stands out on a dark scene too; drawn in the node's opacity.
 class NoticePanel : public vq::Node {
 public:
     static NoticePanel* create() { return vq::initAutoreleased(new (std::nothrow) NoticePanel()); }
@@ -39,25 +61,33 @@ public:
             return;
         }
         const vq::Size size = getContentSize();
-        const float r = std::min(kCornerRadius, std::min(size.width, size.height) / 2);
-        const vq::Color4B color(kPanelColor.r, kPanelColor.g, kPanelColor.b,
-                                static_cast<uint8_t>(kPanelColor.a * opacity / 255));
-        // A fan from the centre over the outline: four quarter circles joined by straight edges.
+        const float radius = std::min(kCornerRadius, std::min(size.width, size.height) / 2);
+        const auto faded = [opacity](const vq::Color4B& c) {
+            return vq::Color4B(c.r, c.g, c.b, static_cast<uint8_t>(c.a * opacity / 255));
+        };
+        const std::vector<vq::Vec2> inner = roundedOutline(size, radius, 0);
+        const std::vector<vq::Vec2> outer = roundedOutline(size, radius, kRimWidth);
+        const int n = static_cast<int>(inner.size());
         std::vector<vq::Vertex2D> vertices;
-        vertices.push_back({nodeToWorld.apply({size.width / 2, size.height / 2}), {}, color});
-        const vq::Vec2 centres[4] = {{size.width - r, size.height - r}, {r, size.height - r}, {r, r}, {size.width - r, r}};
-        for (int corner = 0; corner < 4; ++corner) {
-            for (int step = 0; step <= kCornerSegments; ++step) {
-                const float angle = (static_cast<float>(corner) + static_cast<float>(step) / kCornerSegments) *
-                                    static_cast<float>(M_PI) / 2;
-                const vq::Vec2 p{centres[corner].x + r * std::cos(angle), centres[corner].y + r * std::sin(angle)};
-                vertices.push_back({nodeToWorld.apply(p), {}, color});
-            }
-        }
         std::vector<int> indices;
-        const int outline = static_cast<int>(vertices.size()) - 1;
-        for (int i = 0; i < outline; ++i) {
-            indices.insert(indices.end(), {0, 1 + i, 1 + (i + 1) % outline});
+        // The body: a fan from the centre.
+        vertices.push_back({nodeToWorld.apply({size.width / 2, size.height / 2}), {}, faded(kPanelColor)});
+        for (const vq::Vec2& p : inner) {
+            vertices.push_back({nodeToWorld.apply(p), {}, faded(kPanelColor)});
+        }
+        for (int i = 0; i < n; ++i) {
+            indices.insert(indices.end(), {0, 1 + i, 1 + (i + 1) % n});
+        }
+        // The rim: a strip between the outline and the same outline grown.
+        const int rim = static_cast<int>(vertices.size());
+        for (int i = 0; i < n; ++i) {
+            vertices.push_back({nodeToWorld.apply(inner[static_cast<size_t>(i)]), {}, faded(kRimColor)});
+            vertices.push_back({nodeToWorld.apply(outer[static_cast<size_t>(i)]), {}, faded(kRimColor)});
+        }
+        for (int i = 0; i < n; ++i) {
+            const int a = rim + 2 * i;
+            const int b = rim + 2 * ((i + 1) % n);
+            indices.insert(indices.end(), {a, a + 1, b, b, a + 1, b + 1});
         }
         renderer->drawTriangles(nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                                 static_cast<int>(indices.size()));
@@ -125,10 +155,10 @@ private:
         panel->addChild(label);
         panel->setOpacity(0);
         addChild(panel);
-        panel->runAction(vq::Sequence::create(
-            vq::FadeIn::create(ScreenNotice::FADE_IN_TIME), vq::DelayTime::create(ScreenNotice::SHOW_TIME),
-            vq::FadeOut::create(ScreenNotice::FADE_OUT_TIME), vq::CallFunc::create([this] { showNext(); }),
-            vq::RemoveSelf::create()));
+        panel->runAction(vq::Sequence::create(vq::FadeIn::create(ScreenNotice::FADE_IN_TIME),
+                                              vq::DelayTime::create(ScreenNotice::SHOW_TIME),
+                                              vq::FadeOut::create(ScreenNotice::FADE_OUT_TIME),
+                                              vq::CallFunc::create([this] { showNext(); }), vq::RemoveSelf::create()));
     }
 
     std::string _showing;

@@ -22,10 +22,10 @@ TEST_F(SaveTest, ASaveThatCannotBeOpenedIsLeftAloneAndSavingIsOff) {
         mode_t mode;
         const char* told; // what the notice gives as the reason
     } cases[] = {
-        {"common save without read permission", 0, false, 0200, "権限がない"},
-        {"slot save without any permission", 1, false, 0000, "権限がない"},
-        {"save folder that cannot be listed or searched", 0, true, 0000, "セーブフォルダを開けない"},
-        {"save folder that can be listed but not searched", 1, true, 0600, "セーブフォルダを開けない"},
+        {"common save without read permission", 0, false, 0200, "開く権限がありません"},
+        {"slot save without any permission", 1, false, 0000, "開く権限がありません"},
+        {"save folder that cannot be listed or searched", 0, true, 0000, "セーブフォルダを開けません"},
+        {"save folder that can be listed but not searched", 1, true, 0600, "セーブフォルダを開けません"},
     };
     withoutPrivileges([&] {
         for (const auto& c : cases) {
@@ -67,8 +67,9 @@ TEST_F(SaveTest, AFailedWriteIsToldOnceUntilASaveWorksAgain) {
         const char* told;
     } cases[] = {
         {"read-only save folder", [&] { chmod(saveFolder().c_str(), 0500); },
-         [&] { chmod(saveFolder().c_str(), 0700); }, "権限がない"},
-        {"no room for the file", [] {
+         [&] { chmod(saveFolder().c_str(), 0700); }, "書き込む権限がありません"},
+        {"no room for the file",
+         [] {
              std::signal(SIGXFSZ, SIG_IGN);
              const rlimit tiny{64, RLIM_INFINITY};
              setrlimit(RLIMIT_FSIZE, &tiny);

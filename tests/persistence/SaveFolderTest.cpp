@@ -22,7 +22,8 @@ TEST_F(SaveTest, TheTemporaryFileIsAlwaysMadeNew) {
         {"a link to another file", [&](const std::string& t) { fs::create_symlink(victim, t); }},
         {"a dangling link", [&](const std::string& t) { fs::create_symlink(nowhere, t); }},
         {"a link to itself", [&](const std::string& t) { fs::create_symlink(t, t); }},
-        {"a read-only leftover", [&](const std::string& t) {
+        {"a read-only leftover",
+         [&](const std::string& t) {
              vq::FileUtils::getInstance()->writeStringToFile("half a save", t);
              chmod(t.c_str(), 0400);
          }},
@@ -49,8 +50,8 @@ TEST_F(SaveTest, TheTemporaryFileIsAlwaysMadeNew) {
 TEST_F(SaveTest, AFolderInTheWayIsMovedAsideAndTheSaveWritten) {
     const struct {
         const char* what;
-        const char* folder;   // created in the save folder, with a file inside
-        bool readFirst;       // the launch reads the save before it writes
+        const char* folder; // created in the save folder, with a file inside
+        bool readFirst;     // the launch reads the save before it writes
     } cases[] = {
         {"at the archive's name, read first", "save000.sav", true},
         {"at the archive's name, written at once", "save000.sav", false},

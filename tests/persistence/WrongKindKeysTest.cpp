@@ -5,8 +5,8 @@
 
 #include <functional>
 
-using savetest::SaveTest;
 using savetest::addMembers;
+using savetest::SaveTest;
 using vq::Value;
 using vq::ValueMap;
 using vq::ValueVector;
@@ -84,35 +84,74 @@ TEST_F(WrongKindKeys, InTheCommonSave) {
         }
     };
     const Case cases[] = {
-        {"a dictionary for the name", {{"HeroName", ValueMap{}}}, "HeroName",
-         [&] { keepsTheRest("HeroName"); EXPECT_EQ(record()->getHeroName(), ""); }},
-        {"a list for a count", {{"DrinkCount", ValueVector{Value(5)}}}, "DrinkCount",
-         [&] { keepsTheRest(""); EXPECT_EQ(record()->getDrinkCount(), 0); }},
-        {"a dictionary for an option", {{"ConfigFlashDisabled", ValueMap{{"a", Value(true)}}}}, "ConfigFlashDisabled",
-         [&] { keepsTheRest(""); EXPECT_FALSE(record()->getConfigFlashDisabled()); }},
-        {"a number for a list", {{"NovelSelectedList", Value(5)}}, "NovelSelectedList",
-         [&] { keepsTheRest("NovelSelectedList"); EXPECT_TRUE(record()->NovelSelectedList.empty()); }},
-        {"a dictionary inside a list", {{"NovelSelectedList", ValueVector{Value(1), ValueMap{}, Value(3)}}},
+        {"a dictionary for the name",
+         {{"HeroName", ValueMap{}}},
+         "HeroName",
+         [&] {
+             keepsTheRest("HeroName");
+             EXPECT_EQ(record()->getHeroName(), "");
+         }},
+        {"a list for a count",
+         {{"DrinkCount", ValueVector{Value(5)}}},
+         "DrinkCount",
+         [&] {
+             keepsTheRest("");
+             EXPECT_EQ(record()->getDrinkCount(), 0);
+         }},
+        {"a dictionary for an option",
+         {{"ConfigFlashDisabled", ValueMap{{"a", Value(true)}}}},
+         "ConfigFlashDisabled",
+         [&] {
+             keepsTheRest("");
+             EXPECT_FALSE(record()->getConfigFlashDisabled());
+         }},
+        {"a number for a list",
+         {{"NovelSelectedList", Value(5)}},
+         "NovelSelectedList",
+         [&] {
+             keepsTheRest("NovelSelectedList");
+             EXPECT_TRUE(record()->NovelSelectedList.empty());
+         }},
+        {"a dictionary inside a list",
+         {{"NovelSelectedList", ValueVector{Value(1), ValueMap{}, Value(3)}}},
          "NovelSelectedList/1",
-         [&] { keepsTheRest("NovelSelectedList"); EXPECT_EQ(record()->NovelSelectedList, (std::vector<int>{1, 3})); }},
-        {"an array for the unlocked parts", {{"ChapterUnlockedList", ValueVector{Value(1)}}}, "ChapterUnlockedList",
-         [&] { keepsTheRest("ChapterUnlockedList"); EXPECT_TRUE(record()->ChapterUnlockedList.empty()); }},
+         [&] {
+             keepsTheRest("NovelSelectedList");
+             EXPECT_EQ(record()->NovelSelectedList, (std::vector<int>{1, 3}));
+         }},
+        {"an array for the unlocked parts",
+         {{"ChapterUnlockedList", ValueVector{Value(1)}}},
+         "ChapterUnlockedList",
+         [&] {
+             keepsTheRest("ChapterUnlockedList");
+             EXPECT_TRUE(record()->ChapterUnlockedList.empty());
+         }},
         {"a list for one part's state",
-         {{"ChapterUnlockedList", ValueMap{{"101", ValueVector{}}, {"102", Value(4)}}}}, "ChapterUnlockedList/101",
+         {{"ChapterUnlockedList", ValueMap{{"101", ValueVector{}}, {"102", Value(4)}}}},
+         "ChapterUnlockedList/101",
          [&] {
              keepsTheRest("ChapterUnlockedList");
              EXPECT_EQ(record()->ChapterUnlockedList, (std::map<int, int>{{102, 4}}));
          }},
-        {"a number for one part's results", {{"GameClearList", ValueMap{{"1", Value(3)}, {"2", ValueMap{}}}}},
-         "GameClearList/1", [&] { keepsTheRest("GameClearList"); EXPECT_TRUE(record()->GameClearList.empty()); }},
-        {"a list for one count", {{"GameClearList", ValueMap{{"2", ValueMap{{"ClearCount", ValueVector{}}}}}}},
+        {"a number for one part's results",
+         {{"GameClearList", ValueMap{{"1", Value(3)}, {"2", ValueMap{}}}}},
+         "GameClearList/1",
+         [&] {
+             keepsTheRest("GameClearList");
+             EXPECT_TRUE(record()->GameClearList.empty());
+         }},
+        {"a list for one count",
+         {{"GameClearList", ValueMap{{"2", ValueMap{{"ClearCount", ValueVector{}}}}}}},
          "GameClearList/2/ClearCount",
          [&] {
              keepsTheRest("GameClearList");
-             EXPECT_EQ(record()->GameClearList.at(2), (std::map<std::string, int>{{"ChallengeCount", 0}, {"ClearCount", 0}}));
+             EXPECT_EQ(record()->GameClearList.at(2),
+                       (std::map<std::string, int>{{"ChallengeCount", 0}, {"ClearCount", 0}}));
          }},
-        {"a list for one award's state", {{"AwardStateList", ValueMap{{"1", ValueVector{}}, {"7", Value(9)}}}},
-         "AwardStateList/1", [&] { keepsTheRest(""); }},
+        {"a list for one award's state",
+         {{"AwardStateList", ValueMap{{"1", ValueVector{}}, {"7", Value(9)}}}},
+         "AwardStateList/1",
+         [&] { keepsTheRest(""); }},
     };
     for (const Case& c : cases) {
         readRepairAndWrite(0, base, c);
@@ -144,19 +183,41 @@ TEST_F(WrongKindKeys, InTheSlotSave) {
         }
     };
     const Case cases[] = {
-        {"an array for the resume point", {{"PlayingNovelPoint", ValueVector{}}}, "PlayingNovelPoint",
-         [&] { keepsTheRest("PlayingNovelPoint"); EXPECT_EQ(record()->getPlayingNovelPoint(), ""); }},
-        {"a dictionary inside the backlog", {{"BackLogList", ValueVector{Value("a"), ValueMap{}, Value("b")}}},
+        {"an array for the resume point",
+         {{"PlayingNovelPoint", ValueVector{}}},
+         "PlayingNovelPoint",
+         [&] {
+             keepsTheRest("PlayingNovelPoint");
+             EXPECT_EQ(record()->getPlayingNovelPoint(), "");
+         }},
+        {"a dictionary inside the backlog",
+         {{"BackLogList", ValueVector{Value("a"), ValueMap{}, Value("b")}}},
          "BackLogList/1",
-         [&] { keepsTheRest("BackLogList"); EXPECT_EQ(record()->BackLogList, (std::vector<std::string>{"a", "b"})); }},
-        {"a text for the choices", {{"SceneSelectedList", Value("1")}}, "SceneSelectedList",
-         [&] { keepsTheRest(""); EXPECT_TRUE(record()->SceneSelectedList.empty()); }},
-        {"a list for one variable", {{"VertsList", ValueMap{{"bad", ValueVector{}}, {"love", Value(2)}}}},
-         "VertsList/bad", [&] { keepsTheRest(""); }},
-        {"an array for the members", {{"CharacterList", ValueVector{}}}, "CharacterList",
-         [&] { keepsTheRest("CharacterList"); EXPECT_EQ(member(1)->getLv(), 1); }},
+         [&] {
+             keepsTheRest("BackLogList");
+             EXPECT_EQ(record()->BackLogList, (std::vector<std::string>{"a", "b"}));
+         }},
+        {"a text for the choices",
+         {{"SceneSelectedList", Value("1")}},
+         "SceneSelectedList",
+         [&] {
+             keepsTheRest("");
+             EXPECT_TRUE(record()->SceneSelectedList.empty());
+         }},
+        {"a list for one variable",
+         {{"VertsList", ValueMap{{"bad", ValueVector{}}, {"love", Value(2)}}}},
+         "VertsList/bad",
+         [&] { keepsTheRest(""); }},
+        {"an array for the members",
+         {{"CharacterList", ValueVector{}}},
+         "CharacterList",
+         [&] {
+             keepsTheRest("CharacterList");
+             EXPECT_EQ(member(1)->getLv(), 1);
+         }},
         {"a number for one member",
-         {{"CharacterList", ValueMap{{"1", Value(5)}, {"2", ValueMap{{"Lv", Value(7)}}}}}}, "CharacterList/1",
+         {{"CharacterList", ValueMap{{"1", Value(5)}, {"2", ValueMap{{"Lv", Value(7)}}}}}},
+         "CharacterList/1",
          [&] {
              keepsTheRest("CharacterList");
              EXPECT_EQ(member(1)->getLv(), 1) << "left as it was";

@@ -3,6 +3,7 @@
 // another notice and outlives a change of scene. One frame is written to
 // test-shots/ of the build folder to be looked at.
 
+#include "ui/ScreenNotice.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Image.h"
 #include "engine/render/sdl/SdlRenderer.h"
@@ -10,7 +11,6 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
-#include "ui/ScreenNotice.h"
 
 #include <gtest/gtest.h>
 
