@@ -43,7 +43,8 @@ void readSettings(bool& enabled, size_t& limit) {
         return; // the master data reader reports a missing or broken file
     }
     const rapidjson::Value* settings = vq::json::member(doc, "Settings");
-    const rapidjson::Value* analytics = settings ? vq::json::readObject(*settings, "Analytics", kSettingsFile) : nullptr;
+    const rapidjson::Value* analytics =
+        settings ? vq::json::readObject(*settings, "Analytics", kSettingsFile) : nullptr;
     if (!analytics) {
         return;
     }

@@ -52,9 +52,8 @@ BridgeHost* NativeBridge::setHost(BridgeHost* newHost) {
 BridgeHost* NativeBridge::getHost() { return &host(); }
 
 void NativeBridge::reportRewardedVideo(const std::string& name, int value, const std::string& status) {
-    vq::Director::getInstance()->getScheduler()->runOnMainThread([name, value, status]() {
-        GameManager::callbackRewardedVideos(name.c_str(), value, status.c_str());
-    });
+    vq::Director::getInstance()->getScheduler()->runOnMainThread(
+        [name, value, status]() { GameManager::callbackRewardedVideos(name.c_str(), value, status.c_str()); });
 }
 
 } // namespace PlatformEx

@@ -137,12 +137,8 @@ TEST_F(AnalyticsLaunchTest, TwoLaunchesWriteTheirSessionsAsJsonLines) {
     }
     // The title is not a playing scene: going to the background from it sends nothing.
     const std::vector<std::string> expected{
-        "session|||||0",
-        "screen|AppDelegate||||0",
-        "event|AppDelegate|アプリ|起動|新規|0",
-        "session|||||0",
-        "screen|AppDelegate||||0",
-        "event|AppDelegate|アプリ|起動|継続|0",
+        "session|||||0", "screen|AppDelegate||||0", "event|AppDelegate|アプリ|起動|新規|0",
+        "session|||||0", "screen|AppDelegate||||0", "event|AppDelegate|アプリ|起動|継続|0",
     };
     EXPECT_EQ(seen, expected);
     ASSERT_EQ(records.size(), 6u);

@@ -148,8 +148,8 @@ TEST_F(DesktopHostTest, TheStandInVideoFillsTheScreenWithItsCountdownAndCloseBut
     }
     const vq::Rect close = video()->getCloseButtonRect();
     // The close button is light on the dark panel; the panel covers the scene's black.
-    const vq::Color4B button = shot.getPixel(static_cast<int>(close.getMinX()) + 4,
-                                             kHeight - 1 - static_cast<int>(close.getMinY()) - 4);
+    const vq::Color4B button =
+        shot.getPixel(static_cast<int>(close.getMinX()) + 4, kHeight - 1 - static_cast<int>(close.getMinY()) - 4);
     const vq::Color4B panel = shot.getPixel(20, kHeight / 2 + 300);
     EXPECT_GT(button.r, 200);
     EXPECT_LT(panel.r, 40);

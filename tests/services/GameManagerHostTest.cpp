@@ -19,18 +19,9 @@ TEST(CallbackRewardedVideos, OnlyTheStatusKeywordsCount) {
         int expected; // INT_MIN: left as it was
     };
     const Case cases[] = {
-        {"Rewarded Closed", 9},
-        {"Closed Rewarded", 9},
-        {"onRewarded; onClosed", 9},
-        {"Closed", 6},
-        {"Ad Closed by user", 6},
-        {"Showing", 5},
-        {"Showing Error", 5},
-        {"Error", -1},
-        {"Load Error: no fill", -1},
-        {"Rewarded", INT_MIN},
-        {"closed", INT_MIN},
-        {"", INT_MIN},
+        {"Rewarded Closed", 9},      {"Closed Rewarded", 9}, {"onRewarded; onClosed", 9}, {"Closed", 6},
+        {"Ad Closed by user", 6},    {"Showing", 5},         {"Showing Error", 5},        {"Error", -1},
+        {"Load Error: no fill", -1}, {"Rewarded", INT_MIN},  {"closed", INT_MIN},         {"", INT_MIN},
         {nullptr, INT_MIN},
     };
     for (const Case& c : cases) {
@@ -58,7 +49,8 @@ protected:
     int cameraSounds() const {
         // Short effects go to the simple player, others to the track player.
         int played = 0;
-        for (const auto& calls : {audio->simple().getLog().getCalls("playEffect"), audio->tracks().getLog().getCalls("play")}) {
+        for (const auto& calls :
+             {audio->simple().getLog().getCalls("playEffect"), audio->tracks().getLog().getCalls("play")}) {
             for (const vq::AudioCall& call : calls) {
                 played += call.file.find("camera") != std::string::npos;
             }
@@ -102,7 +94,8 @@ TEST_F(GameManagerShareTest, TheTextIsTheGivenOneOrTheDefaultThenTheFooter) {
         const char* shared;
     };
     const Case cases[] = {
-        {"", "深夜のスタジオで締め切りと戦っています。", " #Velquor", "深夜のスタジオで締め切りと戦っています。 #Velquor"},
+        {"", "深夜のスタジオで締め切りと戦っています。", " #Velquor",
+         "深夜のスタジオで締め切りと戦っています。 #Velquor"},
         {"アワード収集率 42%", "深夜のスタジオで締め切りと戦っています。", " #Velquor", "アワード収集率 42% #Velquor"},
         {"第2章をクリア", "", "", "第2章をクリア"},
         {"", "", " #Velquor", " #Velquor"},

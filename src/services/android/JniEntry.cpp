@@ -32,8 +32,8 @@ JNIEXPORT jint JNICALL JNI_OnLoad_velquor(JavaVM* vm, void* /*reserved*/) { retu
 // static native void callbackRewardedVideoAds(String name, int value, String status) of the host activity.
 // Hosts report from their own threads: the report goes through the main-thread queue.
 JNIEXPORT void JNICALL Java_jp_velquor_game_VelquorActivity_callbackRewardedVideoAds(JNIEnv* env, jclass /*host*/,
-                                                                                      jstring name, jint value,
-                                                                                      jstring status) {
+                                                                                     jstring name, jint value,
+                                                                                     jstring status) {
     const std::string nameText = vq::jni::JniHelper::toUtf8(env, name);
     const std::string statusText = vq::jni::JniHelper::toUtf8(env, status);
     vq::log("%s", nameText.c_str());

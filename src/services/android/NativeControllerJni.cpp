@@ -43,8 +43,7 @@ public:
     bool ready() const { return _ready; }
     jstring string(size_t index) const { return _strings[index]; }
 
-    template <typename... Args>
-    void call(Args... args) {
+    template <typename... Args> void call(Args... args) {
         _method.env->CallStaticVoidMethod(_method.classID, _method.methodID, args...);
         // An exception left pending would break the engine's next JNI call.
         JniHelper::clearException(_method.env, _name);

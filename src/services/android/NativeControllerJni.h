@@ -12,10 +12,10 @@ constexpr const char* HOST_ACTIVITY_CLASS = "jp/velquor/game/VelquorActivity";
 // not have is skipped. Every local reference made is deleted before return.
 class NativeControllerJni {
 public:
-    static void setEnableAd(bool enable);           // "setEnableAd" "(Z)V"
-    static void setEnableRectangleAd(bool enable);  // "setEnableRectangleAd" "(Z)V"
-    static void showRewardedVideoAds();             // "showRewardedVideoAds" "()V"
-    static void openStorePage(const char* link);    // "openStorePage" "(Ljava/lang/String;)V"
+    static void setEnableAd(bool enable);          // "setEnableAd" "(Z)V"
+    static void setEnableRectangleAd(bool enable); // "setEnableRectangleAd" "(Z)V"
+    static void showRewardedVideoAds();            // "showRewardedVideoAds" "()V"
+    static void openStorePage(const char* link);   // "openStorePage" "(Ljava/lang/String;)V"
     static void openShareDialog(const char* text, const char* imagePath);
     // "openShareDialog" "(Ljava/lang/String;Ljava/lang/String;)V"
 };

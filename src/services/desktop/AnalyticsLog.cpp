@@ -19,7 +19,9 @@ namespace PlatformEx {
 namespace {
 
 // Bad bytes become U+FFFD, so that every line stays valid JSON.
-std::string validUtf8(const std::string& text) { return vq::StringUtils::utf16ToUtf8(vq::StringUtils::utf8ToUtf16(text)); }
+std::string validUtf8(const std::string& text) {
+    return vq::StringUtils::utf16ToUtf8(vq::StringUtils::utf8ToUtf16(text));
+}
 
 bool writeAll(int fd, const std::string& data) {
     size_t done = 0;

@@ -40,8 +40,8 @@ bool writeText(const fs::path& file, const std::string& text) {
 
 } // namespace
 
-bool keepShare(const std::string& text, const std::string& imagePath, const std::string& writableDir,
-               std::time_t now, KeptShare& kept) {
+bool keepShare(const std::string& text, const std::string& imagePath, const std::string& writableDir, std::time_t now,
+               KeptShare& kept) {
     kept = {};
     const fs::path folder = fs::path(writableDir) / "shares";
     std::error_code ec;

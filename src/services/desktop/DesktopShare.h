@@ -16,8 +16,8 @@ struct KeptShare {
 // time as local YYYYMMDD-HHMMSS, with "-2", "-3", ... when that name is
 // taken. A picture that cannot be read is left out; the text is kept anyway.
 // False when the text could not be written.
-bool keepShare(const std::string& text, const std::string& imagePath, const std::string& writableDir,
-               std::time_t now, KeptShare& kept);
+bool keepShare(const std::string& text, const std::string& imagePath, const std::string& writableDir, std::time_t now,
+               KeptShare& kept);
 
 // What the notice says about a kept share: the folder (with "~" for the home
 // folder) and whether the text is on the clipboard.

@@ -81,8 +81,8 @@ protected:
 
     // What the Java host received since the last look.
     std::string takeCalls() {
-        jstring calls = static_cast<jstring>(
-            env->CallStaticObjectMethod(host, hostMethod("takeCalls", "()Ljava/lang/String;")));
+        jstring calls =
+            static_cast<jstring>(env->CallStaticObjectMethod(host, hostMethod("takeCalls", "()Ljava/lang/String;")));
         if (env->ExceptionCheck()) {
             env->ExceptionDescribe();
             return "(takeCalls threw)";
@@ -122,8 +122,7 @@ TEST_F(JvmBridgeTest, EachCallReachesTheHostMethodWithItsArguments) {
         // Letters beyond the Basic Multilingual Plane are one code point each on the Java side.
         {"share in Japanese",
          [] {
-             PlatformEx::NativeBridge::openShareDialog("アワード収集率 42% 🎮 #Velquor",
-                                                       "/data/ゲーム/screenshot.jpg");
+             PlatformEx::NativeBridge::openShareDialog("アワード収集率 42% 🎮 #Velquor", "/data/ゲーム/screenshot.jpg");
          },
          "openShareDialog [22]アワード収集率 42% 🎮 #Velquor [24]/data/ゲーム/screenshot.jpg\n"},
     };
