@@ -3,6 +3,7 @@
 #include "HostBridgeTestSupport.h"
 
 #include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListenerKeyboard.h"
 #include "engine/event/EventListenerTouch.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Layer.h"
@@ -84,6 +85,11 @@ TEST_F(DesktopHostTest, TheStandInVideoPaysOutAtTheEndAndNotWhenClosedEarly) {
         vq::EventListenerTouchOneByOne* listener = vq::EventListenerTouchOneByOne::create();
         listener->onTouchBegan = [&gameTouches](vq::Touch*, vq::Event*) { return ++gameTouches > 0; };
         vq::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, game);
+        int gameKeys = 0;
+        vq::EventListenerKeyboard* keys = vq::EventListenerKeyboard::create();
+        keys->onKeyPressed = [&gameKeys](vq::KeyCode, vq::Event*) { ++gameKeys; };
+        keys->onKeyReleased = [&gameKeys](vq::KeyCode, vq::Event*) { ++gameKeys; };
+        vq::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, game);
 
         GameManager::_rewardVideoStatus = 1; // what the development game sets when it asks
         NativeBridge::showRewardedVideoAds();
@@ -116,6 +122,7 @@ TEST_F(DesktopHostTest, TheStandInVideoPaysOutAtTheEndAndNotWhenClosedEarly) {
         EXPECT_EQ(video(), nullptr) << c.what;
         tap(vq::Vec2(320, 300));
         EXPECT_EQ(gameTouches, 1) << "taps reach the game again once the video is gone: " << c.what;
+        EXPECT_EQ(gameKeys, 0) << "keys stay with the video while it shows: " << c.what;
         game->removeFromParent();
     }
 }

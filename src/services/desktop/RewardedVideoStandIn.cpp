@@ -126,10 +126,12 @@ void RewardedVideoStandIn::onEnter() {
     };
     dispatcher->addEventListenerWithSceneGraphPriority(touches, this);
 
+    // Keys too: none reaches the game while the video shows; the back key closes it.
     vq::EventListenerKeyboard* keys = vq::EventListenerKeyboard::create();
+    keys->onKeyPressed = [](vq::KeyCode, vq::Event* event) { event->stopPropagation(); };
     keys->onKeyReleased = [this](vq::KeyCode key, vq::Event* event) {
+        event->stopPropagation();
         if (key == vq::KeyCode::KEY_BACK) {
-            event->stopPropagation();
             finish(false);
         }
     };
