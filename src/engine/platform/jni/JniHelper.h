@@ -33,7 +33,7 @@ public:
     // A new local reference to the host class (the caller deletes it), or
     // nullptr when there is none; a lookup failure leaves no exception pending.
     static jclass findHostClass(JNIEnv* env);
-    // Forgets the VM and the cached class (tests).
+    // Drops the cached host class, so that the next lookup goes by name again (tests).
     static void reset();
 
     struct StaticMethod {
