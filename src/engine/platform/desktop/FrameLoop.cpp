@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/base/LogText.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/IMEDispatcher.h"
 #include "engine/platform/desktop/HeadlessView.h"
@@ -59,7 +60,7 @@ bool FrameLoop::loadInput() {
         return true;
     }
     for (const std::string& error : errors) {
-        std::fprintf(stderr, "velquor: %s: %s\n", _config.inputFile.c_str(), error.c_str());
+        std::fprintf(stderr, "velquor: %s: %s\n", printableText(_config.inputFile).c_str(), error.c_str());
     }
     return false;
 }
@@ -151,7 +152,8 @@ bool FrameLoop::reachedLimit(int frame) const { return _config.maxFrames > 0 && 
 void FrameLoop::playInput(int frame) {
     for (const InputEvent& event : _input.eventsForFrame(frame)) {
         if (!InputRouter::play(event)) {
-            log("input line %d: no text field has the focus; '%s' was not typed", event.line, event.text.c_str());
+            log("input line %d: no text field has the focus; '%s' was not typed", event.line,
+                printableText(event.text).c_str());
         }
     }
 }
