@@ -1,5 +1,7 @@
 #include "engine/audio/sdl/SdlMixerDevice.h"
 
+#include "engine/audio/sdl/AlsaMessages.h"
+
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
@@ -26,6 +28,7 @@ std::unique_ptr<SdlMixerDevice> SdlMixerDevice::open(MainThreadPoster poster, st
         }
         return nullptr;
     }
+    routeAlsaMessagesToLog();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return fail("SDL audio");
     }
