@@ -42,7 +42,7 @@ const char* levelName(LogLevel level) {
     return "debug";
 }
 
-std::string format(const char* format, va_list args) {
+__attribute__((format(printf, 1, 0))) std::string format(const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
     const int length = std::vsnprintf(nullptr, 0, format, copy);
@@ -130,7 +130,7 @@ void logAt(LogLevel level, const std::string& line) {
 }
 
 namespace {
-void logFormatted(LogLevel level, const char* fmt, va_list args) { logAt(level, format(fmt, args)); }
+__attribute__((format(printf, 2, 0))) void logFormatted(LogLevel level, const char* fmt, va_list args) { logAt(level, format(fmt, args)); }
 } // namespace
 
 // clang-format off
