@@ -366,7 +366,7 @@ LayoutDataPtr LayoutLoader::loadData(const std::string& file) {
     FileUtils* files = FileUtils::getInstance();
     const std::string full = files->fullPathForFilename(file);
     if (full.empty()) {
-        vq::log("layout %s not found", file.c_str());
+        vq::logWarning("layout %s not found", file.c_str());
         return nullptr;
     }
     {
@@ -378,7 +378,7 @@ LayoutDataPtr LayoutLoader::loadData(const std::string& file) {
     }
     std::string text;
     if (!files->getContents(full, text)) {
-        vq::log("layout %s could not be read", file.c_str());
+        vq::logWarning("layout %s could not be read", file.c_str());
         return nullptr;
     }
     auto data = std::make_shared<LayoutData>();

@@ -157,7 +157,7 @@ Mix_Chunk* SdlMixerDevice::ChunkCache::get(const std::string& file) {
     SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
     Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
     if (chunk == nullptr) {
-        log("audio: cannot decode %s: %s", file.c_str(), Mix_GetError());
+        logWarning("audio: cannot decode %s: %s", file.c_str(), Mix_GetError());
         return nullptr;
     }
     std::lock_guard<std::mutex> lock(_mutex);
