@@ -222,6 +222,7 @@ TEST_F(AppDelegateRunTest, AnAssetsFolderWithoutTheGameExitsOneNamingWhatIsMissi
         const size_t line = console.find(c.said);
         ASSERT_NE(line, std::string::npos) << console;
         EXPECT_NE(console.rfind(assets.path(), line), std::string::npos) << "the line names the folder: " << console;
+        EXPECT_EQ(console.find('\n'), console.size() - 1) << "one line: " << console;
         EXPECT_EQ(vq::Director::getInstance()->getRunningScene(), nullptr);
         resetGame();
     }

@@ -22,6 +22,7 @@ struct LogState {
     size_t fileBytes = 0;
     size_t maxFileBytes = 0;
     int keepFiles = 0;
+    unsigned long errorLines = 0;
 };
 
 // Never destroyed: a line logged while the process winds down still has somewhere to go.
@@ -119,6 +120,7 @@ void writeToFile(LogState& s, LogLevel level, const std::string& line) {
 void logAt(LogLevel level, const std::string& line) {
     LogState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
+    s.errorLines += level == LogLevel::ERROR ? 1 : 0;
     if (s.sink) {
         s.sink(line);
         return;
@@ -138,6 +140,12 @@ void log(const char* fmt, ...) { va_list args; va_start(args, fmt); logFormatted
 void logWarning(const char* fmt, ...) { va_list args; va_start(args, fmt); logFormatted(LogLevel::WARNING, fmt, args); va_end(args); }
 void logError(const char* fmt, ...) { va_list args; va_start(args, fmt); logFormatted(LogLevel::ERROR, fmt, args); va_end(args); }
 // clang-format on
+
+unsigned long errorLineCount() {
+    LogState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.errorLines;
+}
 
 LogSink setLogSink(LogSink sink) {
     LogState& s = state();

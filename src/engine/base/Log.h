@@ -15,6 +15,10 @@ void logWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logAt(LogLevel level, const std::string& line);
 
+// How many error lines were logged since the process began (a caller can
+// tell whether a failure it saw was already explained).
+unsigned long errorLineCount();
+
 // A sink receives every line of every level, in place of the console and the
 // log file; tests install one (see LogCapture) to assert on what was logged.
 using LogSink = std::function<void(const std::string& line)>;

@@ -135,8 +135,12 @@ int FrameLoop::run() {
     }
 
     _app.initGLContextAttrs();
+    const unsigned long errorsBefore = errorLineCount();
     if (!_app.applicationDidFinishLaunching()) {
-        std::fprintf(stderr, "velquor: the game could not start\n");
+        // A launch that said why it failed needs no second line.
+        if (errorLineCount() == errorsBefore) {
+            std::fprintf(stderr, "velquor: the game could not start\n");
+        }
         return 1;
     }
     if (!prepareView()) {
