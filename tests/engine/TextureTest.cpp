@@ -200,6 +200,26 @@ TEST_F(TextureTest, MissingPictureLogsOneLineAndGivesNull) {
     EXPECT_TRUE(logs.contains("no/such/picture.png"));
 }
 
+TEST_F(TextureTest, ARefusedPictureIsReadAndReportedOnce) {
+    vqtest::TempDir dir;
+    const std::string path = dir.write("bomb.png", claimedPng(65535, 65535));
+    TextureCache* cache = TextureCache::getInstance();
+    vqtest::LogCapture logs;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(cache->addImage(path), nullptr);
+        EXPECT_FALSE(cache->preloadImage(path));
+    }
+    EXPECT_EQ(logs.lines().size(), 1u) << "a list of many items says it once";
+    EXPECT_EQ(logs.count("over the pixel budget"), 1);
+
+    // Forgotten on request: the picture may have been mended since.
+    cache->removeTextureForKey(path);
+    const std::vector<uint8_t> good = FileUtils::getInstance()->getDataFromFile(renderFixture("quad.png"));
+    dir.write("bomb.png", std::string(good.begin(), good.end()));
+    FileUtils::getInstance()->purgeCachedEntries();
+    EXPECT_NE(cache->addImage(path), nullptr);
+}
+
 TEST_F(TextureTest, WhiteTextureTintsToTheDrawColour) {
     Texture2D* white = TextureCache::getInstance()->getWhiteTexture();
     ASSERT_NE(white, nullptr);
