@@ -277,14 +277,14 @@ int launchApplication(Application& app, const CommandLineOptions& options) {
         config.assetsDir = defaultAssetsDirectory();
     }
     if (!FileUtils::isDirectoryExist(config.assetsDir)) {
-        std::fprintf(stderr, "velquor: the assets folder '%s' does not exist\n", config.assetsDir.c_str());
+        std::fprintf(stderr, "velquor: the assets folder '%s' does not exist\n", shown(config.assetsDir).c_str());
         return 1;
     }
     FileUtils* files = FileUtils::getInstance();
     files->setDefaultResourceRootPath(config.assetsDir);
     if (!config.dataDir.empty()) {
         if (!FileUtils::createDirectory(config.dataDir)) {
-            std::fprintf(stderr, "velquor: cannot create the data folder '%s'\n", config.dataDir.c_str());
+            std::fprintf(stderr, "velquor: cannot create the data folder '%s'\n", shown(config.dataDir).c_str());
             return 1;
         }
         files->setWritablePath(config.dataDir);
