@@ -114,9 +114,9 @@ TEST_F(NovelSceneResumeTest, SkipRunsToTheNextChoiceAndStopsThere) {
     pick(options(novel)[0]);
     run(0.3f);
     ASSERT_EQ(novel->getEventNum(), 5);
-    tap(node(novel, "ButtonSkip")->convertToWorldSpaceAR(vq::Vec2::ZERO).x,
-        node(novel, "ButtonSkip")->convertToWorldSpaceAR(vq::Vec2::ZERO).y);
-    EXPECT_TRUE(novel->getIsSkip() || novel->getIsSelectView());
+    tapNamed(novel->getMainNode(), "ButtonSkip");
+    answerDialog(novel, "ButtonOK");
+    EXPECT_EQ(novel->getChildByName("DialogLayer"), nullptr);
     run(1.0f);
     EXPECT_TRUE(novel->getIsSelectView());
     EXPECT_FALSE(novel->getIsSkip());

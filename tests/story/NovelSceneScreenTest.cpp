@@ -106,7 +106,11 @@ TEST_F(NovelSceneScreenTest, TheBackKeyClosesTheHistoryFirstThenAsksToReturnOnly
     backKey();
     EXPECT_EQ(novel->getChildByName("BackLogLayer"), nullptr);
     EXPECT_EQ(runningNovel(), novel);
-    backKey(); // now the return to the chapter select
+    backKey(); // now the question whether to return
+    EXPECT_NE(novel->getChildByName("DialogLayer"), nullptr);
+    backKey(); // a confirmation is answered with its own buttons only
+    ASSERT_NE(novel->getChildByName("DialogLayer"), nullptr);
+    answerDialog(novel, "ButtonOK");
     run(2.0f);
     EXPECT_EQ(runningNovel(), nullptr);
     EXPECT_EQ(slot()->getPlayingNovelPoint(), "");

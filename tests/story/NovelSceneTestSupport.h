@@ -163,6 +163,20 @@ protected:
         events->dispatchKey(vq::KeyCode::KEY_BACK, false);
         frame();
     }
+    // Taps a node by its name, under the layer's dialogs or on its stage.
+    void tapNamed(vq::Node* under, const std::string& name) {
+        vq::Node* target = vq::ui::seekNodeByName(under, name);
+        ASSERT_NE(target, nullptr) << name;
+        const vq::Vec2 at = target->convertToWorldSpaceAR(vq::Vec2::ZERO);
+        tap(at.x, at.y);
+    }
+    // Answers the open message box of the scene with its button.
+    void answerDialog(NovelScene* novel, const std::string& button) {
+        vq::Node* dialog = novel->getChildByName("DialogLayer");
+        ASSERT_NE(dialog, nullptr);
+        run(0.5f); // let it come in
+        tapNamed(dialog, button);
+    }
     static NovelScene* runningNovel() {
         vq::Scene* scene = vq::Director::getInstance()->getRunningScene();
         return scene ? scene->getChildByName<NovelScene>(NovelScene::LAYER_NAME) : nullptr;
