@@ -93,6 +93,13 @@ bool NovelScene::init() {
         }
     }
     _resumePoint = slot ? slot->getPlayingNovelPoint() : std::string();
+    if (!_resumePoint.empty() && !getCommandMap("save", _eventList).count(_resumePoint) &&
+        !getCommandMap("debug", _eventList).count(_resumePoint)) {
+        // A replay to a point the script lacks would never end under its cover.
+        vq::log("NovelScene: scene %d has no save point \"%s\"; it starts from its beginning", getSceneNo(),
+                _resumePoint.c_str());
+        _resumePoint.clear();
+    }
     if (!_resumePoint.empty()) {
         setIsSkip(true);
         setIsLoadSkip(true);

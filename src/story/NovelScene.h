@@ -233,6 +233,8 @@ private:
     void jumpToLabel(const std::string& label);
     // Ends the replay when point is the saved one, else steps on.
     void checkResumePoint(const std::string& point);
+    // Lifts the loading cover and hands the story back to the player.
+    void endReplay(bool stepOn);
     void runOnScene(ActionList actions);
 
     // flow

@@ -53,6 +53,12 @@ void NovelScene::execSelect(EventData* event) {
         vq::log("label is not found.");
         _sceneSelectedList.resize(n - 1);
     }
+    if (getIsLoadSkip()) {
+        // The replay cannot answer this choice, so it ends here: the player sees
+        // the choice, picks, and plays on from it.
+        vq::log("NovelScene: the replay to \"%s\" ends at a choice it has no answer for", _resumePoint.c_str());
+        endReplay(false);
+    }
     viewSelectMode(event);
 }
 

@@ -12,7 +12,7 @@
 #include "engine/scene/TransitionFade.h"
 #include "engine/scene/TransitionTileFade.h"
 #include "foundation/GameManager.h"
-#include "scenes/TitleScene.h"
+#include "scenes/LoadingScene.h"
 #include "services/AudioManager.h"
 #include "services/Converter.h"
 
@@ -68,10 +68,7 @@ void NovelScene::execEnd(EventData* event) {
                                    })));
 }
 
-// Stand-in until the loading scene is part of the build: neither the chapter
-// select nor the development part exists yet, so both go to the title with
-// the same plain fade, and the line below says so.
-void NovelScene::changeToNextScene(int nextSceneType, float fadeTime, int /*adType*/, int /*infoType*/) {
-    vq::log("loading scene stand-in: next scene type %d is not built yet; going to the title", nextSceneType);
-    vq::Director::getInstance()->replaceScene(vq::TransitionFade::create(fadeTime, TitleScene::createScene()));
+void NovelScene::changeToNextScene(int nextSceneType, float fadeTime, int adType, int infoType) {
+    LoadingScene::changeScene(static_cast<LoadingScene::NextSceneType>(nextSceneType),
+                              static_cast<LoadingScene::AdType>(adType), infoType, true, fadeTime);
 }

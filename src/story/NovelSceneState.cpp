@@ -128,18 +128,24 @@ void NovelScene::checkResumePoint(const std::string& point) {
         stepNextEvent();
         return;
     }
+    endReplay(true);
+}
+
+void NovelScene::endReplay(bool stepOn) {
     _resumePoint.clear();
     viewLoadEndAnimation();
-    auto finish = vq::CallFunc::create([this] {
+    auto finish = vq::CallFunc::create([this, stepOn] {
         setIsSkip(false);
         setIsLoadSkip(false);
-        setEnableSkipButton(true);
+        setEnableSkipButton(!getIsSelectView());
         setIsTouchEnable(true);
         setEnableMenu(true);
         if (!getLastBgmKey().empty()) {
             AudioManager::getInstance()->playBgm(getLastBgmKey(), 0, true);
         }
-        stepNextEvent();
+        if (stepOn) {
+            stepNextEvent();
+        }
     });
     if (vq::Sprite* cover = getLoadingSprite()) {
         cover->runAction(vq::Sequence::create(vq::FadeTo::create(kResumeCoverFadeTime, 0), finish));
