@@ -62,6 +62,13 @@ void applyLetterStyle(const ScriptCommand::OptionMap& options, vq::Color3B* colo
     }
 }
 
+// Letters without a sprite (placeholders, the end marker) have nothing to show.
+void setLetterOpacity(vq::Sprite* letter, uint8_t opacity) {
+    if (letter) {
+        letter->setOpacity(opacity);
+    }
+}
+
 bool isEffect(const std::string& name) { return name == "shake" || name == "se" || name == "flash"; }
 
 bool isMotion(const std::string& name) {
@@ -93,7 +100,7 @@ void NovelScene::setEscapementEffect(float speed, const std::string& voice) {
     bool inUnit = false;
     bool resumedHere = false;
     std::vector<RefPtr<FiniteTimeAction>> labelSequences;
-    labelSequences.reserve(static_cast<size_t>(length) + 1);
+    labelSequences.reserve(scripts->getCommandIndex().size() + 1);
 
     if (getTextProcess() == TEXT_FINISH_NOW) {
         label->stopAllActions();
@@ -103,14 +110,9 @@ void NovelScene::setEscapementEffect(float speed, const std::string& voice) {
     static const ScriptCommandList noCommands;
 
     for (int i = 0; i <= length; ++i) {
-        vq::Sprite* letter = i < length ? label->getLetter(i) : nullptr;
         // A placeholder of a command, a letter without a glyph and the end
-        // marker have no sprite of their own: a detached empty one stands in.
-        const bool detached = letter == nullptr;
-        if (detached) {
-            letter = vq::Sprite::create();
-            letter->setTextureRect(vq::Rect());
-        }
+        // marker have no sprite: they only carry their commands and their time.
+        vq::Sprite* letter = i < length ? label->getLetter(i) : nullptr;
         const auto found = index.find(i);
         const ScriptCommandList& commands = found == index.end() ? noCommands : found->second;
         std::vector<RefPtr<FiniteTimeAction>> letterActions;
@@ -119,13 +121,15 @@ void NovelScene::setEscapementEffect(float speed, const std::string& voice) {
             setTextProcess(TEXT_TYPING);
             resumedHere = true;
         }
-        letter->stopAllActions();
+        if (letter) {
+            letter->stopAllActions();
+        }
         const TextProcessType process = getTextProcess();
         if (process == TEXT_RESUME) {
             if (i < getTapWaitPos()) {
                 // Shown before the tap wait. Its colour and size commands still
                 // hold for the letters typed after it.
-                letter->setOpacity(255);
+                setLetterOpacity(letter, 255);
                 ++skipped;
                 for (const RefPtr<ScriptCommand>& command : commands) {
                     if (command->getCommand() == "f") {
@@ -136,17 +140,16 @@ void NovelScene::setEscapementEffect(float speed, const std::string& voice) {
             }
         } else if (process == TEXT_FINISH_NOW) {
             if (i < getViewAcharCount()) {
-                letter->stopAllActions();
-                letter->setOpacity(255);
+                setLetterOpacity(letter, 255);
                 ++skipped;
             }
         } else if (stopped) {
-            letter->setOpacity(0);
+            setLetterOpacity(letter, 0);
             continue;
         } else {
             setTextProcess(TEXT_TYPING);
         }
-        letter->setOpacity(speed == 0 ? 255 : 0);
+        setLetterOpacity(letter, speed == 0 ? 255 : 0);
         if (inUnit && !resumedHere) {
             ++skipped;
         }
@@ -225,34 +228,33 @@ void NovelScene::setEscapementEffect(float speed, const std::string& voice) {
                     command.get(), getMainNode(), name == "flash" && flashDisabled));
             }
         }
-        if (letterActions.empty()) {
-            letterActions.emplace_back(ScriptActions::createNoAction());
+        const float t = speed * static_cast<float>(i - skipped) + waitSum;
+        // The label's part for this index: at the letter's time its commands,
+        // and at the end marker, 0.05 s later, the end check. An index with
+        // neither has nothing to do, so it gets no sequence at all.
+        if (i == length) {
+            letterActions.emplace_back(vq::DelayTime::create(LETTER_FADE_TIME));
+            letterActions.emplace_back(vq::CallFunc::create([this, passStopped = stopped, passAborted = aborted] {
+                if (!passStopped && !passAborted) {
+                    setTextProcess(TEXT_DONE);
+                }
+                if (getIsSkip()) {
+                    stepNextEvent();
+                }
+            }));
+        }
+        if (!letterActions.empty()) {
+            letterActions.insert(letterActions.begin(), RefPtr<FiniteTimeAction>(vq::DelayTime::create(t)));
+            labelSequences.emplace_back(vq::Sequence::create(letterActions));
         }
 
-        const float t = speed * static_cast<float>(i - skipped) + waitSum;
-        const bool passStopped = stopped;
-        const bool passAborted = aborted;
-        auto endCheck = vq::CallFunc::create([this, i, length, passStopped, passAborted] {
-            if (i != length) {
-                return;
-            }
-            if (!passStopped && !passAborted) {
-                setTextProcess(TEXT_DONE);
-            }
-            if (getIsSkip()) {
-                stepNextEvent();
-            }
-        });
-        labelSequences.emplace_back(vq::Sequence::create(vq::DelayTime::create(t), vq::Sequence::create(letterActions),
-                                                         vq::DelayTime::create(LETTER_FADE_TIME), endCheck));
-
+        if (!letter) {
+            continue;
+        }
         letter->setColor(color);
         letter->setScale(scale);
         if (stopped) {
             letter->setOpacity(0);
-        }
-        // A stand-in sprite belongs to no scene: its actions would never run.
-        if (detached || stopped) {
             continue;
         }
         const bool voiced = !inUnit;
