@@ -183,6 +183,8 @@ public:
     void setBackLogList(std::vector<std::string> list) { _backLogList = std::move(list); }
     static constexpr int BACKLOG_LIMIT = 50;
     static constexpr int LOG_TEXT_HEIGHT_FACTOR = 4;
+    // Puts the tap indicator just after a letter of the message label.
+    void placeNextSprite(vq::Label* label, vq::Sprite* letter);
     // end of typewriter and backlog
 
 protected:
