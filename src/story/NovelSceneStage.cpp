@@ -27,6 +27,7 @@ constexpr float kCharacterBaseline = -20.0f;
 constexpr const char* kNamePlateColor = "0xff7f7f7f";
 constexpr float kMessageFontSize = 28;
 constexpr float kMessageLineHeight = 42;
+constexpr float kMessageWrapWidth = 570;
 
 float toFloat(const std::string& text) { return static_cast<float>(std::strtod(text.c_str(), nullptr)); }
 int toInt(const std::string& text) { return std::atoi(text.c_str()); }
@@ -114,7 +115,13 @@ void NovelScene::execTalk(EventData* event) {
     float speed = event->getArgs(4).empty() ? kDefaultTalkSpeed : toFloat(event->getArgs(4));
 
     setMessageWindowVisible(true);
-    if (_nodes.panelText) {
+    // A replay runs through every message of the scene in one go; it reuses
+    // one label instead of building (and opening the font for) one a message.
+    vq::Label* reused = getIsLoadSkip() ? getLabelMessage() : nullptr;
+    if (reused && reused->getParent() != _nodes.panelText) {
+        reused = nullptr;
+    }
+    if (_nodes.panelText && !reused) {
         _nodes.panelText->removeAllChildren();
     }
     ScriptManager* script = ScriptManager::getInstance();
@@ -145,18 +152,24 @@ void NovelScene::execTalk(EventData* event) {
     }
 
     const std::string message = script->setTextScript(event->getArgs(2), true);
-    vq::Label* label = vq::Label::createWithTTF(message, MESSAGE_FONT, kMessageFontSize, vq::Size::ZERO,
-                                                vq::TextHAlignment::LEFT, vq::TextVAlignment::TOP);
-    label->setTextColor(vq::Color4B::WHITE);
-    label->setAnchorPoint(vq::Vec2(0, 1));
-    label->setContentSize(vq::Size(600, 90));
-    // Long lines wrap inside the window instead of running off its edge.
-    label->setMaxLineWidth(600);
-    label->setLineHeight(kMessageLineHeight);
+    vq::Label* label = reused;
+    if (label) {
+        label->stopAllActions();
+        label->setString(message);
+    } else {
+        label = vq::Label::createWithTTF(message, MESSAGE_FONT, kMessageFontSize, vq::Size::ZERO,
+                                         vq::TextHAlignment::LEFT, vq::TextVAlignment::TOP);
+        label->setTextColor(vq::Color4B::WHITE);
+        label->setAnchorPoint(vq::Vec2(0, 1));
+        label->setContentSize(vq::Size(600, 90));
+        // Long lines wrap inside the window instead of running off its edge.
+        label->setMaxLineWidth(kMessageWrapWidth);
+        label->setLineHeight(kMessageLineHeight);
+    }
     const bool plainWindow = _nodes.spriteMsgBg && _nodes.spriteMsgBg->isVisible();
     const float textHeight = _nodes.panelText ? _nodes.panelText->getContentSize().height : 0;
     label->setPosition(35, textHeight - (plainWindow ? 50 : 80));
-    if (_nodes.panelText) {
+    if (_nodes.panelText && !reused) {
         _nodes.panelText->addChild(label);
     }
     setLabelMessage(label);

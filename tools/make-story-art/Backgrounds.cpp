@@ -97,7 +97,7 @@ void drawRooftop(Canvas& c) {
     while (x < w) {
         const float tw = 40 + u(rng) * 70, th = h * (0.08f + u(rng) * 0.16f);
         c.rect(static_cast<int>(x), static_cast<int>(h * 0.62f - th), static_cast<int>(tw), static_cast<int>(th) + 2,
-               hex(0x3a2745, 0.9f));
+               hex(0x3a2745));
         x += tw + 3;
     }
     // Roof floor, water tank and railing.
