@@ -36,7 +36,7 @@ protected:
 TEST_F(NovelSceneResumeTest, ASavePointResumesOnTheNextEventWithItsState) {
     NovelScene* first = start(970);
     EXPECT_EQ(AudioManager::getInstance()->getBgmName(), "title");
-    run(0.1f);
+    untilShown(first);
     tap();
     ASSERT_TRUE(first->getIsSelectView());
     run(0.4f); // the options appear over the dimmed stage
@@ -46,7 +46,7 @@ TEST_F(NovelSceneResumeTest, ASavePointResumesOnTheNextEventWithItsState) {
     run(0.3f);
     EXPECT_FALSE(first->getIsSelectView());
     EXPECT_EQ(first->getEventNum(), 8);
-    run(0.1f);
+    untilShown(first);
     tap(); // through the save point to the talk after it
     EXPECT_EQ(first->getEventNum(), 13);
     EXPECT_EQ(slot()->getPlayingNovelSceneNo(), 970);
@@ -108,7 +108,7 @@ TEST_F(NovelSceneResumeTest, ARememberedChoiceWithoutItsLabelIsShownAgain) {
 
 TEST_F(NovelSceneResumeTest, SkipRunsToTheNextChoiceAndStopsThere) {
     NovelScene* novel = start(970);
-    run(0.1f);
+    untilShown(novel);
     tap();
     run(0.4f);
     pick(options(novel)[0]);

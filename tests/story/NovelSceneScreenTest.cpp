@@ -71,7 +71,7 @@ TEST_F(NovelSceneScreenTest, ASlotWithoutSceneOpensSceneTwoAndScene723HasNoHeade
 TEST_F(NovelSceneScreenTest, AHiddenWindowComesBackOnTheNextTapWithoutSteppingOn) {
     writeScene(981, {{"talk", {"", "one"}}, {"talk", {"", "two"}}});
     NovelScene* novel = start(981);
-    run(0.1f);
+    untilShown(novel);
     tapNode(novel, "ButtonHide");
     EXPECT_TRUE(novel->getIsHideWindow());
     for (const char* name : {"PanelMenu", "PanelMessage", "PanelCenter"}) {
@@ -177,14 +177,14 @@ TEST_F(NovelSceneScreenTest, StageCommandsShowWhatTheScriptAsks) {
     ASSERT_NE(chara, nullptr);
     EXPECT_EQ(chara->getPositionX(), 320 + 30);
     EXPECT_EQ(chara->getPositionY(), -20);
-    run(0.1f);
+    untilShown(novel);
     EXPECT_EQ(novel->getEventNum(), 3);
     EXPECT_FALSE(node(novel, "SpriteCharNameBg")->isVisible());
     tap();
     EXPECT_TRUE(node(novel, "SpriteCharNameBg")->isVisible());
     EXPECT_EQ(text(novel, "TextCharName"), "ミオ");
     EXPECT_EQ(node(novel, "SpriteCharNameBg")->getColor(), vq::Color3B(0xe0, 0x60, 0x7a));
-    run(0.1f);
+    untilShown(novel);
     tap(); // fadeout: 1 s to opaque black, taps off meanwhile
     vq::Sprite* fade = novel->getFadeSprite();
     run(0.5f);
