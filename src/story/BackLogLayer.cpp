@@ -63,6 +63,12 @@ Node* BackLogLayer::createItem(const std::string& name, const std::string& messa
         textMessage->setString(message);
         // A short message gives its row back the room it does not use; a long one takes more.
         grown = textMessage->getAutoRenderSize().height - designed.height;
+        // A picked choice has no name: its line moves up into the name's place.
+        if (name.empty() && textName) {
+            const float lift = textName->getPositionY() - textMessage->getPositionY();
+            textMessage->setPositionY(textMessage->getPositionY() + lift);
+            grown -= lift;
+        }
     }
     const Size size = item->getContentSize();
     item->setContentSize(Size(size.width, size.height + grown));

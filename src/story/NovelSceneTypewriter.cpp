@@ -105,6 +105,10 @@ void NovelScene::setEscapementEffect(float speed, const std::string& voice) {
     if (getTextProcess() == TEXT_FINISH_NOW) {
         label->stopAllActions();
     }
+    // A tap-wait point past the end (the label changed under it) would never be reached.
+    if (getTextProcess() == TEXT_RESUME && getTapWaitPos() > length) {
+        setTapWaitPos(length);
+    }
     // The commands are read from the index as it stands now; nothing else may parse a text meanwhile.
     const ScriptManager::CommandIndex& index = scripts->getCommandIndex();
     static const ScriptCommandList noCommands;
