@@ -2,7 +2,9 @@
 
 #include "DialogRun.h"
 
+#include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/SeekNode.h"
@@ -99,6 +101,22 @@ TEST_F(HelpInfoDialogTest, InformationScrollsTheLicenceTextAndOffersTheSiblingGa
              EXPECT_GT(scroll->getInnerContainerSize().height, 10 * scroll->getContentSize().height);
              EXPECT_FLOAT_EQ(scroll->getInnerContainerPosition().y + scroll->getInnerContainerSize().height,
                              scroll->getContentSize().height);
+
+             // Only the letters in sight are drawn, wherever the text is scrolled to.
+             vq::Label* label = text->getVirtualRenderer();
+             vq::Sprite* firstLetter = label->getLetter(0);
+             vq::Sprite* lastLetter = nullptr;
+             for (int i = label->getStringLength() - 1; i >= 0 && !lastLetter; --i) {
+                 lastLetter = label->getLetter(i);
+             }
+             ASSERT_TRUE(firstLetter && lastLetter);
+             EXPECT_TRUE(firstLetter->isVisible());
+             EXPECT_FALSE(lastLetter->isVisible());
+             scroll->jumpToBottom();
+             EXPECT_FALSE(firstLetter->isVisible());
+             EXPECT_TRUE(lastLetter->isVisible());
+             scroll->jumpToTop();
+             EXPECT_TRUE(firstLetter->isVisible());
          }},
         {3, [](vq::Node* host) {
              // The store opens over the game; the dialog stays.
