@@ -11,6 +11,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "foundation/GameSettings.h"
+#include "services/NativeBridge.h"
 #include "ui/DialogParts.h"
 
 #include <algorithm>
@@ -80,10 +81,6 @@ private:
     std::vector<vq::RefPtr<vq::Sprite>> _letters;
     size_t _first = 0, _end = 0;
 };
-
-// Stand-in for the host bridge's store call, which is not on this branch
-// yet: it only logs the link the sibling game's button would open.
-void openStorePage(const std::string& url) { vq::log("store page (not opened, no host bridge yet): %s", url.c_str()); }
 
 } // namespace
 
@@ -174,7 +171,8 @@ vq::Node* DialogManager::createInfoDialog(vq::Node* parent, DialogTheme theme) {
     dialogparts::wire(root, "ButtonClose", file, dialogparts::closeOnEnded(root));
     dialogparts::wire(root, "ButtonDuskwren", file, [](vq::Ref*, vq::ui::TouchEventType type) {
         if (type == vq::ui::TouchEventType::ENDED) {
-            openStorePage(GameSettings::getOtherAppStoreURL(GameSettings::GAMEAPP_SIBLING));
+            const std::string link = GameSettings::getOtherAppStoreURL(GameSettings::GAMEAPP_SIBLING);
+            PlatformEx::NativeBridge::openStorePage(link.c_str());
         }
     });
     dialogparts::centreAndAdd(parent, root);

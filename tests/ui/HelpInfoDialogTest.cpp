@@ -9,7 +9,6 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/SeekNode.h"
 #include "engine/ui/Text.h"
-#include "support/LogCapture.h"
 #include "ui/DialogManager.h"
 
 #include <gtest/gtest.h>
@@ -75,8 +74,12 @@ TEST_F(HelpInfoDialogTest, HelpShowsTheScenesPagesAndOpensTheOptionsOnTop) {
 }
 
 TEST_F(HelpInfoDialogTest, InformationScrollsTheLicenceTextAndOffersTheSiblingGame) {
+    uitest::RecordingHost bridge;
     DialogRun run;
     run.sceneName = "TitleScene";
+    // A phone, where the sibling game has a store page.
+    run.platform = "android";
+    run.frameSize = "720x1280";
     run.open = [](vq::Node* host) { DialogManager::getInstance()->createInfoDialog(host, DialogManager::DIALOG_THEME_1); };
     run.input = std::string("3 ") + kTapSibling + "\n5 " + kTapClose + "\n";
     run.probes = {
@@ -124,9 +127,9 @@ TEST_F(HelpInfoDialogTest, InformationScrollsTheLicenceTextAndOffersTheSiblingGa
          }},
         {5, [](vq::Node* host) { EXPECT_EQ(host->getChildByName(DialogManager::GAME_INFO_LAYER), nullptr); }},
     };
-    vqtest::LogCapture log;
     ASSERT_EQ(play(run), 0);
-    EXPECT_TRUE(log.contains("store page"));
+    ASSERT_EQ(bridge.storeLinks.size(), 1u);
+    EXPECT_EQ(bridge.storeLinks[0].rfind("market://details?id=", 0), 0u) << bridge.storeLinks[0];
 }
 
 } // namespace
