@@ -251,6 +251,9 @@ void GameScene::finishClear() {
     gm->setSceneType(SaveData::SCENE_NOVEL_SECOND);
     slot->setEndSceneType(SaveData::SCENE_NOVEL_SECOND);
     slot->setEndTime(0);
+    // The story variables go with it: a tutorial finished in this part
+    // would otherwise be lost when no other slot save came after it.
+    slot->VertsList = gm->_vertsList;
     saves->writeSaveData();
 
     const std::string label = std::to_string(chapter) + (part == 0 ? "章" : "章B");

@@ -132,7 +132,7 @@ std::string gameScene() {
          text("TextHeroDrink", "x 0", 22, 275, 106, "[0.5, 0.5]"),
          text("TextHeroLv", "Lv: 1", 26, 312, 8, "[1, 0]")}));
     root.children.push_back(sprite("SpriteTask", part("game_task_normal.png"), 320, 330, "\"zOrder\": 5"));
-    root.children.push_back(node("Node", "PanelVideo", "\"position\": [490, 230], \"size\": [150, 200]",
+    root.children.push_back(node("Node", "PanelVideo", "\"position\": [482, 230], \"size\": [150, 200]",
                                  {button("ButtonVideo", part("game_btn_video.png"), 75, 100),
                                   sprite("SpriteVideoBalloon", part("game_balloon_video.png"), 75, 170)}));
     root.children.push_back(button("ButtonSave", part("game_btn_debug.png"), 60, 250, "\"visible\": false"));

@@ -274,7 +274,7 @@ bool makeParts(const std::filesystem::path& assets, const Fonts& f) {
         Canvas burst(520, 520);
         for (int i = 0; i < 16; ++i) {
             const float a = static_cast<float>(i) * 3.14159265f / 8;
-            burst.line(260, 260, 260 + 250 * std::cos(a), 260 + 250 * std::sin(a), 26, hex(0xffe14a, 0.18f));
+            burst.line(260, 260, 260 + 250 * std::cos(a), 260 + 250 * std::sin(a), 16, hex(0xffe14a, 0.09f));
         }
         burst.disc(260, 260, 120, hex(0xfff2c0, 0.25f), 100);
         ok &= save(burst, assets, "game_clear_burst.png");
