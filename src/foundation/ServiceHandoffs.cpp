@@ -1,12 +1,22 @@
 #include "foundation/ServiceHandoffs.h"
 
+#include "game/GameScene.h"
+
 // Each body becomes the one call named beside its declaration when the
 // class behind it is built; until then they do nothing.
 
 void saveChapterSceneStatus(vq::Node* /*chapterScene*/) {}
 
-void saveGameSceneStatus(vq::Node* /*gameScene*/) {}
+void saveGameSceneStatus(vq::Node* gameScene) {
+    if (auto* game = dynamic_cast<GameScene*>(gameScene)) {
+        game->saveGameStatus(true, false);
+    }
+}
 
 void saveNovelSceneStatus(vq::Node* /*novelScene*/) {}
 
-void renewGameSceneFromTime(vq::Node* /*gameScene*/) {}
+void renewGameSceneFromTime(vq::Node* gameScene) {
+    if (auto* game = dynamic_cast<GameScene*>(gameScene)) {
+        game->renewStatusFromTime();
+    }
+}

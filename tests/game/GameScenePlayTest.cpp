@@ -4,6 +4,7 @@
 #include "GameSceneFixture.h"
 
 #include "engine/ui/Layout.h"
+#include "foundation/AppDelegate.h"
 #include "engine/ui/SeekNode.h"
 #include "engine/ui/Text.h"
 #include "support/LogCapture.h"
@@ -330,6 +331,31 @@ TEST_F(GamePlay, ARecordWithoutAPanelIsLeftOut) {
     character(4)->setTask(1);
     frames(60);
     EXPECT_FLOAT_EQ(character(4)->getNowTaskProcess(), 0) << "nobody works who is not on screen";
+}
+
+} // namespace
+
+namespace {
+
+// The application going to the background saves the part; coming back
+// catches up on the time away.
+TEST_F(GamePlay, BackgroundSavesThePartAndForegroundCatchesUp) {
+    GameManager* gm = GameManager::getInstance();
+    gm->setChapterNo(3);
+    gm->_vertsList = {{"tutorial1", 1}, {"tutorial2", 1}};
+    ASSERT_NE(open(), nullptr);
+    character(4)->setTask(3);
+    character(4)->setNowTaskProcess(20);
+    AppDelegate app;
+    app.applicationDidEnterBackground();
+    const SaveData* slot = SaveManager::getInstance()->getSaveData();
+    EXPECT_EQ(slot->getEndSceneType(), SaveData::SCENE_GAME);
+    EXPECT_EQ(slot->getEndTime(), gametest::g_now);
+
+    gametest::g_now += 120;
+    app.applicationWillEnterForeground();
+    EXPECT_NEAR(character(4)->getNowTaskProcess(), 20 + 60 * 1.0f, 1e-3);
+    EXPECT_EQ(SaveManager::getInstance()->getSaveData()->getEndTime(), gametest::g_now);
 }
 
 } // namespace
