@@ -21,6 +21,7 @@
 #include "persistence/SaveManager.h"
 #include "services/AnalyticsHelper.h"
 #include "services/AudioManager.h"
+#include "ui/DialogManager.h"
 
 #include <ctime>
 
@@ -161,16 +162,16 @@ void GameScene::asyncLoadScenes() {
         GameManager* gm = GameManager::getInstance();
         gm->openShareDialog("第" + std::to_string(gm->getChapterNo()) + "章 ゲーム開発中！！");
     });
-    wireButton(menu, "ButtonAwards", [](vq::Ref*, TouchEventType type) {
+    wireButton(menu, "ButtonAwards", [this](vq::Ref*, TouchEventType type) {
         if (type == TouchEventType::ENDED) {
             AudioManager::getInstance()->playSe("ui_ok", false);
-            vq::log("GameScene: the award list opens with the dialog manager (not on this build yet).");
+            DialogManager::getInstance()->createAwardDialog(this, DialogManager::DIALOG_THEME_0);
         }
     });
-    wireButton(menu, "ButtonHelp", [](vq::Ref*, TouchEventType type) {
+    wireButton(menu, "ButtonHelp", [this](vq::Ref*, TouchEventType type) {
         if (type == TouchEventType::ENDED) {
             AudioManager::getInstance()->playSe("ui_ok", false);
-            vq::log("GameScene: the help opens with the dialog manager (not on this build yet).");
+            DialogManager::getInstance()->createHelpDialog(this, DialogManager::DIALOG_THEME_0);
         }
     });
     wireButton(menu, "ButtonChapter",

@@ -18,6 +18,7 @@
 #include "foundation/GameManager.h"
 #include "persistence/SaveManager.h"
 #include "services/AudioManager.h"
+#include "ui/DialogManager.h"
 
 #include <array>
 #include <cstdio>
@@ -37,7 +38,7 @@ void GameScene::update(float dt) {
     }
     renewTaskProgress(dt);
     checkRewardButton();
-    // Pending award notices appear with the dialog manager (not on this build yet).
+    DialogManager::getInstance()->createAwardNotify(this);
     GameManager* gm = GameManager::getInstance();
     gm->setPlayTime(gm->getPlayTime() + dt);
     gm->setSessionPlayTime(gm->getSessionPlayTime() + dt);

@@ -116,6 +116,8 @@ TEST_F(GamePlay, ChapterOneFromTheTutorialToTheSecondHalf) {
     auto* next = vq::ui::seekNodeByName(scene->getMainNode(), "ButtonClearNext");
     const vq::Vec2 at = next->getParent()->convertToWorldSpace(next->getPosition());
     tap(at.x, at.y);
+    ASSERT_TRUE(pressDialogButton("ButtonOK")) << "the clear asks first";
+    EXPECT_FALSE(hasDialog());
     frames(120);
     screenshot("game_clear.png");
     frames(300);
@@ -267,12 +269,39 @@ TEST_F(GamePlay, NothingMovesWhileAVideoIsInFlight) {
     GameManager::_rewardVideoStatus = 9;
     frames(1);
     EXPECT_EQ(GameManager::_rewardVideoStatus, 0);
+    EXPECT_TRUE(hasDialog()) << "the reward is announced";
     EXPECT_EQ(character(3)->getCondition(), CharacterData::CONDITION_TOP);
     EXPECT_NEAR(character(3)->getConditionTime(), 126, 0.5);
     EXPECT_EQ(gm->getVideoEndTime(), gametest::g_now);
+    ASSERT_TRUE(pressDialogButton("ButtonOK"));
+    EXPECT_FALSE(hasDialog());
     GameManager::_rewardVideoStatus = 6;
     frames(1);
     EXPECT_EQ(GameManager::_rewardVideoStatus, 0);
+    EXPECT_TRUE(hasDialog()) << "the failure is announced";
+}
+
+TEST_F(GamePlay, LeavingForTheChapterSelectAsksAndSavesTheReset) {
+    GameManager* gm = GameManager::getInstance();
+    gm->setChapterNo(3);
+    gm->_vertsList = {{"tutorial1", 1}, {"tutorial2", 1}};
+    ASSERT_NE(open(), nullptr);
+    auto* chapter = vq::ui::seekNodeByName(scene->getMainNode(), "ButtonChapter");
+    const vq::Vec2 at = chapter->getParent()->convertToWorldSpace(chapter->getPosition());
+    tap(at.x, at.y);
+    frames(1);
+    ASSERT_TRUE(hasDialog());
+    // The back key leaves a confirmation open.
+    key(vq::KeyCode::KEY_BACK);
+    frames(1);
+    EXPECT_TRUE(hasDialog());
+    ASSERT_TRUE(pressDialogButton("ButtonOK"));
+    frames(120);
+    EXPECT_EQ(vq::Director::getInstance()->getRunningScene()->getName(), "ChapterScenePlaceholder");
+    scene = nullptr;
+    reloadSaves();
+    EXPECT_EQ(SaveManager::getInstance()->getSaveData()->getEndTime(), 0);
+    EXPECT_EQ(SaveManager::getInstance()->getSaveData()->getEndSceneType(), SaveData::SCENE_GAME);
 }
 
 TEST_F(GamePlay, BonusesOnEntryAreGrantedOnceAndSkipTheTutorial) {
@@ -285,7 +314,11 @@ TEST_F(GamePlay, BonusesOnEntryAreGrantedOnceAndSkipTheTutorial) {
     EXPECT_EQ(gm->_vertsList["bonus27"], 2);
     // The chapter-2 quota bonus: 7 - 2 for each of five members.
     EXPECT_EQ(scene->getChapterNormaCnt(), 5 * 5);
-    // The bonus dialog's OK (taken at once until the dialogs are here) starts tutorial 2.
+    // The bonus dialog's OK starts tutorial 2.
+    EXPECT_FALSE(scene->getIsTutorial());
+    frames(20);
+    screenshot("game_bonus_dialog.png");
+    ASSERT_TRUE(pressDialogButton("ButtonOK"));
     frames(40);
     EXPECT_TRUE(scene->getIsTutorial());
     reloadSaves();
