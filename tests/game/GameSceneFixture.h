@@ -101,6 +101,13 @@ protected:
         return scene;
     }
 
+    // A chapter's part past its tutorials.
+    GameScene* openPastTutorials(int chapter) {
+        GameManager::getInstance()->setChapterNo(chapter);
+        GameManager::getInstance()->_vertsList = {{"tutorial1", 1}, {"tutorial2", 1}};
+        return open();
+    }
+
     void frames(int count) {
         for (int i = 0; i < count; ++i) {
             vq::Director::getInstance()->mainLoop(kFrame);

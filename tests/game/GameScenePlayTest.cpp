@@ -187,10 +187,7 @@ TEST_F(GamePlay, ASavedPartResumesWithEveryCounterAndCatchesUpAtHalfSpeed) {
 }
 
 TEST_F(GamePlay, ClockMovedBackCatchesUpNothing) {
-    GameManager* gm = GameManager::getInstance();
-    gm->setChapterNo(3);
-    gm->_vertsList = {{"tutorial1", 1}, {"tutorial2", 1}};
-    ASSERT_NE(open(), nullptr);
+    ASSERT_NE(openPastTutorials(3), nullptr);
     character(3)->setTask(2);
     character(3)->setNowTaskProcess(10);
     scene->saveGameStatus(true, false);
@@ -202,10 +199,7 @@ TEST_F(GamePlay, ClockMovedBackCatchesUpNothing) {
 }
 
 TEST_F(GamePlay, FullMemberGetsNothingAndTheNoticeIsNotDoubled) {
-    GameManager* gm = GameManager::getInstance();
-    gm->setChapterNo(3);
-    gm->_vertsList = {{"tutorial1", 1}, {"tutorial2", 1}};
-    ASSERT_NE(open(), nullptr);
+    ASSERT_NE(openPastTutorials(3), nullptr);
     character(4)->setTask(character(4)->getMaxReserveTask());
     const int heroTasks = character(1)->getTask();
     const vq::Vec2 at = panelCentre(4);
@@ -230,10 +224,8 @@ TEST_F(GamePlay, FullMemberGetsNothingAndTheNoticeIsNotDoubled) {
 
 TEST_F(GamePlay, DrinkGoesWithTheTaskAndPutsBothIntoTopForm) {
     GameManager* gm = GameManager::getInstance();
-    gm->setChapterNo(3);
-    gm->_vertsList = {{"tutorial1", 1}, {"tutorial2", 1}};
     gm->setDrinkCount(1);
-    ASSERT_NE(open(), nullptr);
+    ASSERT_NE(openPastTutorials(3), nullptr);
     auto* drink = vq::ui::seekNodeByName(scene->getMainNode(), "ButtonDrink");
     const vq::Vec2 at = drink->getParent()->convertToWorldSpace(drink->getPosition());
     tap(at.x, at.y);
@@ -254,9 +246,7 @@ TEST_F(GamePlay, DrinkGoesWithTheTaskAndPutsBothIntoTopForm) {
 
 TEST_F(GamePlay, NothingMovesWhileAVideoIsInFlight) {
     GameManager* gm = GameManager::getInstance();
-    gm->setChapterNo(3);
-    gm->_vertsList = {{"tutorial1", 1}, {"tutorial2", 1}};
-    ASSERT_NE(open(), nullptr);
+    ASSERT_NE(openPastTutorials(3), nullptr);
     character(3)->setTask(1);
     for (int status : {1, 5}) {
         GameManager::_rewardVideoStatus = status;
@@ -282,10 +272,7 @@ TEST_F(GamePlay, NothingMovesWhileAVideoIsInFlight) {
 }
 
 TEST_F(GamePlay, LeavingForTheChapterSelectAsksAndSavesTheReset) {
-    GameManager* gm = GameManager::getInstance();
-    gm->setChapterNo(3);
-    gm->_vertsList = {{"tutorial1", 1}, {"tutorial2", 1}};
-    ASSERT_NE(open(), nullptr);
+    ASSERT_NE(openPastTutorials(3), nullptr);
     auto* chapter = vq::ui::seekNodeByName(scene->getMainNode(), "ButtonChapter");
     const vq::Vec2 at = chapter->getParent()->convertToWorldSpace(chapter->getPosition());
     tap(at.x, at.y);
@@ -327,11 +314,9 @@ TEST_F(GamePlay, BonusesOnEntryAreGrantedOnceAndSkipTheTutorial) {
 
 TEST_F(GamePlay, PanelsAndRecordsThatDisagreeLeaveTheMemberOut) {
     GameManager* gm = GameManager::getInstance();
-    gm->setChapterNo(3);
-    gm->_vertsList = {{"tutorial1", 1}, {"tutorial2", 1}};
     gm->_characterList.erase(5);
     vqtest::LogCapture log;
-    ASSERT_NE(open(), nullptr);
+    ASSERT_NE(openPastTutorials(3), nullptr);
     EXPECT_TRUE(log.contains("character 5 has no record"));
     EXPECT_EQ(scene->getCharPanelList().size(), 4u);
     EXPECT_FALSE(vq::ui::seekNodeByName(scene->getMainNode(), "PanelChar5")->isVisible());
@@ -343,9 +328,6 @@ TEST_F(GamePlay, PanelsAndRecordsThatDisagreeLeaveTheMemberOut) {
 }
 
 TEST_F(GamePlay, ARecordWithoutAPanelIsLeftOut) {
-    GameManager* gm = GameManager::getInstance();
-    gm->setChapterNo(3);
-    gm->_vertsList = {{"tutorial1", 1}, {"tutorial2", 1}};
     // The same screen with member 4's panel renamed.
     std::string layout = vq::FileUtils::getInstance()->getStringFromFile("GameScene.csb");
     const std::string from = "\"name\": \"PanelChar4\"";
@@ -357,7 +339,7 @@ TEST_F(GamePlay, ARecordWithoutAPanelIsLeftOut) {
     files->setSearchPaths({std::string(VELQUOR_ASSETS_DIR) + "/", std::string(VELQUOR_ASSETS_DIR) + "/images/"});
     files->purgeCachedEntries();
     vqtest::LogCapture log;
-    ASSERT_NE(open(), nullptr);
+    ASSERT_NE(openPastTutorials(3), nullptr);
     EXPECT_TRUE(log.contains("PanelChar4 is not found; character 4 is left out"));
     EXPECT_EQ(scene->getCharPanelList().size(), 4u);
     EXPECT_EQ(scene->getChapterNormaCnt(), 4 * 10);
@@ -373,10 +355,7 @@ namespace {
 // The application going to the background saves the part; coming back
 // catches up on the time away.
 TEST_F(GamePlay, BackgroundSavesThePartAndForegroundCatchesUp) {
-    GameManager* gm = GameManager::getInstance();
-    gm->setChapterNo(3);
-    gm->_vertsList = {{"tutorial1", 1}, {"tutorial2", 1}};
-    ASSERT_NE(open(), nullptr);
+    ASSERT_NE(openPastTutorials(3), nullptr);
     character(4)->setTask(3);
     character(4)->setNowTaskProcess(20);
     AppDelegate app;

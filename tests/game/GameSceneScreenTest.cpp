@@ -20,10 +20,8 @@ std::string textOf(vq::Node* root, const char* name) {
 
 TEST_F(GameSceneTest, MidGameScreenShowsEveryMemberAtWork) {
     GameManager* gm = GameManager::getInstance();
-    gm->setChapterNo(3);
-    gm->_vertsList = {{"tutorial1", 1}, {"tutorial2", 1}};
     gm->setDrinkCount(3);
-    ASSERT_NE(open(), nullptr);
+    ASSERT_NE(openPastTutorials(3), nullptr);
     // Five members in every state the figures have.
     character(2)->setTask(2);
     character(3)->setTask(0);
