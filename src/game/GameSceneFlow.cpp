@@ -184,7 +184,8 @@ void GameScene::startClearSequence() {
     vq::Node* clear = vq::ui::LayoutLoader::createNode(CLEAR_LAYOUT_FILE);
     vq::Node* effect = nullptr;
     if (clear) {
-        const vq::Size design = vq::Director::getInstance()->getWinSize();
+        // Centred on the screen drawn by the main node (its own space).
+        const vq::Size design = _mainNode->getContentSize();
         clear->setAnchorPoint(vq::Vec2::ANCHOR_MIDDLE);
         clear->setIgnoreAnchorPointForPosition(false);
         clear->setPosition(design.width * 0.5f, design.height * 0.5f);
@@ -197,7 +198,7 @@ void GameScene::startClearSequence() {
     }
     vq::RefPtr<vq::Node> clearNode = clear;
     runAction(vq::Sequence::create(
-        vq::CallFunc::create([this, clearNode] {
+        vq::CallFunc::create([clearNode] {
             if (clearNode) {
                 clearNode->runAction(vq::FadeTo::create(0.5f, 255));
             }

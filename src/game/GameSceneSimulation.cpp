@@ -145,7 +145,8 @@ void GameScene::showLvUpSprite(vq::Node* parent, const std::string& name, const 
 // a burst of completions (the catch-up) does not pile them up.
 void GameScene::playHeroTaskEffects(bool lvUp) {
     vq::Node* main = _mainNode.get();
-    const float width = vq::Director::getInstance()->getWinSize().width;
+    // Effects on the main node are placed in its own space (the layout's width).
+    const float width = main->getContentSize().width;
     AudioManager* audio = AudioManager::getInstance();
     if (lvUp) {
         GameManager::getInstance()->checkUnlockAward(true, AwardData::AWARD_STATE_UNLOCKED);
