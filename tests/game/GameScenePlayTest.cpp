@@ -204,10 +204,16 @@ TEST_F(GamePlay, FullMemberGetsNothingAndTheNoticeIsNotDoubled) {
     const int heroTasks = character(1)->getTask();
     const vq::Vec2 at = panelCentre(4);
     touch(TouchPhase::BEGAN, 320, 330);
-    for (int i = 1; i <= 6; ++i) {
-        touch(TouchPhase::MOVED, 320 + (at.x - 320) * static_cast<float>(i) / 4, 330 + (at.y - 330) * i / 4.0f);
+    // Over the full panel for several moves: the notice shows once.
+    for (int i = 1; i <= 7; ++i) {
+        const float t = static_cast<float>(std::min(i, 4)) / 4;
+        touch(TouchPhase::MOVED, 320 + (at.x - 320) * t, 330 + (at.y - 330) * t);
         frames(1);
     }
+    vq::Node* full = vq::ui::seekNodeByName(scene->getMainNode(), "PanelChar4");
+    EXPECT_FLOAT_EQ(full->getScale(), 1.2f);
+    EXPECT_EQ(full->getColor(), vq::Color3B(128, 128, 128));
+    screenshot("game_capacity_over.png");
     int notices = 0;
     for (vq::Node* child : scene->getChildren()) {
         notices += child->getName() == "TextAttention4" ? 1 : 0;
@@ -368,6 +374,88 @@ TEST_F(GamePlay, BackgroundSavesThePartAndForegroundCatchesUp) {
     app.applicationWillEnterForeground();
     EXPECT_NEAR(character(4)->getNowTaskProcess(), 20 + 60 * 1.0f, 1e-3);
     EXPECT_EQ(SaveManager::getInstance()->getSaveData()->getEndTime(), gametest::g_now);
+}
+
+} // namespace
+
+namespace {
+
+int childrenNamed(const vq::Node* parent, const std::string& name) {
+    int count = 0;
+    for (const vq::Node* child : parent->getChildren()) {
+        count += child->getName() == name ? 1 : 0;
+    }
+    return count;
+}
+
+// A burst of completions (a long absence) plays one effect of a kind per
+// panel at a time, however many tasks finish frame after frame.
+TEST_F(GamePlay, ABurstOfCompletionsDoesNotPileEffectsUp) {
+    ASSERT_NE(openPastTutorials(3), nullptr);
+    for (int no = 2; no <= 6; ++no) {
+        character(no)->setLv(30);
+        character(no)->setStatus(3, false);
+        character(no)->setTask(10);
+        character(no)->setNowTaskProcess(5000);
+        character(no)->ExpTable = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    }
+    character(1)->setTask(0);
+    character(1)->setNowTaskProcess(5000);
+    for (int frame = 0; frame < 8; ++frame) {
+        frames(1);
+        EXPECT_LE(childrenNamed(scene->getMainNode(), "HeroTaskEffect"), 1);
+        for (vq::ui::Layout* panel : scene->getCharPanelList()) {
+            EXPECT_LE(childrenNamed(panel, "TaskEndEffect"), 1) << panel->getName();
+            EXPECT_LE(childrenNamed(panel, "LvUpEffect"), 1) << panel->getName();
+            EXPECT_LE(childrenNamed(panel, "LvUpSprite"), 1) << panel->getName();
+        }
+    }
+    EXPECT_EQ(character(3)->getTask(), 2) << "one task a frame";
+    screenshot("game_burst.png");
+    frames(240);
+    for (vq::ui::Layout* panel : scene->getCharPanelList()) {
+        EXPECT_EQ(panel->getChildByName("LvUpSprite"), nullptr) << "the level-up sign goes again";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Letter keys type Kata, Enter types Tan: the combo stops at 10, a Tan at a
+// full combo is a critical one that also pushes every member's work.
+TEST_F(GamePlay, KeyboardTypesKataAndTanWithTheCombo) {
+    GameManager* gm = GameManager::getInstance();
+    ASSERT_NE(openPastTutorials(3), nullptr);
+    character(1)->setTask(0);
+    character(1)->setNowTaskProcess(0);
+    character(3)->setTask(1);
+    character(3)->setNowTaskProcess(0);
+    struct Case {
+        int kata;
+        int combo;
+        bool critical;
+    } cases[] = {{9, 9, false}, {11, 10, true}, {0, 0, false}};
+    int criticals = 0;
+    for (const Case& c : cases) {
+        const float hero = character(1)->getNowTaskProcess();
+        const float member = character(3)->getNowTaskProcess();
+        const int lifetime = gm->getKataCount();
+        for (int i = 0; i < c.kata; ++i) {
+            key(static_cast<vq::KeyCode>(static_cast<int>(vq::KeyCode::KEY_A) + i % 26));
+        }
+        EXPECT_EQ(scene->getKataCount(), c.combo);
+        EXPECT_EQ(gm->getKataCount(), lifetime + c.kata);
+        const float gain = scene->getTanAddProcess();
+        EXPECT_NEAR(gain, GameSimulation::getTanAddProcess(c.combo), 1e-6);
+        key(vq::KeyCode::KEY_ENTER);
+        criticals += c.critical ? 1 : 0;
+        EXPECT_EQ(gm->getCriticalCount(), criticals) << c.kata;
+        EXPECT_EQ(scene->getKataCount(), 0);
+        EXPECT_NEAR(character(1)->getNowTaskProcess(), hero + static_cast<float>(c.kata) * 0.3f + gain, 1e-3) << c.kata;
+        EXPECT_NEAR(character(3)->getNowTaskProcess(), member + (c.critical ? gain : 0.0f), 1e-3) << c.kata;
+    }
+    EXPECT_EQ(gm->getTanCount(), 3);
 }
 
 } // namespace
