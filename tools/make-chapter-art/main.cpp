@@ -43,6 +43,7 @@ const Rgba kGold = hex(0xffd58a), kWindow = hex(0xffcf7a), kInk = hex(0xfff6e6),
 
 struct Fonts {
     TTF_Font* sans = nullptr;
+    TTF_Font* tiny = nullptr;
     TTF_Font* large = nullptr;
     TTF_Font* medium = nullptr;
     TTF_Font* small = nullptr;
@@ -244,8 +245,8 @@ void drawClearStamp(Canvas& c, const Fonts& f) {
     const float r = static_cast<float>(c.width()) / 2;
     c.disc(r, r, r - 4, hex(0xc0392b, 0.92f), 1.5f);
     c.ring(r, r, r - 8, 3, hex(0xffe2a8));
-    c.ring(r, r, r - 15, 1.5f, hex(0xffe2a8, 0.8f));
-    c.text(f.sans, "CLEAR", r, r, kInk);
+    c.ring(r, r, r - 13, 1.5f, hex(0xffe2a8, 0.8f));
+    c.text(f.tiny, "CLEAR", r, r, kInk);
 }
 
 // The "next" pointer: a gold arrow toward its button (left, or down).
@@ -448,7 +449,7 @@ bool makeChapterSheet(const std::filesystem::path& assets, const Fonts& f, const
     drawPlainButton(sheet.add(p + "chapter_button_plain.png", 400, 110), 16);
     drawPlainButton(sheet.add(p + "chapter_button_plain_b.png", 100, 64), 12);
     drawDisabledCard(sheet.add(p + "chapter_image_disabled.png", 400, 110), f);
-    drawClearStamp(sheet.add(p + "chapter_image_clear.png", 84, 84), f);
+    drawClearStamp(sheet.add(p + "chapter_image_clear.png", 66, 66), f);
     drawPointer(sheet.add(p + "chapter_item_next.png", 44, 40), false);
     drawPointer(sheet.add(p + "chapter_item_next2.png", 40, 44), true);
     drawEndingMarker(sheet.add(p + "chapter_end_enabled.png", 130, 40), true);
@@ -506,10 +507,11 @@ int main(int argc, char** argv) {
     }
     Fonts f;
     f.sans = TTF_OpenFont(kSansFont, 16);
+    f.tiny = TTF_OpenFont(kSansFont, 11);
     f.large = TTF_OpenFont(kJapaneseFont, 34);
     f.medium = TTF_OpenFont(kJapaneseFont, 28);
     f.small = TTF_OpenFont(kJapaneseFont, 20);
-    if (!f.sans || !f.large || !f.medium || !f.small) {
+    if (!f.sans || !f.tiny || !f.large || !f.medium || !f.small) {
         std::fprintf(stderr, "font: %s\n", TTF_GetError());
         return 1;
     }
@@ -529,7 +531,7 @@ int main(int argc, char** argv) {
         ok &= dot.save(assets / "images/anime/effects/chapter_bg_particle.png");
         ok &= writeParticle(assets / "images/anime/effects/ChapterBgParticle.plist");
     }
-    for (TTF_Font* font : {f.sans, f.large, f.medium, f.small}) {
+    for (TTF_Font* font : {f.sans, f.tiny, f.large, f.medium, f.small}) {
         TTF_CloseFont(font);
     }
     TTF_Quit();
