@@ -36,18 +36,18 @@ const char* kJapaneseFont = "/usr/share/fonts/opentype/ipaexfont-gothic/ipaexg.t
 const Rgba kGold = hex(0xffd58a);
 const Rgba kInk = hex(0xfff6e6);
 
-// One look: the panel's fill from top to bottom and its rim, the button's
-// accent (its rim and glow).
+// One look: the panel's fill from top to bottom and its rim; the button's
+// fill from top to bottom and its rim.
 struct Theme {
-    Rgba panelTop, panelBottom, rim, accent;
+    Rgba panelTop, panelBottom, rim, buttonTop, buttonBottom, accent;
 };
 const Theme kThemes[3] = {
     // Night: the title's sky, rimmed in lamp gold.
-    {hex(0x1e2550, 0.96f), hex(0x141a3a, 0.96f), hex(0xffd58a), hex(0xffc76a)},
+    {hex(0x1e2550, 0.96f), hex(0x141a3a, 0.96f), hex(0xffd58a), hex(0x3d4aa0), hex(0x262d6c), hex(0xffc76a)},
     // Dusk: plum with a lavender rim.
-    {hex(0x3a2450, 0.96f), hex(0x241636, 0.96f), hex(0xc9b8ff), hex(0xb7a2ff)},
+    {hex(0x3a2450, 0.96f), hex(0x241636, 0.96f), hex(0xc9b8ff), hex(0x5e4488), hex(0x3a2658), hex(0xb7a2ff)},
     // Dawn: deep teal with a mint rim.
-    {hex(0x123a44, 0.96f), hex(0x0b2730, 0.96f), hex(0x8ff0d4), hex(0x6fe0c0)},
+    {hex(0x123a44, 0.96f), hex(0x0b2730, 0.96f), hex(0x8ff0d4), hex(0x20606c), hex(0x134048), hex(0x6fe0c0)},
 };
 
 // 96 x 96, drawn 9-sliced with insets of 32: a rounded panel with a double rim.
@@ -58,12 +58,12 @@ void drawFrame(Canvas& c, const Theme& t) {
     strokeRoundRect(c, 10, 10, s - 20, s - 20, 15, 1, {t.rim.r, t.rim.g, t.rim.b, 0.35f});
 }
 
-// 96 x 96, drawn 9-sliced with insets of 30: a dark well with a lit rim and a
-// soft glow along its top, so a white title reads on it and it can back a
-// page of text too.
+// 96 x 96, drawn 9-sliced with insets of 30: a lighter plate with a lit rim
+// and a soft gloss along its top, dark enough for a white title and for a
+// page of text it backs.
 void drawButton(Canvas& c, const Theme& t) {
     const float s = static_cast<float>(c.width());
-    fillRoundRect(c, 2, 2, s - 4, s - 4, 20, mix(t.panelTop, t.accent, 0.38f), mix(t.panelBottom, t.accent, 0.12f));
+    fillRoundRect(c, 2, 2, s - 4, s - 4, 20, t.buttonTop, t.buttonBottom);
     fillRoundRect(c, 8, 6, s - 16, 20, 10, {1, 1, 1, 0.16f}, {1, 1, 1, 0.0f});
     strokeRoundRect(c, 3, 3, s - 6, s - 6, 19, 3, t.accent);
 }
