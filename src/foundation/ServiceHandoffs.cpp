@@ -1,5 +1,6 @@
 #include "foundation/ServiceHandoffs.h"
 
+#include "game/GameScene.h"
 #include "scenes/ChapterScene.h"
 #include "story/NovelScene.h"
 
@@ -12,7 +13,11 @@ void saveChapterSceneStatus(vq::Node* chapterScene) {
     }
 }
 
-void saveGameSceneStatus(vq::Node* /*gameScene*/) {}
+void saveGameSceneStatus(vq::Node* gameScene) {
+    if (auto* game = dynamic_cast<GameScene*>(gameScene)) {
+        game->saveGameStatus(true, false);
+    }
+}
 
 void saveNovelSceneStatus(vq::Node* novelScene) {
     if (auto* novel = dynamic_cast<NovelScene*>(novelScene)) {
@@ -20,4 +25,8 @@ void saveNovelSceneStatus(vq::Node* novelScene) {
     }
 }
 
-void renewGameSceneFromTime(vq::Node* /*gameScene*/) {}
+void renewGameSceneFromTime(vq::Node* gameScene) {
+    if (auto* game = dynamic_cast<GameScene*>(gameScene)) {
+        game->renewStatusFromTime();
+    }
+}
