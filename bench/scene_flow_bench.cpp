@@ -165,8 +165,7 @@ void flow(benchmark::State& state, SaveData::SceneType saved, const std::string&
 void BM_TitleTapToChapterSelect(benchmark::State& state) { flow(state, SaveData::SCENE_CHAPTER, "ChapterScene"); }
 BENCHMARK(BM_TitleTapToChapterSelect)->Unit(benchmark::kMillisecond);
 
-// The story part is the loading scene's stand-in until the story scene is in the build.
-void BM_TitleTapToStoryPart(benchmark::State& state) { flow(state, SaveData::SCENE_NOVEL_FIRST, "PlaceholderScene"); }
+void BM_TitleTapToStoryPart(benchmark::State& state) { flow(state, SaveData::SCENE_NOVEL_FIRST, "NovelScene"); }
 BENCHMARK(BM_TitleTapToStoryPart)->Unit(benchmark::kMillisecond);
 
 // What the loading scene does on the main thread before its thread starts:

@@ -133,19 +133,19 @@ INSTANTIATE_TEST_SUITE_P(
     PartButtons, ChoosingAPart,
     testing::Values(
         PartCase{"Chapter1", "ButtonFirst", "【第1章  前編】\nこのパートをプレイしますか？", 1, 0, 101, 2,
-                 "PlaceholderScene:NovelScene"},
+                 "NovelScene"},
         PartCase{"Chapter1", "ButtonGame", "【第1章  開発パート】\nこのパートをプレイしますか？", 1, 0, 101, 1,
-                 "PlaceholderScene:GameScene"},
+                 "GameScene"},
         PartCase{"Chapter1", "ButtonSecond", "【第1章  後編】\nこのパートをプレイしますか？", 1, 0, 131, 3,
-                 "PlaceholderScene:NovelScene"},
+                 "NovelScene"},
         PartCase{"Chapter2", "ButtonFirst2", "【第2章 Bルート 前編】\nこのパートをプレイしますか？", 2, 1, 251, 2,
-                 "PlaceholderScene:NovelScene"},
+                 "NovelScene"},
         PartCase{"Chapter2", "ButtonGame2", "【第2章 Bルート 開発パート】\nこのパートをプレイしますか？", 2, 1, 251, 1,
-                 "PlaceholderScene:GameScene"},
+                 "GameScene"},
         PartCase{"Chapter2", "ButtonSecond2", "【第2章 Bルート 後編】\nこのパートをプレイしますか？", 2, 1, 271, 3,
-                 "PlaceholderScene:NovelScene"},
+                 "NovelScene"},
         PartCase{"Chapter4", "ButtonFirst", "【終章】\nこのパートをプレイしますか？", 4, 0, 401, 2,
-                 "PlaceholderScene:NovelScene"}));
+                 "NovelScene"}));
 
 TEST_F(ChapterFlow, CancellingTheQuestionChangesNothing) {
     prepare(kEverything);

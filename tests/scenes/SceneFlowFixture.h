@@ -20,7 +20,6 @@
 #include "foundation/GameManager.h"
 #include "persistence/SaveManager.h"
 #include "scenes/LoadingScene.h"
-#include "scenes/PlaceholderScene.h"
 #include "services/AudioManager.h"
 #include "story/script/ScriptManager.h"
 #include "support/TempDir.h"
@@ -164,18 +163,13 @@ protected:
         }
         return dynamic_cast<T*>(running->getChildByName(name));
     }
-    // The name of the running scene's main layer ("" during a transition);
-    // a stand-in reads "PlaceholderScene:" and the scene it stands for.
+    // The name of the running scene's main layer; "" during a transition.
     static std::string runningName() {
         vq::Scene* running = vq::Director::getInstance()->getRunningScene();
         if (!running || dynamic_cast<vq::TransitionScene*>(running) || running->getChildren().empty()) {
             return "";
         }
-        vq::Node* layer = running->getChildren().front();
-        if (auto* placeholder = dynamic_cast<PlaceholderScene*>(layer)) {
-            return layer->getName() + ":" + placeholder->getMissingScene();
-        }
-        return layer->getName();
+        return running->getChildren().front()->getName();
     }
 
     // A tap on the middle of a node, as the platform sends it.

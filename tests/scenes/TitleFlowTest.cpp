@@ -52,9 +52,9 @@ TEST_F(TitleFlow, NewPlayerTapOpensTheFirstStorySceneThroughOneLoadingScene) {
     frames(0.3f);
     tap(vq::Vec2(320, 568)); // a second tap changes nothing
     EXPECT_EQ(watchLoading(), LoadingScene::NEXT_NOVEL);
-    ASSERT_TRUE(runUntil([] { return runningName() == "PlaceholderScene:NovelScene"; }));
+    ASSERT_TRUE(runUntil([] { return runningName() == "NovelScene"; }));
     frames(1.0f);
-    EXPECT_EQ(_shown, (std::vector<std::string>{"TitleScene", "LoadingScene", "PlaceholderScene:NovelScene"}));
+    EXPECT_EQ(_shown, (std::vector<std::string>{"TitleScene", "LoadingScene", "NovelScene"}));
 
     const OnDisk disk = readBack();
     EXPECT_EQ(disk.slot->getPlayingNovelSceneNo(), 101);
@@ -91,9 +91,9 @@ TEST_P(TitleResumes, WhereTheSlotWasLeft) {
 
 INSTANTIATE_TEST_SUITE_P(SavedSceneTypes, TitleResumes,
                          testing::Values(SavedPlace{SaveData::SCENE_CHAPTER, 1, "ChapterScene"},
-                                         SavedPlace{SaveData::SCENE_NOVEL_FIRST, 2, "PlaceholderScene:NovelScene"},
-                                         SavedPlace{SaveData::SCENE_NOVEL_SECOND, 2, "PlaceholderScene:NovelScene"},
-                                         SavedPlace{SaveData::SCENE_GAME, 9, "PlaceholderScene:GameScene"}));
+                                         SavedPlace{SaveData::SCENE_NOVEL_FIRST, 2, "NovelScene"},
+                                         SavedPlace{SaveData::SCENE_NOVEL_SECOND, 2, "NovelScene"},
+                                         SavedPlace{SaveData::SCENE_GAME, 9, "GameScene"}));
 
 TEST_F(TitleFlow, BackKeyClosesAnOpenInformationDialogAndNothingElse) {
     if (!vq::FileUtils::getInstance()->isFileExist(DialogManager::GAME_INFO_LAYOUT)) {
