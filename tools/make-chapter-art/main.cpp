@@ -328,9 +328,9 @@ void drawSavedCircle(Canvas& c) {
 }
 
 // The desk mascots of the waiting panel: a mug, a rubber duck, a cactus, a cat.
+// No drop shadow: they spin as they walk.
 void drawMascot(Canvas& c, int which) {
     const float cx = static_cast<float>(c.width()) / 2, cy = static_cast<float>(c.height()) / 2;
-    c.disc(cx, cy + 44, 40, hex(0x000000, 0.25f), 8);
     switch (which) {
     case 3:
         art::fillRoundRect(c, cx - 30, cy - 30, 52, 64, 10, hex(0xf2efe8), hex(0xd0c8bc));
@@ -355,10 +355,10 @@ void drawMascot(Canvas& c, int which) {
         c.disc(cx, cy - 42, 5, hex(0xff8ac0), 1.5f);
         break;
     default:
-        c.disc(cx, cy + 14, 32, hex(0x3a3450), 1.5f);
-        c.disc(cx, cy - 18, 24, hex(0x3a3450), 1.5f);
-        c.line(cx - 20, cy - 30, cx - 14, cy - 48, 10, hex(0x3a3450));
-        c.line(cx + 20, cy - 30, cx + 14, cy - 48, 10, hex(0x3a3450));
+        c.disc(cx, cy + 14, 32, hex(0x8f84bd), 1.5f);
+        c.disc(cx, cy - 18, 24, hex(0x8f84bd), 1.5f);
+        c.line(cx - 20, cy - 30, cx - 14, cy - 48, 10, hex(0x8f84bd));
+        c.line(cx + 20, cy - 30, cx + 14, cy - 48, 10, hex(0x8f84bd));
         c.disc(cx - 9, cy - 20, 4, kWindow, 1);
         c.disc(cx + 9, cy - 20, 4, kWindow, 1);
         break;
