@@ -137,7 +137,9 @@ vq::Node* DialogManager::createAwardDialog(vq::Node* parent, DialogTheme theme) 
 }
 
 vq::Node* DialogManager::createAwardNotify(vq::Node* parent) {
-    if (!parent) {
+    // The game asks every frame; while a banner shows, the next award waits
+    // for it to leave (the banner then calls again).
+    if (!parent || parent->getChildByName(AWARD_GET_LAYER)) {
         return nullptr;
     }
     GameManager* gm = GameManager::getInstance();

@@ -35,6 +35,8 @@ struct DialogRun {
     // Scripted input, one event a line (docs/command-line.md).
     std::string input;
     std::vector<Probe> probes;
+    // Runs on every frame before the probes, as a scene's frame step would.
+    std::function<void(vq::Node* host)> eachFrame;
     std::vector<std::pair<int, std::string>> screenshots;
     int frames = 30;
     std::string platform = "linux";

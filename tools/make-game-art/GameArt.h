@@ -1,0 +1,40 @@
+// Pieces of the development screen's art maker (see main.cpp).
+#pragma once
+
+#include "../art-kit/Canvas.h"
+
+#include <filesystem>
+#include <string>
+
+namespace gameart {
+
+using art::Canvas;
+using art::Rgba;
+using art::hex;
+using art::mix;
+
+struct Fonts {
+    TTF_Font* pixelSmall = nullptr; // DotGothic16, for the screen's pixel look
+    TTF_Font* pixelLarge = nullptr;
+    TTF_Font* pixelHuge = nullptr;
+    TTF_Font* gothic = nullptr;     // IPAex Gothic, for longer texts
+    TTF_Font* gothicLarge = nullptr;
+};
+
+// A rounded rectangle (top-left origin, pixels), soft-edged.
+void roundRect(Canvas& c, float x, float y, float w, float h, float radius, const Rgba& colour);
+// Its outline of the given stroke.
+void roundFrame(Canvas& c, float x, float y, float w, float h, float radius, float stroke, const Rgba& colour);
+// A vertical gradient inside a rounded rectangle.
+void roundGradient(Canvas& c, float x, float y, float w, float h, float radius, const Rgba& top, const Rgba& bottom);
+
+bool makeParts(const std::filesystem::path& assets, const Fonts& fonts);
+bool makeBackgrounds(const std::filesystem::path& assets);
+bool makeFigures(const std::filesystem::path& assets);
+bool makeEffects(const std::filesystem::path& assets);
+bool makeLayouts(const std::filesystem::path& assets);
+
+// Writes a text file only through here, so every file ends the same way.
+bool writeText(const std::filesystem::path& path, const std::string& text);
+
+} // namespace gameart
