@@ -19,8 +19,8 @@ public:
 
     bool StartObject() {
         if (_inEvents && _depth == 2) {
-            // The stream stands just past the brace.
-            _offsets.push_back(_stream.Tell() - 1);
+            // The iterative parser reports the object before it takes the brace.
+            _offsets.push_back(_stream.Tell());
         }
         ++_depth;
         _keyIsEvents = false;
