@@ -5,6 +5,7 @@
 
 #include "engine/ui/Layout.h"
 #include "foundation/AppDelegate.h"
+#include "services/NativeBridge.h"
 #include "engine/ui/SeekNode.h"
 #include "engine/ui/Text.h"
 #include "support/LogCapture.h"
@@ -456,6 +457,66 @@ TEST_F(GamePlay, KeyboardTypesKataAndTanWithTheCombo) {
         EXPECT_NEAR(character(3)->getNowTaskProcess(), member + (c.critical ? gain : 0.0f), 1e-3) << c.kata;
     }
     EXPECT_EQ(gm->getTanCount(), 3);
+}
+
+} // namespace
+
+namespace {
+
+class VideoHost : public PlatformEx::BridgeHost {
+public:
+    void setEnableAd(bool) override {}
+    void setEnableRectangleAd(bool) override {}
+    void showRewardedVideoAds() override { ++shown; }
+    void openStorePage(const char*) override {}
+    void openShareDialog(const char*, const char*) override {}
+    int shown = 0;
+};
+
+// Puts the platform's own host back however the test ends.
+struct HostSwap {
+    explicit HostSwap(PlatformEx::BridgeHost* host) : previous(PlatformEx::NativeBridge::setHost(host)) {}
+    ~HostSwap() { PlatformEx::NativeBridge::setHost(previous); }
+    PlatformEx::BridgeHost* previous;
+};
+
+// The offer appears at the 15th hand-off; watching it through the host
+// freezes the game until the host reports, then everybody gets top form.
+TEST_F(GamePlay, RewardedVideoThroughTheHostBridge) {
+    VideoHost host;
+    HostSwap swap(&host);
+    ASSERT_NE(openPastTutorials(3), nullptr);
+    vq::Node* offer = vq::ui::seekNodeByName(scene->getMainNode(), "PanelVideo");
+    scene->setTaskPresentCount(14);
+    frames(1);
+    EXPECT_FALSE(offer->isVisible());
+    scene->setTaskPresentCount(15);
+    frames(1);
+    ASSERT_TRUE(offer->isVisible());
+
+    vq::Node* button = vq::ui::seekNodeByName(offer, "ButtonVideo");
+    const vq::Vec2 at = button->getParent()->convertToWorldSpace(button->getPosition());
+    tap(at.x, at.y);
+    ASSERT_TRUE(pressDialogButton("ButtonOK"));
+    frames(70);
+    EXPECT_EQ(host.shown, 1);
+    EXPECT_EQ(GameManager::_rewardVideoStatus, 1);
+    EXPECT_TRUE(hasDialog()) << "the confirmation stays while the video runs";
+
+    PlatformEx::NativeBridge::reportRewardedVideo("", 0, "Showing");
+    character(3)->setTask(1);
+    const float progress = character(3)->getNowTaskProcess();
+    frames(30);
+    EXPECT_EQ(GameManager::_rewardVideoStatus, 5);
+    EXPECT_FLOAT_EQ(character(3)->getNowTaskProcess(), progress);
+
+    PlatformEx::NativeBridge::reportRewardedVideo("", 0, "Rewarded Closed");
+    frames(2);
+    EXPECT_EQ(GameManager::_rewardVideoStatus, 0);
+    EXPECT_EQ(character(3)->getCondition(), CharacterData::CONDITION_TOP);
+    EXPECT_FALSE(offer->isVisible());
+    EXPECT_TRUE(hasDialog()) << "the reward is announced";
+    EXPECT_EQ(GameManager::getInstance()->getVideoEndTime(), gametest::g_now);
 }
 
 } // namespace
