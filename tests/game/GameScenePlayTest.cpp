@@ -235,6 +235,14 @@ TEST_F(GamePlay, DrinkGoesWithTheTaskAndPutsBothIntoTopForm) {
     ASSERT_NE(openPastTutorials(3), nullptr);
     auto* drink = vq::ui::seekNodeByName(scene->getMainNode(), "ButtonDrink");
     const vq::Vec2 at = drink->getParent()->convertToWorldSpace(drink->getPosition());
+    // Without a task on the desk there is nothing to attach it to.
+    const int heroTasks = character(1)->getTask();
+    character(1)->setTask(0);
+    tap(at.x, at.y);
+    frames(1);
+    EXPECT_FALSE(scene->getIsDrinkSelected());
+    character(1)->setTask(heroTasks);
+    scene->renewHeroPanel();
     tap(at.x, at.y);
     frames(1);
     ASSERT_TRUE(scene->getIsDrinkSelected());
@@ -517,6 +525,68 @@ TEST_F(GamePlay, RewardedVideoThroughTheHostBridge) {
     EXPECT_FALSE(offer->isVisible());
     EXPECT_TRUE(hasDialog()) << "the reward is announced";
     EXPECT_EQ(GameManager::getInstance()->getVideoEndTime(), gametest::g_now);
+}
+
+} // namespace
+
+namespace {
+
+// Which tutorial a part opens with, by chapter and what the story variables remember.
+TEST_F(GamePlay, TutorialsRunOnlyWhereTheyBelongAndUntilSeen) {
+    struct Case {
+        int chapter;
+        std::map<std::string, int> verts;
+        bool tutorial;
+    } cases[] = {
+        {1, {}, true},
+        {1, {{"tutorial1", 1}}, false},
+        {2, {}, false},
+        {2, {{"tutorial1", 1}}, true},
+        {2, {{"tutorial1", 1}, {"tutorial2", 1}}, false},
+        {3, {{"tutorial1", 1}}, false},
+    };
+    for (const Case& c : cases) {
+        GameManager::getInstance()->setChapterNo(c.chapter);
+        GameManager::getInstance()->_vertsList = c.verts;
+        ASSERT_NE(open(), nullptr);
+        EXPECT_EQ(scene->getIsTutorial(), c.tutorial) << "chapter " << c.chapter << ", " << c.verts.size();
+        scene = nullptr;
+        vq::Director::getInstance()->reset();
+        SaveManager::deleteInstance();
+    }
+}
+
+// Chapter 2's tutorial shows the drink on the task, then takes it back;
+// the game runs on behind it.
+TEST_F(GamePlay, DrinkTutorialStepsAndTheGameRunsOn) {
+    GameManager* gm = GameManager::getInstance();
+    gm->setChapterNo(2);
+    gm->_vertsList = {{"tutorial1", 1}};
+    ASSERT_NE(open(), nullptr);
+    character(3)->setTask(1);
+    const float progress = character(3)->getNowTaskProcess();
+    // The panel has faded in (0.4 s); the balloon is still growing.
+    frames(27);
+    ASSERT_EQ(scene->getTutorialProcess(), 1);
+    EXPECT_FALSE(scene->getIsTutorialBalloon());
+    EXPECT_GT(character(3)->getNowTaskProcess(), progress);
+    // A tap while the balloon still grows is not taken.
+    tap(380, 840);
+    frames(1);
+    EXPECT_EQ(scene->getTutorialProcess(), 1);
+    tapBalloon();
+    tapBalloon();
+    EXPECT_EQ(scene->getTutorialProcess(), 3);
+    EXPECT_TRUE(scene->getIsDrinkSelected());
+    frames(30);
+    screenshot("game_tutorial2_step3.png");
+    tapBalloon();
+    EXPECT_FALSE(scene->getIsDrinkSelected());
+    tapBalloon();
+    frames(40);
+    EXPECT_FALSE(scene->getIsTutorial());
+    EXPECT_EQ(gm->_vertsList["tutorial2"], 1);
+    EXPECT_FALSE(vq::ui::seekNodeByName(scene->getMainNode(), "PanelTutorial")->isVisible());
 }
 
 } // namespace
