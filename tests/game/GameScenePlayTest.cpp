@@ -590,3 +590,78 @@ TEST_F(GamePlay, DrinkTutorialStepsAndTheGameRunsOn) {
 }
 
 } // namespace
+
+namespace {
+
+// A screen layout that lacks its nodes, or is missing altogether: every
+// action of the part still runs, logged, without a crash.
+TEST_F(GamePlay, LayoutWithoutItsNodesStillPlays) {
+    struct Case {
+        const char* what;
+        const char* layout; // nullptr: no file at all
+    } cases[] = {
+        {"empty layout", R"({"format": "velquor-layout", "root": {"type": "Node", "size": [640, 1136]}})"},
+        {"panels without children",
+         R"({"format": "velquor-layout", "root": {"type": "Node", "size": [640, 1136], "children": [
+              {"type": "Panel", "name": "PanelTasks", "size": [320, 200]},
+              {"type": "Sprite", "name": "SpriteTask", "position": [320, 330], "size": [80, 60]},
+              {"type": "Node", "name": "PanelCharacters", "children": [
+                {"type": "Panel", "name": "PanelChar3", "tag": 3, "position": [20, 660], "size": [180, 175]}]},
+              {"type": "Panel", "name": "PanelTutorial", "size": [640, 1136], "visible": false}]}})"},
+        {"no layout file", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vq::FileUtils* files = vq::FileUtils::getInstance();
+        const std::string root = _data.path() + "screens/" + std::to_string(&c - cases) + "/";
+        if (c.layout) {
+            _data.write("screens/" + std::to_string(&c - cases) + "/GameScene.csb", c.layout);
+        } else {
+            std::filesystem::create_directories(root);
+        }
+        files->setDefaultResourceRootPath(root);
+        files->setSearchPaths({c.layout ? std::string(VELQUOR_ASSETS_DIR) + "/images/" : root});
+        files->purgeCachedEntries();
+        GameManager::getInstance()->setChapterNo(1);
+        GameManager::getInstance()->_vertsList = {{"tutorial1", 1}};
+        vqtest::LogCapture log;
+        ASSERT_NE(open(), nullptr);
+        frames(60);
+        drag(110, 747);
+        key(vq::KeyCode::KEY_A);
+        key(vq::KeyCode::KEY_ENTER);
+        key(vq::KeyCode::KEY_BACK);
+        character(1)->setTask(1);
+        scene->renewHeroPanel();
+        scene->setConditionGoodAll(1.0f, true);
+        scene->renewHeadStatus();
+        scene->update(5000);
+        scene->saveGameStatus(true, false);
+        gametest::g_now += 100;
+        scene->renewStatusFromTime();
+        GameManager::_rewardVideoStatus = 9;
+        frames(2);
+        EXPECT_EQ(GameManager::_rewardVideoStatus, 0);
+        // The tutorial over whatever of it there is.
+        GameManager::getInstance()->_vertsList.clear();
+        scene->setTutorialProcess(0);
+        scene->renderTutorial();
+        for (int i = 0; i < 16; ++i) {
+            frames(40);
+            tap(320, 568);
+            if (i == 4) {
+                drag(110, 747);
+            }
+        }
+        if (!vq::ui::seekNodeByName(scene->getMainNode(), "PanelTutorial")) {
+            EXPECT_FALSE(scene->getIsTutorial()) << "skipped without its panel";
+            EXPECT_TRUE(log.contains("PanelTutorial is not found"));
+        }
+        EXPECT_FALSE(log.lines().empty()) << "what is missing is said";
+        scene = nullptr;
+        vq::Director::getInstance()->reset();
+        DialogManager::deleteInstance();
+    }
+}
+
+} // namespace
