@@ -58,6 +58,7 @@ bool NovelScene::init() {
     addChild(root);
     setMainNode(root);
     findLayoutNodes();
+    fitLayoutToScreen();
 
     loadFromSaveObject();
     SceneData* script = SceneData::create(getSceneNo());
@@ -142,6 +143,39 @@ void NovelScene::findLayoutNodes() {
     _nodes.buttonLog = findWidget("ButtonLog");
     _nodes.buttonChapter = findWidget("ButtonChapter");
     _nodes.buttonHide = findWidget("ButtonHide");
+}
+
+void NovelScene::fitLayoutToScreen() {
+    // The layout is drawn for the tall screen. On another shape the stage
+    // panels take the whole screen, the message window stays centred at the
+    // bottom and the header and menu keep to the top.
+    const vq::Size design = vq::Director::getInstance()->getWinSize();
+    const vq::Size drawn = getMainNode()->getContentSize();
+    if (drawn.width <= 0 || drawn.height <= 0 || (design.width == drawn.width && design.height == drawn.height)) {
+        return;
+    }
+    const float dx = (design.width - drawn.width) / 2;
+    const float dy = design.height - drawn.height;
+    getMainNode()->setContentSize(design);
+    for (vq::Node* panel : {_nodes.panelMain, _nodes.panelBg, _nodes.panelCharacter, _nodes.panelPicture,
+                            _nodes.panelFadeScreen, _nodes.panelEffectScreen, _nodes.panelFlashScreen,
+                            _nodes.panelCenter, _nodes.panelLoading}) {
+        if (panel) {
+            panel->setContentSize(design);
+        }
+    }
+    auto shift = [](vq::Node* node, float x, float y) {
+        if (node) {
+            node->setPosition(node->getPositionX() + x, node->getPositionY() + y);
+        }
+    };
+    shift(_nodes.panelMessage, dx, 0);
+    shift(_nodes.panelMenu, 2 * dx, dy);
+    if (vq::Node* header = _nodes.panelHeader) {
+        header->setContentSize(vq::Size(design.width, header->getContentSize().height));
+        shift(header, 0, dy);
+        shift(vq::ui::seekNodeByName(header, "TextPart"), 2 * dx, 0);
+    }
 }
 
 void NovelScene::loadFromSaveObject() {

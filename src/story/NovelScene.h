@@ -223,6 +223,7 @@ private:
         vq::ui::Widget* buttonHide = nullptr;
     };
     void findLayoutNodes();
+    void fitLayoutToScreen();
     vq::Sprite* findOrMakeCover(vq::Node* panel, const std::string& name, const char* panelName);
     void setMessageWindowVisible(bool visible);
     void setWidgetEnabled(vq::ui::Widget* widget, bool enable);

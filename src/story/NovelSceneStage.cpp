@@ -459,6 +459,25 @@ void NovelScene::execPicend(EventData* event) {
 
 // --- full-screen colours ---
 
+namespace {
+// Tints and fades a full-screen sprite to target together; taps stay off
+// meanwhile when the story waits for it, and the story steps on at its end.
+void runScreenFade(NovelScene* scene, vq::Sprite* sprite, const vq::Color4B& target, float duration, bool wait) {
+    sprite->stopAllActions();
+    sprite->runAction(vq::Sequence::create(
+        vq::CallFunc::create([scene, wait] {
+            if (wait) {
+                scene->setIsTouchEnable(false);
+            }
+        }),
+        vq::Spawn::create(vq::TintTo::create(duration, rgbOf(target)), vq::FadeTo::create(duration, target.a)),
+        scene->setActionTouchEnable(true, wait)));
+    if (!wait) {
+        scene->stepNextEvent();
+    }
+}
+} // namespace
+
 void NovelScene::execScreenFadeOut(EventData* event) {
     vq::Sprite* sprite = event->getCommand() == "fadeout" ? getFadeSprite() : getScreenSprite();
     float duration = toFloat(event->getArgs(1));
@@ -473,22 +492,10 @@ void NovelScene::execScreenFadeOut(EventData* event) {
         stepNextEvent();
         return;
     }
-    const vq::Color4B target = Converter::fromARGB(targetArg.empty() ? "0xff000000" : targetArg);
     const vq::Color4B start = Converter::fromARGB(startArg.empty() ? "0x00000000" : startArg);
-    sprite->stopAllActions();
     sprite->setColor(rgbOf(start));
     sprite->setOpacity(start.a);
-    sprite->runAction(vq::Sequence::create(
-        vq::CallFunc::create([this, wait] {
-            if (wait) {
-                setIsTouchEnable(false);
-            }
-        }),
-        vq::Spawn::create(vq::TintTo::create(duration, rgbOf(target)), vq::FadeTo::create(duration, target.a)),
-        setActionTouchEnable(true, wait)));
-    if (!wait) {
-        stepNextEvent();
-    }
+    runScreenFade(this, sprite, Converter::fromARGB(targetArg.empty() ? "0xff000000" : targetArg), duration, wait);
 }
 
 void NovelScene::execScreenFadeIn(EventData* event) {
@@ -504,22 +511,9 @@ void NovelScene::execScreenFadeIn(EventData* event) {
         stepNextEvent();
         return;
     }
-    vq::Color4B target(sprite->getColor(), 0);
-    if (!targetArg.empty()) {
-        target = Converter::fromARGB(targetArg);
-    }
-    sprite->stopAllActions();
-    sprite->runAction(vq::Sequence::create(
-        vq::CallFunc::create([this, wait] {
-            if (wait) {
-                setIsTouchEnable(false);
-            }
-        }),
-        vq::Spawn::create(vq::TintTo::create(duration, rgbOf(target)), vq::FadeTo::create(duration, target.a)),
-        setActionTouchEnable(true, wait)));
-    if (!wait) {
-        stepNextEvent();
-    }
+    // Without a colour the sprite keeps its own and only fades out.
+    const vq::Color4B target = targetArg.empty() ? vq::Color4B(sprite->getColor(), 0) : Converter::fromARGB(targetArg);
+    runScreenFade(this, sprite, target, duration, wait);
 }
 
 // --- sound ---
