@@ -332,4 +332,6 @@ private:
     bool _isRunningEvents = false;
     bool _hasPendingEvent = false;
     bool _isPrepared = false;
+    bool _isStarted = false;
+    bool _isScriptMissing = false;
 };
