@@ -25,10 +25,7 @@ protected:
     void tapOn(vq::Node* target) {
         const vq::Vec2 centre = target->convertToWorldSpace(
             vq::Vec2(target->getContentSize().width / 2, target->getContentSize().height / 2));
-        vq::EventDispatcher* events = vq::Director::getInstance()->getEventDispatcher();
-        events->dispatchTouch(vq::TouchPhase::BEGAN, 0, centre);
-        events->dispatchTouch(vq::TouchPhase::ENDED, 0, centre);
-        frame();
+        tap(centre.x, centre.y);
     }
 };
 
@@ -49,7 +46,7 @@ TEST_F(BacklogTest, ASavedHistoryOfAnyLengthLoadsWholeAndTrimsOnTheNextEntry) {
     start({{"wait", {"10"}}});
     ASSERT_EQ(novel->getBackLogList().size(), 70u);
     novel->onTouchButtonLog(nullptr, vq::ui::TouchEventType::ENDED);
-    frame();
+    frames(1);
     ASSERT_NE(viewerList(), nullptr);
     EXPECT_EQ(viewerList()->getItems().size(), 70u);
     novel->addBacklog("ユウ:70");
@@ -67,7 +64,7 @@ TEST_F(BacklogTest, TheHistoryButtonShowsTheTalkAndTheBackKeyClosesOnlyTheViewer
     const std::string message = shownText();
     ASSERT_EQ(novel->getBackLogList().size(), 1u);
 
-    vq::Node* button = node("ButtonLog");
+    vq::Node* button = stageNode("ButtonLog");
     ASSERT_NE(button, nullptr);
     tapOn(button);
     ASSERT_NE(viewer(), nullptr);
@@ -89,12 +86,47 @@ TEST_F(BacklogTest, TheHistoryButtonShowsTheTalkAndTheBackKeyClosesOnlyTheViewer
     EXPECT_EQ(played("ui_ok"), 1);
 
     backKey();
-    frame();
+    frames(1);
     EXPECT_EQ(viewer(), nullptr);
     EXPECT_EQ(played("ui_cancel"), 1);
     EXPECT_EQ(shownText(), message) << "the back key moved the story on";
-    tap();
-    frame();
+    tapNow();
+    frames(1);
+    EXPECT_EQ(shownText(), "次のメッセージ");
+}
+
+// Reading the history misses nothing: typing, voices and a timed end hold
+// still while the viewer is open, and go on when it closes, by either way.
+TEST_F(BacklogTest, TheStoryHoldsStillWhileTheHistoryIsOpen) {
+    start({{"talkwin", {"true", "0", "0", "false"}},
+           {"talk", {"", "あいうえおかきくけこ[abort time=0.2]", "boy01", "0.05"}},
+           {"talk", {"", "次のメッセージ", "-", "0"}}});
+    frames(12);
+    ASSERT_EQ(novel->getTextProcess(), NovelScene::TEXT_TYPING);
+    novel->onTouchButtonLog(nullptr, vq::ui::TouchEventType::ENDED);
+    frames(1);
+    ASSERT_NE(viewer(), nullptr);
+    const int voices = played("boy01");
+    const int shownLetters = novel->getViewAcharCount();
+    frames(200);
+    EXPECT_EQ(novel->getViewAcharCount(), shownLetters);
+    EXPECT_EQ(played("boy01"), voices);
+    EXPECT_EQ(novel->getTextProcess(), NovelScene::TEXT_TYPING);
+
+    tapOn(vq::ui::seekNodeByName(viewer(), "ButtonClose"));
+    ASSERT_EQ(viewer(), nullptr);
+    frames(45); // the rest types on and the abort begins
+    EXPECT_GT(novel->getViewAcharCount(), shownLetters);
+    EXPECT_EQ(novel->getTextProcess(), NovelScene::TEXT_ABORTED);
+
+    // Opened during the timed end and closed with the back key: the story waits for it.
+    novel->onTouchButtonLog(nullptr, vq::ui::TouchEventType::ENDED);
+    frames(100);
+    EXPECT_EQ(novel->getTextProcess(), NovelScene::TEXT_ABORTED);
+    EXPECT_NE(shownText(), "次のメッセージ");
+    backKey();
+    ASSERT_EQ(viewer(), nullptr);
+    frames(30);
     EXPECT_EQ(shownText(), "次のメッセージ");
 }
 
@@ -102,7 +134,7 @@ TEST_F(BacklogTest, APickedChoiceShowsWithoutAName) {
     start({{"wait", {"10"}}});
     novel->addBacklog(": ＞ 会議室へ行く");
     novel->onTouchButtonLog(nullptr, vq::ui::TouchEventType::ENDED);
-    frame();
+    frames(1);
     ASSERT_NE(viewerList(), nullptr);
     ASSERT_EQ(viewerList()->getItems().size(), 1u);
     vq::ui::Widget* row = viewerList()->getItem(0);

@@ -28,7 +28,7 @@ TEST_F(TypewriterScreenshotTest, MidMessageAColouredScaledWordShowsOnAShakenStag
     // 0.99 s in: the word is shown, later letters are still to come, the shake is under way.
     frames(99);
     ASSERT_EQ(novel->getTextProcess(), NovelScene::TEXT_TYPING);
-    vq::Node* stage = node("PanelMain");
+    vq::Node* stage = stageNode("PanelMain");
     ASSERT_NE(stage->getPosition(), vq::Vec2(0, 0)) << "the stage is not shaken at this moment";
 
     std::unique_ptr<vq::SdlRenderer> renderer = vq::SdlRenderer::createOffscreen(640, 1136, nullptr);

@@ -45,7 +45,7 @@ protected:
             if (novel->getTextProcess() == NovelScene::TEXT_TAP_WAIT && seen.tapWaitAt < 0) {
                 seen.tapWaitAt = now;
             }
-            frame();
+            frames(1);
             // Times count from the end of the frame in which the first letter showed.
             now = started ? now + FRAME : FRAME;
         }
@@ -107,7 +107,7 @@ TEST_F(TypewriterTest, AWaitBlocksTapsForThePauseItself) {
     talk("あ[w time=0.5]い");
     frames(10); // 0.1 s: inside the pause
     EXPECT_FALSE(novel->getIsTouchEnable());
-    tap();
+    tapNow();
     frames(1);
     EXPECT_EQ(novel->getTextProcess(), NovelScene::TEXT_TYPING) << "a tap during the pause finished the message";
     frames(50); // past the pause: the letter after it is showing
@@ -120,7 +120,7 @@ TEST_F(TypewriterTest, ATapWhileTypingShowsTheRestAtOnceAndCompletesIt) {
     frames(12);
     ASSERT_EQ(novel->getTextProcess(), NovelScene::TEXT_TYPING);
     ASSERT_EQ(label()->getLetter(9)->getOpacity(), 0);
-    tap();
+    tapNow();
     EXPECT_EQ(novel->getTextProcess(), NovelScene::TEXT_FINISH_NOW);
     frames(1);
     for (int i = 0; i < 10; ++i) {
@@ -128,7 +128,7 @@ TEST_F(TypewriterTest, ATapWhileTypingShowsTheRestAtOnceAndCompletesIt) {
     }
     frames(5);
     EXPECT_EQ(novel->getTextProcess(), NovelScene::TEXT_DONE);
-    tap();
+    tapNow();
     frames(1);
     EXPECT_EQ(shownText(), "次のメッセージ");
 }
@@ -143,19 +143,19 @@ TEST_F(TypewriterTest, AFinishNowStillFiresTheShakesSoundsAndFlashesToCome) {
              "あ[se name=chime]いうえおかきく[shake time=0.1]け[se name=door]こ[flash]さ[move x=80 time=0.1]し[tint "
              "color=0xff000000 time=0.1]す",
              "-", "0.05"}}});
-    vq::Node* character = node("CharMain");
-    vq::Node* stage = node("PanelMain");
+    vq::Node* character = stageNode("CharMain");
+    vq::Node* stage = stageNode("PanelMain");
     ASSERT_NE(character, nullptr);
     const vq::Vec2 characterAt = character->getPosition();
     frames(15); // "chime" has played at its letter
     ASSERT_EQ(played("chime"), 1);
-    tap();
+    tapNow();
     bool stageShook = false;
     float brightestFlash = 0;
     for (int i = 0; i < 30; ++i) {
-        frame();
+        frames(1);
         stageShook |= stage->getPosition() != vq::Vec2(0, 0);
-        if (vq::Node* flash = node("SpriteFlash")) {
+        if (vq::Node* flash = stageNode("SpriteFlash")) {
             brightestFlash = std::max(brightestFlash, static_cast<float>(flash->getOpacity()));
         }
     }
@@ -176,9 +176,9 @@ TEST_F(TypewriterTest, ATapWaitHaltsAndTheNextTapTypesOnWithTheSavedSpeedAndVoic
     EXPECT_EQ(before.doneAt, -1);
     EXPECT_EQ(before.letterStarts.size(), 2u);
     EXPECT_EQ(played("girl01"), 2);
-    EXPECT_TRUE(node("SpriteNext")->isVisible());
+    EXPECT_TRUE(stageNode("SpriteNext")->isVisible());
 
-    tap();
+    tapNow();
     EXPECT_EQ(novel->getTextProcess(), NovelScene::TEXT_TYPING);
     const Watched after = watch(0.6f);
     // The first part is not typed again (it shows from the start); the rest at the saved speed.
@@ -211,7 +211,7 @@ TEST_F(TypewriterTest, TapWaitsAtTheStartOrBackToBackHaltOnce) {
             frames(40);
             if (novel->getTextProcess() == NovelScene::TEXT_TAP_WAIT) {
                 ++halts;
-                tap();
+                tapNow();
             }
         }
         EXPECT_EQ(novel->getTextProcess(), NovelScene::TEXT_DONE);
@@ -228,12 +228,12 @@ TEST_F(TypewriterTest, TapWaitsAtTheStartOrBackToBackHaltOnce) {
 TEST_F(TypewriterTest, AFinishNowStopsAtTheNextTapWait) {
     talk("あいうえお[l]かきく");
     frames(6);
-    tap();
+    tapNow();
     frames(3);
     EXPECT_EQ(novel->getTextProcess(), NovelScene::TEXT_TAP_WAIT);
     EXPECT_EQ(label()->getLetter(4)->getOpacity(), 255);
     EXPECT_EQ(label()->getLetter(6)->getOpacity(), 0);
-    tap();
+    tapNow();
     frames(40);
     EXPECT_EQ(novel->getTextProcess(), NovelScene::TEXT_DONE);
     EXPECT_EQ(label()->getLetter(8)->getOpacity(), 255);
@@ -244,7 +244,7 @@ TEST_F(TypewriterTest, AnAbortEndsTheMessageByItselfWithTapsBlocked) {
     frames(20); // the abort fired at 0.15 s
     EXPECT_EQ(novel->getTextProcess(), NovelScene::TEXT_ABORTED);
     EXPECT_FALSE(novel->getIsTouchEnable());
-    tap();
+    tapNow();
     frames(5);
     EXPECT_EQ(shownText(), "あいう\r");
     frames(20);
@@ -255,14 +255,14 @@ TEST_F(TypewriterTest, AnAbortEndsTheMessageByItselfWithTapsBlocked) {
 TEST_F(TypewriterTest, AnAbortAfterATapWaitWaitsForThatPart) {
     talk("あいうえお[l]か[abort time=0.1]");
     frames(5);
-    tap(); // finish now: up to the tap wait only
+    tapNow(); // finish now: up to the tap wait only
     frames(30);
     EXPECT_EQ(novel->getTextProcess(), NovelScene::TEXT_TAP_WAIT);
     EXPECT_TRUE(novel->getIsTouchEnable());
     EXPECT_EQ(label()->getLetter(4)->getOpacity(), 255);
     EXPECT_EQ(label()->getLetter(6)->getOpacity(), 0);
     // The pass that finished early saved speed 0: the rest shows at once and the abort follows.
-    tap();
+    tapNow();
     frames(2);
     EXPECT_EQ(novel->getTextProcess(), NovelScene::TEXT_ABORTED);
     EXPECT_EQ(label()->getLetter(6)->getOpacity(), 255);
@@ -324,7 +324,7 @@ TEST_F(TypewriterTest, ColourAndSizeHoldFromTheirLetterOnAlsoAfterATapWait) {
     EXPECT_EQ(label()->getLetter(0)->getScale(), 1.0f);
     EXPECT_EQ(label()->getLetter(2)->getColor(), vq::Color3B(0xff, 0x30, 0x30));
     EXPECT_EQ(label()->getLetter(3)->getScale(), 1.5f);
-    tap();
+    tapNow();
     frames(30);
     ASSERT_EQ(novel->getTextProcess(), NovelScene::TEXT_DONE);
     // え was typed by the resumed pass: the colour and size in force at the tap wait.
@@ -336,7 +336,7 @@ TEST_F(TypewriterTest, ColourAndSizeHoldFromTheirLetterOnAlsoAfterATapWait) {
 
 TEST_F(TypewriterTest, TheIndicatorShowsAfterTheLastShownLetterOnlyWhenATapIsAwaited) {
     talk("あいう[l]えお");
-    vq::Node* next = node("SpriteNext");
+    vq::Node* next = stageNode("SpriteNext");
     ASSERT_NE(next, nullptr);
     frames(5);
     EXPECT_FALSE(next->isVisible());
@@ -351,10 +351,21 @@ TEST_F(TypewriterTest, TheIndicatorShowsAfterTheLastShownLetterOnlyWhenATapIsAwa
     EXPECT_GT(indicator.x, letter.x);
     EXPECT_LT(indicator.x, letter.x + 60);
     EXPECT_LT(std::fabs(indicator.y - letter.y), 40);
-    tap();
+    tapNow();
     frames(30);
     ASSERT_EQ(novel->getTextProcess(), NovelScene::TEXT_DONE);
     EXPECT_GT(worldOf(next).x, worldOf(label()->getLetter(5)).x);
+}
+
+TEST_F(TypewriterTest, AResumeWithATapWaitPointPastTheEndStillCompletes) {
+    talk("あいう");
+    frames(30);
+    ASSERT_EQ(novel->getTextProcess(), NovelScene::TEXT_DONE);
+    novel->setTapWaitPos(40);
+    novel->setTextProcess(NovelScene::TEXT_RESUME);
+    novel->setEscapementEffect(0.05f, "");
+    frames(10);
+    EXPECT_EQ(novel->getTextProcess(), NovelScene::TEXT_DONE);
 }
 
 } // namespace
