@@ -38,7 +38,7 @@ std::string format2d(int value) {
     return buffer;
 }
 
-// One list row for an award at state 2 or more; counts it when it is got.
+// One list row for an award at state 2 or more.
 vq::ui::Widget* buildAwardItem(const AwardData& award) {
     const char* file = DialogManager::AWARD_LIST_ITEM_LAYOUT;
     vq::Node* item = dialogparts::loadLayout(file);
@@ -55,7 +55,8 @@ vq::ui::Widget* buildAwardItem(const AwardData& award) {
         }
     }
     if (auto* description = need<vq::ui::Text>(item, "TextDescription", file)) {
-        description->setString(award.getDescription());
+        // A secret award gives nothing away, not even to a hidden text.
+        description->setString(secret ? std::string() : award.getDescription());
         description->setVisible(!secret);
         if (!got) {
             description->setTextColor(kGreyText);
@@ -137,7 +138,9 @@ vq::Node* DialogManager::createAwardDialog(vq::Node* parent, DialogTheme theme) 
 }
 
 vq::Node* DialogManager::createAwardNotify(vq::Node* parent) {
-    if (!parent) {
+    // The game asks every frame; while a banner shows, the next award waits
+    // for it to leave (the banner then calls again).
+    if (!parent || parent->getChildByName(AWARD_GET_LAYER)) {
         return nullptr;
     }
     GameManager* gm = GameManager::getInstance();

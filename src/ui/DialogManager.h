@@ -119,7 +119,8 @@ public:
     vq::Node* createAwardDialog(vq::Node* parent, DialogTheme theme = DIALOG_THEME_0);
     // Announces the first award waiting at state 7 with a banner that slides
     // in from the top, then the next one, one after the other. Returns the
-    // banner, or nullptr when nothing is waiting.
+    // banner, or nullptr when nothing is waiting or a banner already shows
+    // on parent (so it may be called every frame).
     vq::Node* createAwardNotify(vq::Node* parent);
 
     // Removes parent's child DIALOG_LAYER, if there is one.

@@ -48,6 +48,9 @@ public:
     }
     void update(float) override {
         ++_frame;
+        if (_run.eachFrame) {
+            _run.eachFrame(this);
+        }
         for (const Probe& probe : _run.probes) {
             if (probe.frame == _frame) {
                 SCOPED_TRACE("probe at frame " + std::to_string(_frame));
@@ -137,6 +140,7 @@ void HeadlessDialogTest::resetGame() {
     vq::ui::LayoutLoader::purgeCache();
     vq::FileUtils::getInstance()->setSearchPaths({});
     vq::FileUtils::getInstance()->setSearchResolutionsOrder({});
+    vq::FileUtils::getInstance()->purgeCachedEntries();
 }
 
 std::string HeadlessDialogTest::shotPath(const std::string& name) {
