@@ -6,7 +6,6 @@
 
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
-#include "engine/scene/Director.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/SeekNode.h"
 #include "engine/ui/Text.h"
@@ -253,7 +252,7 @@ void GameScene::runTutorial2(int step) {
                             vq::Size(420, 280), vq::Vec2(0, -80));
         _isDrinkSelected = false;
         changeDrinkSprite();
-        const float height = vq::Director::getInstance()->getWinSize().height;
+        const float height = _mainNode->getContentSize().height;
         showSpot({spot.x, height - 130}, 0.5f, 0.5f, {150, 60}, 0.75f);
         return;
     }

@@ -104,7 +104,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
         const bool takesValue = name == "--assets" || name == "--data-dir" || name == "--platform" ||
                                 name == "--frame" || name == "--frames" || name == "--input" ||
                                 name == "--screenshot";
-        const bool isFlag = name == "--headless" || name == "--demo" || name == "--help" || name == "-h";
+        const bool isFlag = name == "--headless" || name == "--demo" || name == "--no-analytics" || name == "--help" ||
+                            name == "-h";
         if (!takesValue && !isFlag) {
             return failure("unknown argument '" + arguments[i] + "'");
         }
@@ -125,6 +126,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
             config.headless = true;
         } else if (name == "--demo") {
             options.demo = true;
+        } else if (name == "--no-analytics") {
+            options.analytics = false;
         } else if (name == "--assets" || name == "--data-dir" || name == "--input") {
             if (value.empty()) {
                 return failure(name + " needs a non-empty value");
@@ -166,7 +169,7 @@ std::string commandLineUsage(const std::string& program) {
     return "usage: " + program +
            " [--assets DIR] [--data-dir DIR] [--platform linux|windows|mac|android|iphone|ipad]\n"
            "       [--frame WxH] [--headless] [--frames N] [--input FILE] [--screenshot FRAME:FILE]...\n"
-           "       [--demo] [--help]\n"
+           "       [--no-analytics] [--demo] [--help]\n"
            "\n"
            "  --assets DIR          the game's assets folder (default: the source tree's assets)\n"
            "  --data-dir DIR        the writable folder for saves (default: ~/.local/share/velquor)\n"
@@ -180,6 +183,7 @@ std::string commandLineUsage(const std::string& program) {
            "                        'FRAME background', 'FRAME foreground', 'FRAME text STRING'\n"
            "  --screenshot F:FILE   write frame F (counted from 1) to FILE.png after it is drawn;\n"
            "                        repeatable\n"
+           "  --no-analytics        write no analytics records (analytics.jsonl in the data folder)\n"
            "  --demo                show the engine demo scene instead of the game\n"
            "  --help                print this text\n"
            "\n"

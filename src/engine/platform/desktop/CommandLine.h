@@ -11,6 +11,7 @@ namespace vq {
 struct CommandLineOptions {
     RunConfig config;
     bool demo = false;
+    bool analytics = true; // --no-analytics: no analytics records are written
     Application::Platform platform = Application::Platform::LINUX;
 };
 
