@@ -38,7 +38,7 @@ std::string format2d(int value) {
     return buffer;
 }
 
-// One list row for an award at state 2 or more; counts it when it is got.
+// One list row for an award at state 2 or more.
 vq::ui::Widget* buildAwardItem(const AwardData& award) {
     const char* file = DialogManager::AWARD_LIST_ITEM_LAYOUT;
     vq::Node* item = dialogparts::loadLayout(file);
@@ -55,7 +55,8 @@ vq::ui::Widget* buildAwardItem(const AwardData& award) {
         }
     }
     if (auto* description = need<vq::ui::Text>(item, "TextDescription", file)) {
-        description->setString(award.getDescription());
+        // A secret award gives nothing away, not even to a hidden text.
+        description->setString(secret ? std::string() : award.getDescription());
         description->setVisible(!secret);
         if (!got) {
             description->setTextColor(kGreyText);

@@ -45,6 +45,7 @@ bool isGrey(vq::ui::Text* text) { return text && text->getTextColor().r == 128 &
 class AwardDialogTest : public uitest::HeadlessDialogTest {};
 
 TEST_F(AwardDialogTest, ListShowsReachedAwardsInOrderWithTheCountAndSharesTheRate) {
+    uitest::RecordingHost bridge;
     DialogRun run;
     run.open = [](vq::Node* host) {
         // 40 awards, in no particular order of number: 3 got, 2 secret, one
@@ -99,10 +100,13 @@ TEST_F(AwardDialogTest, ListShowsReachedAwardsInOrderWithTheCountAndSharesTheRat
         EXPECT_TRUE(list->isScrollBarEnabled());
         EXPECT_FALSE(list->isScrollBarAutoHideEnabled());
     }}};
+    run.frames = 8; // the screenshot for the share sheet arrives a frame or two later
     vqtest::LogCapture log;
     ASSERT_EQ(play(run), 0);
     EXPECT_TRUE(log.contains("analytics: screen ChapterScene"));
     EXPECT_TRUE(log.contains("analytics: event アワード / シェア /  / 0"));
+    ASSERT_EQ(bridge.shareTexts.size(), 1u);
+    EXPECT_EQ(bridge.shareTexts[0].rfind("アワード収集率 7%", 0), 0u) << bridge.shareTexts[0];
 }
 
 TEST_F(AwardDialogTest, ShareTextCarriesTheTruncatedCollectionRate) {

@@ -8,6 +8,7 @@
 // after that frame's scripted input.
 
 #include "engine/base/Geometry.h"
+#include "services/NativeBridge.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,27 @@ protected:
 
 private:
     std::string _previousRoot, _previousWritable;
+};
+
+// Takes the place of the host application while it lives and keeps what the
+// game asked of it.
+class RecordingHost : public PlatformEx::BridgeHost {
+public:
+    RecordingHost() : _previous(PlatformEx::NativeBridge::setHost(this)) {}
+    ~RecordingHost() override { PlatformEx::NativeBridge::setHost(_previous); }
+    RecordingHost(const RecordingHost&) = delete;
+    RecordingHost& operator=(const RecordingHost&) = delete;
+
+    void setEnableAd(bool) override {}
+    void setEnableRectangleAd(bool) override {}
+    void showRewardedVideoAds() override {}
+    void openStorePage(const char* link) override { storeLinks.emplace_back(link); }
+    void openShareDialog(const char* text, const char*) override { shareTexts.emplace_back(text); }
+
+    std::vector<std::string> storeLinks, shareTexts;
+
+private:
+    PlatformEx::BridgeHost* _previous;
 };
 
 // The sound effects played so far (their files), in order.

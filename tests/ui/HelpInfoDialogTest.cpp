@@ -2,12 +2,13 @@
 
 #include "DialogRun.h"
 
+#include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/SeekNode.h"
 #include "engine/ui/Text.h"
-#include "support/LogCapture.h"
 #include "ui/DialogManager.h"
 
 #include <gtest/gtest.h>
@@ -73,8 +74,12 @@ TEST_F(HelpInfoDialogTest, HelpShowsTheScenesPagesAndOpensTheOptionsOnTop) {
 }
 
 TEST_F(HelpInfoDialogTest, InformationScrollsTheLicenceTextAndOffersTheSiblingGame) {
+    uitest::RecordingHost bridge;
     DialogRun run;
     run.sceneName = "TitleScene";
+    // A phone, where the sibling game has a store page.
+    run.platform = "android";
+    run.frameSize = "720x1280";
     run.open = [](vq::Node* host) { DialogManager::getInstance()->createInfoDialog(host, DialogManager::DIALOG_THEME_1); };
     run.input = std::string("3 ") + kTapSibling + "\n5 " + kTapClose + "\n";
     run.probes = {
@@ -99,6 +104,22 @@ TEST_F(HelpInfoDialogTest, InformationScrollsTheLicenceTextAndOffersTheSiblingGa
              EXPECT_GT(scroll->getInnerContainerSize().height, 10 * scroll->getContentSize().height);
              EXPECT_FLOAT_EQ(scroll->getInnerContainerPosition().y + scroll->getInnerContainerSize().height,
                              scroll->getContentSize().height);
+
+             // Only the letters in sight are drawn, wherever the text is scrolled to.
+             vq::Label* label = text->getVirtualRenderer();
+             vq::Sprite* firstLetter = label->getLetter(0);
+             vq::Sprite* lastLetter = nullptr;
+             for (int i = label->getStringLength() - 1; i >= 0 && !lastLetter; --i) {
+                 lastLetter = label->getLetter(i);
+             }
+             ASSERT_TRUE(firstLetter && lastLetter);
+             EXPECT_TRUE(firstLetter->isVisible());
+             EXPECT_FALSE(lastLetter->isVisible());
+             scroll->jumpToBottom();
+             EXPECT_FALSE(firstLetter->isVisible());
+             EXPECT_TRUE(lastLetter->isVisible());
+             scroll->jumpToTop();
+             EXPECT_TRUE(firstLetter->isVisible());
          }},
         {3, [](vq::Node* host) {
              // The store opens over the game; the dialog stays.
@@ -106,9 +127,9 @@ TEST_F(HelpInfoDialogTest, InformationScrollsTheLicenceTextAndOffersTheSiblingGa
          }},
         {5, [](vq::Node* host) { EXPECT_EQ(host->getChildByName(DialogManager::GAME_INFO_LAYER), nullptr); }},
     };
-    vqtest::LogCapture log;
     ASSERT_EQ(play(run), 0);
-    EXPECT_TRUE(log.contains("store page"));
+    ASSERT_EQ(bridge.storeLinks.size(), 1u);
+    EXPECT_EQ(bridge.storeLinks[0].rfind("market://details?id=", 0), 0u) << bridge.storeLinks[0];
 }
 
 } // namespace

@@ -145,6 +145,27 @@ TEST_F(MessageBoxTest, BoxIsSizedFilledAndThemedAsAsked) {
     EXPECT_EQ(play(run), 0);
 }
 
+TEST(DialogThemeTest, EachThemeNamesItsPicturesAndOtherValuesFallBackToTheFirst) {
+    struct Case {
+        int theme;
+        const char* frame;
+        const char* button;
+    } cases[] = {
+        {0, "common_dialog_frame1.png", "common_dialog_btn1.png"},
+        {1, "common_dialog_frame2.png", "common_dialog_btn2.png"},
+        {2, "common_dialog_frame3.png", "common_dialog_btn3.png"},
+        {3, "common_dialog_frame1.png", "common_dialog_btn1.png"},
+        {-1, "common_dialog_frame1.png", "common_dialog_btn1.png"},
+    };
+    const DialogManager* dm = DialogManager::getInstance();
+    for (const Case& c : cases) {
+        const auto theme = static_cast<DialogManager::DialogTheme>(c.theme);
+        EXPECT_EQ(dm->getDialogThemePath(theme), std::string("images/parts/common/") + c.frame) << c.theme;
+        EXPECT_EQ(dm->getDialogThemeBtnPath(theme), std::string("images/parts/common/") + c.button) << c.theme;
+    }
+    DialogManager::deleteInstance();
+}
+
 TEST_F(MessageBoxTest, DisabledOKTakesNoTap) {
     int ok = 0;
     DialogRun run;

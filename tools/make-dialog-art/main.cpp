@@ -82,15 +82,21 @@ void drawClose(Canvas& c) {
     c.line(r - d, r + d, r + d, r - d, 6, kInk);
 }
 
-void drawGear(Canvas& c) {
-    drawRoundBase(c);
+// A gear of eight teeth in the middle of c, `scale` times the button's.
+void drawGearShape(Canvas& c, float scale, const Rgba& hole) {
     const float r = c.width() / 2.0f;
     for (int i = 0; i < 8; ++i) {
         const float a = static_cast<float>(i) * 3.14159265f / 4;
-        c.line(r + std::cos(a) * 10, r + std::sin(a) * 10, r + std::cos(a) * 20, r + std::sin(a) * 20, 8, kInk);
+        c.line(r + std::cos(a) * 10 * scale, r + std::sin(a) * 10 * scale, r + std::cos(a) * 20 * scale,
+               r + std::sin(a) * 20 * scale, 8 * scale, kInk);
     }
-    c.disc(r, r, 15, kInk, 1.2f);
-    c.disc(r, r, 6, hex(0x141230), 1.2f);
+    c.disc(r, r, 15 * scale, kInk, 1.2f);
+    c.disc(r, r, 6 * scale, hole, 1.2f);
+}
+
+void drawGear(Canvas& c) {
+    drawRoundBase(c);
+    drawGearShape(c, 1, hex(0x141230));
 }
 
 void drawShare(Canvas& c) {
@@ -162,6 +168,20 @@ void drawTrophy(Canvas& c) {
     c.line(cx - s * 0.12f, s * 0.24f, cx - s * 0.14f, s * 0.44f, 3, {1, 1, 1, 0.9f});
 }
 
+// The trophy tinted gold, copied onto c with its top-left corner at (left, top).
+void drawGoldTrophy(Canvas& c, int left, int top) {
+    Canvas trophy(72, 72);
+    drawTrophy(trophy);
+    const auto* px = static_cast<const uint8_t*>(trophy.surface()->pixels);
+    for (int y = 0; y < 72; ++y) {
+        for (int x = 0; x < 72; ++x) {
+            const uint8_t* p = px + y * trophy.surface()->pitch + x * 4;
+            const float v = p[0] / 255.0f;
+            c.blend(left + x, top + y, {1.0f * v, 0.84f * v, 0.29f * v + 0.1f, p[3] / 255.0f});
+        }
+    }
+}
+
 // 96 x 96, 9-sliced with insets of 24: a quiet row of the award list.
 void drawAwardRow(Canvas& c) {
     const float s = static_cast<float>(c.width());
@@ -175,17 +195,7 @@ void drawAwardBanner(Canvas& c) {
     fillRoundRect(c, 4, 4, w - 8, h - 8, 20, hex(0x27306a, 0.97f), hex(0x141a3a, 0.97f));
     strokeRoundRect(c, 5, 5, w - 10, h - 10, 19, 3, kGold);
     c.disc(64, h / 2, 44, hex(0xffc76a, 0.18f), 30);
-    Canvas trophy(72, 72);
-    drawTrophy(trophy);
-    // Gold tint of the trophy, copied in.
-    const auto* px = static_cast<const uint8_t*>(trophy.surface()->pixels);
-    for (int y = 0; y < 72; ++y) {
-        for (int x = 0; x < 72; ++x) {
-            const uint8_t* p = px + y * trophy.surface()->pitch + x * 4;
-            const float v = p[0] / 255.0f;
-            c.blend(28 + x, static_cast<int>(h / 2) - 36 + y, {1.0f * v, 0.84f * v, 0.29f * v + 0.1f, p[3] / 255.0f});
-        }
-    }
+    drawGoldTrophy(c, 28, static_cast<int>(h / 2) - 36);
     for (auto [x, y, r] : {std::tuple{w - 60, h * 0.3f, 4.0f}, {w - 36, h * 0.58f, 2.5f}, {w - 84, h * 0.72f, 2.0f}}) {
         c.disc(x, y, r, kGold, 1.5f);
         c.line(x - r * 3, y, x + r * 3, y, 1.2f, {kGold.r, kGold.g, kGold.b, 0.6f});
@@ -272,6 +282,40 @@ void drawHelpDrink(Canvas& c) {
     c.line(r - 8, r + 2, r + 6, r + 2, 3, kGold);
 }
 
+// A path that forks in two: the story's routes.
+void drawHelpBranch(Canvas& c) {
+    drawHelpBase(c);
+    const float r = c.width() / 2.0f;
+    c.line(r, r + 34, r, r + 4, 6, kInk);
+    c.line(r, r + 4, r - 24, r - 22, 6, kInk);
+    c.line(r, r + 4, r + 24, r - 22, 6, kInk);
+    c.disc(r - 26, r - 26, 9, kGold, 1.5f);
+    c.disc(r + 26, r - 26, 9, hex(0x9fb4ff), 1.5f);
+    c.disc(r, r + 4, 5, kInk, 1.2f);
+}
+
+// A notebook with a bookmark ribbon: progress kept.
+void drawHelpSave(Canvas& c) {
+    drawHelpBase(c);
+    const float r = c.width() / 2.0f;
+    fillRoundRect(c, r - 26, r - 32, 52, 64, 6, hex(0x3d4aa0), hex(0x262d6c));
+    strokeRoundRect(c, r - 26, r - 32, 52, 64, 6, 2, kInk);
+    c.rect(static_cast<int>(r - 26), static_cast<int>(r - 32), 8, 64, hex(0x141a3a, 0.8f));
+    c.line(r + 10, r - 32, r + 10, r + 6, 6, kGold);
+    c.line(r + 10, r + 6, r + 6, r + 1, 2, kGold);
+    c.line(r + 10, r + 6, r + 14, r + 1, 2, kGold);
+}
+
+void drawHelpGear(Canvas& c) {
+    drawHelpBase(c);
+    drawGearShape(c, 1.5f, hex(0x0c1030));
+}
+
+void drawHelpTrophy(Canvas& c) {
+    drawHelpBase(c);
+    drawGoldTrophy(c, 24, 22);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -323,6 +367,10 @@ int main(int argc, char** argv) {
     make(120, 120, help / "help_keys.png", [key](Canvas& c) { drawHelpKeys(c, key); });
     make(120, 120, help / "help_book.png", drawHelpBook);
     make(120, 120, help / "help_drink.png", drawHelpDrink);
+    make(120, 120, help / "help_branch.png", drawHelpBranch);
+    make(120, 120, help / "help_save.png", drawHelpSave);
+    make(120, 120, help / "help_gear.png", drawHelpGear);
+    make(120, 120, help / "help_trophy.png", drawHelpTrophy);
     TTF_CloseFont(label);
     TTF_CloseFont(key);
     TTF_Quit();
