@@ -183,6 +183,8 @@ public:
     void setBackLogList(std::vector<std::string> list) { _backLogList = std::move(list); }
     static constexpr int BACKLOG_LIMIT = 50;
     static constexpr int LOG_TEXT_HEIGHT_FACTOR = 4;
+    // Puts the tap indicator just after a letter of the message label.
+    void placeNextSprite(vq::Label* label, vq::Sprite* letter);
     // end of typewriter and backlog
 
 protected:
@@ -220,7 +222,10 @@ private:
         vq::ui::Widget* buttonChapter = nullptr;
         vq::ui::Widget* buttonHide = nullptr;
     };
+    // The main-thread part of asyncLoadScenes: buttons, taps, the indicator, sounds.
+    void wireScene();
     void findLayoutNodes();
+    void fitLayoutToScreen();
     vq::Sprite* findOrMakeCover(vq::Node* panel, const std::string& name, const char* panelName);
     void setMessageWindowVisible(bool visible);
     void setWidgetEnabled(vq::ui::Widget* widget, bool enable);
@@ -327,4 +332,6 @@ private:
     bool _isRunningEvents = false;
     bool _hasPendingEvent = false;
     bool _isPrepared = false;
+    bool _isStarted = false;
+    bool _isScriptMissing = false;
 };

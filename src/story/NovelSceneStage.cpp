@@ -27,6 +27,7 @@ constexpr float kCharacterBaseline = -20.0f;
 constexpr const char* kNamePlateColor = "0xff7f7f7f";
 constexpr float kMessageFontSize = 28;
 constexpr float kMessageLineHeight = 42;
+constexpr float kMessageWrapWidth = 570;
 
 float toFloat(const std::string& text) { return static_cast<float>(std::strtod(text.c_str(), nullptr)); }
 int toInt(const std::string& text) { return std::atoi(text.c_str()); }
@@ -114,7 +115,13 @@ void NovelScene::execTalk(EventData* event) {
     float speed = event->getArgs(4).empty() ? kDefaultTalkSpeed : toFloat(event->getArgs(4));
 
     setMessageWindowVisible(true);
-    if (_nodes.panelText) {
+    // A replay runs through every message of the scene in one go; it reuses
+    // one label instead of building (and opening the font for) one a message.
+    vq::Label* reused = getIsLoadSkip() ? getLabelMessage() : nullptr;
+    if (reused && reused->getParent() != _nodes.panelText) {
+        reused = nullptr;
+    }
+    if (_nodes.panelText && !reused) {
         _nodes.panelText->removeAllChildren();
     }
     ScriptManager* script = ScriptManager::getInstance();
@@ -145,18 +152,24 @@ void NovelScene::execTalk(EventData* event) {
     }
 
     const std::string message = script->setTextScript(event->getArgs(2), true);
-    vq::Label* label = vq::Label::createWithTTF(message, MESSAGE_FONT, kMessageFontSize, vq::Size::ZERO,
-                                                vq::TextHAlignment::LEFT, vq::TextVAlignment::TOP);
-    label->setTextColor(vq::Color4B::WHITE);
-    label->setAnchorPoint(vq::Vec2(0, 1));
-    label->setContentSize(vq::Size(600, 90));
-    // Long lines wrap inside the window instead of running off its edge.
-    label->setMaxLineWidth(600);
-    label->setLineHeight(kMessageLineHeight);
+    vq::Label* label = reused;
+    if (label) {
+        label->stopAllActions();
+        label->setString(message);
+    } else {
+        label = vq::Label::createWithTTF(message, MESSAGE_FONT, kMessageFontSize, vq::Size::ZERO,
+                                         vq::TextHAlignment::LEFT, vq::TextVAlignment::TOP);
+        label->setTextColor(vq::Color4B::WHITE);
+        label->setAnchorPoint(vq::Vec2(0, 1));
+        label->setContentSize(vq::Size(600, 90));
+        // Long lines wrap inside the window instead of running off its edge.
+        label->setMaxLineWidth(kMessageWrapWidth);
+        label->setLineHeight(kMessageLineHeight);
+    }
     const bool plainWindow = _nodes.spriteMsgBg && _nodes.spriteMsgBg->isVisible();
     const float textHeight = _nodes.panelText ? _nodes.panelText->getContentSize().height : 0;
     label->setPosition(35, textHeight - (plainWindow ? 50 : 80));
-    if (_nodes.panelText) {
+    if (_nodes.panelText && !reused) {
         _nodes.panelText->addChild(label);
     }
     setLabelMessage(label);
@@ -446,6 +459,25 @@ void NovelScene::execPicend(EventData* event) {
 
 // --- full-screen colours ---
 
+namespace {
+// Tints and fades a full-screen sprite to target together; taps stay off
+// meanwhile when the story waits for it, and the story steps on at its end.
+void runScreenFade(NovelScene* scene, vq::Sprite* sprite, const vq::Color4B& target, float duration, bool wait) {
+    sprite->stopAllActions();
+    sprite->runAction(vq::Sequence::create(
+        vq::CallFunc::create([scene, wait] {
+            if (wait) {
+                scene->setIsTouchEnable(false);
+            }
+        }),
+        vq::Spawn::create(vq::TintTo::create(duration, rgbOf(target)), vq::FadeTo::create(duration, target.a)),
+        scene->setActionTouchEnable(true, wait)));
+    if (!wait) {
+        scene->stepNextEvent();
+    }
+}
+} // namespace
+
 void NovelScene::execScreenFadeOut(EventData* event) {
     vq::Sprite* sprite = event->getCommand() == "fadeout" ? getFadeSprite() : getScreenSprite();
     float duration = toFloat(event->getArgs(1));
@@ -460,22 +492,10 @@ void NovelScene::execScreenFadeOut(EventData* event) {
         stepNextEvent();
         return;
     }
-    const vq::Color4B target = Converter::fromARGB(targetArg.empty() ? "0xff000000" : targetArg);
     const vq::Color4B start = Converter::fromARGB(startArg.empty() ? "0x00000000" : startArg);
-    sprite->stopAllActions();
     sprite->setColor(rgbOf(start));
     sprite->setOpacity(start.a);
-    sprite->runAction(vq::Sequence::create(
-        vq::CallFunc::create([this, wait] {
-            if (wait) {
-                setIsTouchEnable(false);
-            }
-        }),
-        vq::Spawn::create(vq::TintTo::create(duration, rgbOf(target)), vq::FadeTo::create(duration, target.a)),
-        setActionTouchEnable(true, wait)));
-    if (!wait) {
-        stepNextEvent();
-    }
+    runScreenFade(this, sprite, Converter::fromARGB(targetArg.empty() ? "0xff000000" : targetArg), duration, wait);
 }
 
 void NovelScene::execScreenFadeIn(EventData* event) {
@@ -491,22 +511,9 @@ void NovelScene::execScreenFadeIn(EventData* event) {
         stepNextEvent();
         return;
     }
-    vq::Color4B target(sprite->getColor(), 0);
-    if (!targetArg.empty()) {
-        target = Converter::fromARGB(targetArg);
-    }
-    sprite->stopAllActions();
-    sprite->runAction(vq::Sequence::create(
-        vq::CallFunc::create([this, wait] {
-            if (wait) {
-                setIsTouchEnable(false);
-            }
-        }),
-        vq::Spawn::create(vq::TintTo::create(duration, rgbOf(target)), vq::FadeTo::create(duration, target.a)),
-        setActionTouchEnable(true, wait)));
-    if (!wait) {
-        stepNextEvent();
-    }
+    // Without a colour the sprite keeps its own and only fades out.
+    const vq::Color4B target = targetArg.empty() ? vq::Color4B(sprite->getColor(), 0) : Converter::fromARGB(targetArg);
+    runScreenFade(this, sprite, target, duration, wait);
 }
 
 // --- sound ---

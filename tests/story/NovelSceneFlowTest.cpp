@@ -22,7 +22,7 @@ TEST_F(NovelSceneFlowTest, ImmediateCommandsRunWithinOneCallUntilATalkWaits) {
     NovelScene* novel = start(950);
     EXPECT_EQ(novel->getEventNum(), 3);
     EXPECT_EQ(game()->_vertsList["a"], 3);
-    run(0.1f);
+    untilShown(novel);
     EXPECT_EQ(novel->getTextProcess(), NovelScene::TEXT_DONE);
     tap();
     EXPECT_EQ(novel->getEventNum(), 5);
@@ -70,11 +70,12 @@ TEST_F(NovelSceneFlowTest, JumpsGoToTheLastDefinitionAndMissingLabelsWaitForATap
                      {"talk", {"", "after"}}});
     NovelScene* novel = start(952);
     EXPECT_EQ(novel->getEventNum(), 4);
-    run(0.1f);
+    untilShown(novel);
     log.clear();
     tap();
     EXPECT_EQ(novel->getEventNum(), 5);
     EXPECT_TRUE(log.contains("label is not found."));
+    untilShown(novel);
     tap();
     EXPECT_EQ(novel->getEventNum(), 6);
 }
@@ -127,11 +128,12 @@ TEST_F(NovelSceneFlowTest, ConditionalsWithAMissingLabelLogAndWaitForATap) {
     for (const Ev& condition : failing) {
         writeScene(sceneNo, {{"talk", {"", "before"}}, condition, {"talk", {"", "after"}}});
         NovelScene* novel = start(sceneNo);
-        run(0.1f);
+        untilShown(novel);
         log.clear();
         tap();
         EXPECT_EQ(novel->getEventNum(), 1) << condition.command;
         EXPECT_TRUE(log.contains("label is not found.")) << condition.command;
+        untilShown(novel);
         tap();
         EXPECT_EQ(novel->getEventNum(), 2) << condition.command;
         vq::Director::getInstance()->reset();
@@ -182,7 +184,7 @@ TEST_F(NovelSceneFlowTest, StateCommandsChangeTheGameAndTheCommonSave) {
 TEST_F(NovelSceneFlowTest, RunningPastTheLastEventLeavesTheSceneAsItIs) {
     writeScene(962, {{"talk", {"", "last words"}}});
     NovelScene* novel = start(962);
-    run(0.1f);
+    untilShown(novel);
     tap();
     tap();
     EXPECT_EQ(novel->getEventNum(), 2);

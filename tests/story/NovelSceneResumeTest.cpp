@@ -36,7 +36,7 @@ protected:
 TEST_F(NovelSceneResumeTest, ASavePointResumesOnTheNextEventWithItsState) {
     NovelScene* first = start(970);
     EXPECT_EQ(AudioManager::getInstance()->getBgmName(), "title");
-    run(0.1f);
+    untilShown(first);
     tap();
     ASSERT_TRUE(first->getIsSelectView());
     run(0.4f); // the options appear over the dimmed stage
@@ -46,7 +46,7 @@ TEST_F(NovelSceneResumeTest, ASavePointResumesOnTheNextEventWithItsState) {
     run(0.3f);
     EXPECT_FALSE(first->getIsSelectView());
     EXPECT_EQ(first->getEventNum(), 8);
-    run(0.1f);
+    untilShown(first);
     tap(); // through the save point to the talk after it
     EXPECT_EQ(first->getEventNum(), 13);
     EXPECT_EQ(slot()->getPlayingNovelSceneNo(), 970);
@@ -108,7 +108,7 @@ TEST_F(NovelSceneResumeTest, ARememberedChoiceWithoutItsLabelIsShownAgain) {
 
 TEST_F(NovelSceneResumeTest, SkipRunsToTheNextChoiceAndStopsThere) {
     NovelScene* novel = start(970);
-    run(0.1f);
+    untilShown(novel);
     tap();
     run(0.4f);
     pick(options(novel)[0]);
@@ -140,6 +140,40 @@ TEST_F(NovelSceneLostPointTest, ASavedPointTheScriptLacksPlaysTheSceneFromItsBeg
     EXPECT_TRUE(log.contains("point_of_an_older_script"));
     run(1.0f);
     EXPECT_EQ(novel->getLoadingSprite()->getOpacity(), 0);
+}
+
+} // namespace
+
+namespace {
+
+class NovelSceneSavingMarkTest : public storytest::NovelSceneTest {};
+
+TEST_F(NovelSceneSavingMarkTest, ASavePointShowsTheSavingMarkThenItsCompletionAndClearsIt) {
+    writeScene(975, {{"save", {"here"}}, {"talk", {"", "saved"}}});
+    NovelScene* novel = start(975);
+    vq::Node* root = novel->getMainNode();
+    auto* text = dynamic_cast<vq::Label*>(root->getChildByName("SavingText"));
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(root->getChildByName("SavingCircle"), nullptr);
+    EXPECT_EQ(text->getString(), "セーブ中…");
+    EXPECT_EQ(novel->getEventNum(), 1); // the story does not wait for the mark
+    run(0.6f);
+    EXPECT_EQ(text->getString(), "セーブ完了");
+    run(1.5f);
+    EXPECT_EQ(root->getChildByName("SavingCircle"), nullptr);
+    EXPECT_EQ(root->getChildByName("SavingText"), nullptr);
+}
+
+TEST_F(NovelSceneSavingMarkTest, TheLoadingMarkStaysUntilTheReplayEndsAndThenGoes) {
+    writeScene(976, {{"talk", {"", "before"}}, {"save", {"here"}}, {"talk", {"", "after"}}});
+    NovelScene* novel = start(976, "here");
+    vq::Node* root = novel->getMainNode();
+    ASSERT_NE(root->getChildByName("LoadingCircle"), nullptr);
+    EXPECT_EQ(root->getChildByName("LoadingCircle")->getPositionX(), 640 - 70);
+    run(1.2f);
+    EXPECT_EQ(root->getChildByName("LoadingCircle"), nullptr);
+    EXPECT_EQ(root->getChildByName("LoadingText"), nullptr);
+    EXPECT_EQ(novel->getEventNum(), 2);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "scenes/TitleScene.h"
 
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST_F(NovelSceneScreenTest, ASlotWithoutSceneOpensSceneTwoAndScene723HasNoHeade
 TEST_F(NovelSceneScreenTest, AHiddenWindowComesBackOnTheNextTapWithoutSteppingOn) {
     writeScene(981, {{"talk", {"", "one"}}, {"talk", {"", "two"}}});
     NovelScene* novel = start(981);
-    run(0.1f);
+    untilShown(novel);
     tapNode(novel, "ButtonHide");
     EXPECT_TRUE(novel->getIsHideWindow());
     for (const char* name : {"PanelMenu", "PanelMessage", "PanelCenter"}) {
@@ -177,14 +178,14 @@ TEST_F(NovelSceneScreenTest, StageCommandsShowWhatTheScriptAsks) {
     ASSERT_NE(chara, nullptr);
     EXPECT_EQ(chara->getPositionX(), 320 + 30);
     EXPECT_EQ(chara->getPositionY(), -20);
-    run(0.1f);
+    untilShown(novel);
     EXPECT_EQ(novel->getEventNum(), 3);
     EXPECT_FALSE(node(novel, "SpriteCharNameBg")->isVisible());
     tap();
     EXPECT_TRUE(node(novel, "SpriteCharNameBg")->isVisible());
     EXPECT_EQ(text(novel, "TextCharName"), "ミオ");
     EXPECT_EQ(node(novel, "SpriteCharNameBg")->getColor(), vq::Color3B(0xe0, 0x60, 0x7a));
-    run(0.1f);
+    untilShown(novel);
     tap(); // fadeout: 1 s to opaque black, taps off meanwhile
     vq::Sprite* fade = novel->getFadeSprite();
     run(0.5f);
@@ -265,6 +266,28 @@ TEST_F(NovelSceneScreenTest, GoingToTheBackgroundSavesTheStoryStatus) {
     saveNovelSceneStatus(novel);
     EXPECT_EQ(slot()->getEndSceneType(), SaveData::SCENE_NOVEL_SECOND);
     EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+} // namespace
+
+namespace {
+
+// The loading scene prepares the story on its own thread; the nodes, taps and
+// sounds are wired on the main thread, where the next frame finds them.
+TEST_F(NovelSceneScreenTest, PreparedOnAnotherThreadTheSceneIsWiredOnTheMainOne) {
+    writeScene(989, {{"talk", {"", "ready"}}});
+    slot()->setPlayingNovelSceneNo(989);
+    vq::RefPtr<vq::Scene> scene(NovelScene::createScene());
+    auto* novel = scene->getChildByName<NovelScene>(NovelScene::LAYER_NAME);
+    std::thread preparation([novel] { novel->asyncLoadScenes(); });
+    preparation.join();
+    EXPECT_EQ(novel->getNextSprite(), nullptr); // nothing of the main thread's was touched
+    vq::Director::getInstance()->runWithScene(scene.get());
+    frame();
+    EXPECT_NE(novel->getNextSprite(), nullptr);
+    untilShown(novel);
+    tap();
+    EXPECT_EQ(novel->getEventNum(), 1);
 }
 
 } // namespace

@@ -150,6 +150,12 @@ protected:
             frame();
         }
     }
+    // Lets the message on screen finish typing (a few seconds at most).
+    void untilShown(NovelScene* novel) {
+        for (int i = 0; i < 600 && novel->getTextProcess() != NovelScene::TEXT_DONE; ++i) {
+            frame();
+        }
+    }
     // A tap that begins and ends at a design point (on the stage by default).
     void tap(float x = 320, float y = 600) {
         vq::EventDispatcher* events = vq::Director::getInstance()->getEventDispatcher();
