@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerKeyboard.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Scene.h"
@@ -41,12 +42,13 @@ bool ChapterScene::init() {
     }
     setName(LAYER_NAME);
 
+    // The sheet first: the layout's pictures are frames of it.
+    vq::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(SHEET_FILE);
     if (vq::Node* root = vq::ui::LayoutLoader::createNode(LAYOUT_FILE)) {
         fitToDesign(root);
         addChild(root);
         setMainNode(root);
     }
-    vq::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(SHEET_FILE);
 
     if (vq::Node* bg = getMainNode() ? vq::ui::seekNodeByName(getMainNode(), "PanelBg") : nullptr) {
         if (vq::ParticleSystemQuad* effect = vq::ParticleSystemQuad::create(PARTICLE_FILE)) {
@@ -107,8 +109,12 @@ void ChapterScene::fitToDesign(vq::Node* root) {
 }
 
 void ChapterScene::asyncLoadScenes() {
-    // Reading and decoding the sheet's picture may happen on this thread.
-    vq::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(COMMON_SHEET_FILE);
+    // Reading and decoding the sheet's picture may happen on this thread. The
+    // common pictures also load one by one as files, so a build that ships
+    // them unpacked has no sheet to add.
+    if (vq::FileUtils::getInstance()->isFileExist(COMMON_SHEET_FILE)) {
+        vq::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(COMMON_SHEET_FILE);
+    }
     ScenePreparation::onMainThread([this]() {
         wireMenuButtons();
         AudioManager* audio = AudioManager::getInstance();

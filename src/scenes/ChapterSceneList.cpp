@@ -157,6 +157,8 @@ void ChapterScene::createChapterList() {
         }
         const ChapterData& chapter = *row.chapter;
         if (vq::Node* header = vq::ui::seekNodeByName(item, "PanelHeader")) {
+            // The band moves with the row's buttons, so the row stays one block.
+            header->setPositionX(header->getPositionX() + x0);
             char name[64];
             std::snprintf(name, sizeof name, "images/parts/chapter/chapter_item_head%02d.png", row.chapterIndex);
             vq::Sprite* picture = vq::Sprite::createWithSpriteFrameName(name);

@@ -43,6 +43,7 @@ const Rgba kGold = hex(0xffd58a), kWindow = hex(0xffcf7a), kInk = hex(0xfff6e6),
 
 struct Fonts {
     TTF_Font* sans = nullptr;
+    TTF_Font* tiny = nullptr;
     TTF_Font* large = nullptr;
     TTF_Font* medium = nullptr;
     TTF_Font* small = nullptr;
@@ -244,8 +245,8 @@ void drawClearStamp(Canvas& c, const Fonts& f) {
     const float r = static_cast<float>(c.width()) / 2;
     c.disc(r, r, r - 4, hex(0xc0392b, 0.92f), 1.5f);
     c.ring(r, r, r - 8, 3, hex(0xffe2a8));
-    c.ring(r, r, r - 15, 1.5f, hex(0xffe2a8, 0.8f));
-    c.text(f.sans, "CLEAR", r, r, kInk);
+    c.ring(r, r, r - 13, 1.5f, hex(0xffe2a8, 0.8f));
+    c.text(f.tiny, "CLEAR", r, r, kInk);
 }
 
 // The "next" pointer: a gold arrow toward its button (left, or down).
@@ -327,9 +328,9 @@ void drawSavedCircle(Canvas& c) {
 }
 
 // The desk mascots of the waiting panel: a mug, a rubber duck, a cactus, a cat.
+// No drop shadow: they spin as they walk.
 void drawMascot(Canvas& c, int which) {
     const float cx = static_cast<float>(c.width()) / 2, cy = static_cast<float>(c.height()) / 2;
-    c.disc(cx, cy + 44, 40, hex(0x000000, 0.25f), 8);
     switch (which) {
     case 3:
         art::fillRoundRect(c, cx - 30, cy - 30, 52, 64, 10, hex(0xf2efe8), hex(0xd0c8bc));
@@ -354,10 +355,10 @@ void drawMascot(Canvas& c, int which) {
         c.disc(cx, cy - 42, 5, hex(0xff8ac0), 1.5f);
         break;
     default:
-        c.disc(cx, cy + 14, 32, hex(0x3a3450), 1.5f);
-        c.disc(cx, cy - 18, 24, hex(0x3a3450), 1.5f);
-        c.line(cx - 20, cy - 30, cx - 14, cy - 48, 10, hex(0x3a3450));
-        c.line(cx + 20, cy - 30, cx + 14, cy - 48, 10, hex(0x3a3450));
+        c.disc(cx, cy + 14, 32, hex(0x8f84bd), 1.5f);
+        c.disc(cx, cy - 18, 24, hex(0x8f84bd), 1.5f);
+        c.line(cx - 20, cy - 30, cx - 14, cy - 48, 10, hex(0x8f84bd));
+        c.line(cx + 20, cy - 30, cx + 14, cy - 48, 10, hex(0x8f84bd));
         c.disc(cx - 9, cy - 20, 4, kWindow, 1);
         c.disc(cx + 9, cy - 20, 4, kWindow, 1);
         break;
@@ -448,7 +449,7 @@ bool makeChapterSheet(const std::filesystem::path& assets, const Fonts& f, const
     drawPlainButton(sheet.add(p + "chapter_button_plain.png", 400, 110), 16);
     drawPlainButton(sheet.add(p + "chapter_button_plain_b.png", 100, 64), 12);
     drawDisabledCard(sheet.add(p + "chapter_image_disabled.png", 400, 110), f);
-    drawClearStamp(sheet.add(p + "chapter_image_clear.png", 84, 84), f);
+    drawClearStamp(sheet.add(p + "chapter_image_clear.png", 66, 66), f);
     drawPointer(sheet.add(p + "chapter_item_next.png", 44, 40), false);
     drawPointer(sheet.add(p + "chapter_item_next2.png", 40, 44), true);
     drawEndingMarker(sheet.add(p + "chapter_end_enabled.png", 130, 40), true);
@@ -506,10 +507,11 @@ int main(int argc, char** argv) {
     }
     Fonts f;
     f.sans = TTF_OpenFont(kSansFont, 16);
+    f.tiny = TTF_OpenFont(kSansFont, 11);
     f.large = TTF_OpenFont(kJapaneseFont, 34);
     f.medium = TTF_OpenFont(kJapaneseFont, 28);
     f.small = TTF_OpenFont(kJapaneseFont, 20);
-    if (!f.sans || !f.large || !f.medium || !f.small) {
+    if (!f.sans || !f.tiny || !f.large || !f.medium || !f.small) {
         std::fprintf(stderr, "font: %s\n", TTF_GetError());
         return 1;
     }
@@ -529,7 +531,7 @@ int main(int argc, char** argv) {
         ok &= dot.save(assets / "images/anime/effects/chapter_bg_particle.png");
         ok &= writeParticle(assets / "images/anime/effects/ChapterBgParticle.plist");
     }
-    for (TTF_Font* font : {f.sans, f.large, f.medium, f.small}) {
+    for (TTF_Font* font : {f.sans, f.tiny, f.large, f.medium, f.small}) {
         TTF_CloseFont(font);
     }
     TTF_Quit();
