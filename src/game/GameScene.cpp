@@ -288,7 +288,7 @@ void GameScene::onKeyReleased(vq::KeyCode keyCode, vq::Event* /*event*/) {
 
 void GameScene::onKeyPressed(vq::KeyCode keyCode, vq::Event* /*event*/) {
     // Keys type only while the game itself takes input.
-    if (!_isUpdating || _isTutorial) {
+    if (!_isUpdating || _isTutorial || _isCleared) {
         return;
     }
     const int code = static_cast<int>(keyCode);

@@ -148,7 +148,7 @@ void GameScene::saveGameStatus(bool withEndTime, bool commonOnly) {
 }
 
 void GameScene::onTouchButtonChapter(vq::Ref* /*sender*/, TouchEventType type) {
-    if (type != TouchEventType::ENDED) {
+    if (type != TouchEventType::ENDED || _isCleared) {
         return;
     }
     AudioManager::getInstance()->playSe("ui_ok", false);

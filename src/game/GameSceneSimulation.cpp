@@ -283,11 +283,12 @@ void GameScene::renewStatusFromTime() {
     if (!slot || slot->getEndTime() == 0) {
         return;
     }
-    const float away = GameSimulation::getCatchUpTime(_nowTime(), slot->getEndTime());
-    if (away <= 0) {
-        vq::log("GameScene: the clock stands before the saved end time; nothing to catch up.");
-    } else {
+    const long long now = _nowTime();
+    const float away = GameSimulation::getCatchUpTime(now, slot->getEndTime());
+    if (away > 0) {
         update(away);
+    } else if (now < slot->getEndTime()) {
+        vq::log("GameScene: the clock stands before the saved end time; nothing to catch up.");
     }
     for (const auto& panel : _charPanelList) {
         renewPanel(panel);

@@ -62,9 +62,7 @@ bool NovelScene::init() {
 
     loadFromSaveObject();
     SceneData* script = SceneData::create(getSceneNo());
-    if (!script) {
-        vq::log("NovelScene: scene %d cannot be read; the scene stays empty", getSceneNo());
-    }
+    _isScriptMissing = script == nullptr;
     setInitialBackground(script ? script->getInitBg() : std::string());
     if (vq::Sprite* cover = getLoadingSprite()) {
         cover->setColor(getLoadingColor());
@@ -295,6 +293,17 @@ void NovelScene::onEnterTransitionDidFinish() {
 }
 
 void NovelScene::startScene() {
+    if (_isStarted) {
+        return;
+    }
+    _isStarted = true;
+    if (_isScriptMissing) {
+        // Nothing to play: the player goes back to choosing a part rather than
+        // facing an empty screen.
+        vq::log("NovelScene: scene %d cannot be read; back to the chapter select", getSceneNo());
+        changeToNextScene(1, kCoverLiftTime, 0, 0);
+        return;
+    }
     AnalyticsHelper::sendAnalyticsScreen(getMainNode()->getName());
     if (!getIsLoadSkip()) {
         if (vq::Sprite* cover = getLoadingSprite()) {

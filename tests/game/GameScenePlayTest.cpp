@@ -5,6 +5,7 @@
 
 #include "engine/ui/Layout.h"
 #include "foundation/AppDelegate.h"
+#include "services/NativeBridge.h"
 #include "engine/ui/SeekNode.h"
 #include "engine/ui/Text.h"
 #include "support/LogCapture.h"
@@ -234,6 +235,14 @@ TEST_F(GamePlay, DrinkGoesWithTheTaskAndPutsBothIntoTopForm) {
     ASSERT_NE(openPastTutorials(3), nullptr);
     auto* drink = vq::ui::seekNodeByName(scene->getMainNode(), "ButtonDrink");
     const vq::Vec2 at = drink->getParent()->convertToWorldSpace(drink->getPosition());
+    // Without a task on the desk there is nothing to attach it to.
+    const int heroTasks = character(1)->getTask();
+    character(1)->setTask(0);
+    tap(at.x, at.y);
+    frames(1);
+    EXPECT_FALSE(scene->getIsDrinkSelected());
+    character(1)->setTask(heroTasks);
+    scene->renewHeroPanel();
     tap(at.x, at.y);
     frames(1);
     ASSERT_TRUE(scene->getIsDrinkSelected());
@@ -456,6 +465,203 @@ TEST_F(GamePlay, KeyboardTypesKataAndTanWithTheCombo) {
         EXPECT_NEAR(character(3)->getNowTaskProcess(), member + (c.critical ? gain : 0.0f), 1e-3) << c.kata;
     }
     EXPECT_EQ(gm->getTanCount(), 3);
+}
+
+} // namespace
+
+namespace {
+
+class VideoHost : public PlatformEx::BridgeHost {
+public:
+    void setEnableAd(bool) override {}
+    void setEnableRectangleAd(bool) override {}
+    void showRewardedVideoAds() override { ++shown; }
+    void openStorePage(const char*) override {}
+    void openShareDialog(const char*, const char*) override {}
+    int shown = 0;
+};
+
+// Puts the platform's own host back however the test ends.
+struct HostSwap {
+    explicit HostSwap(PlatformEx::BridgeHost* host) : previous(PlatformEx::NativeBridge::setHost(host)) {}
+    ~HostSwap() { PlatformEx::NativeBridge::setHost(previous); }
+    PlatformEx::BridgeHost* previous;
+};
+
+// The offer appears at the 15th hand-off; watching it through the host
+// freezes the game until the host reports, then everybody gets top form.
+TEST_F(GamePlay, RewardedVideoThroughTheHostBridge) {
+    VideoHost host;
+    HostSwap swap(&host);
+    ASSERT_NE(openPastTutorials(3), nullptr);
+    vq::Node* offer = vq::ui::seekNodeByName(scene->getMainNode(), "PanelVideo");
+    scene->setTaskPresentCount(14);
+    frames(1);
+    EXPECT_FALSE(offer->isVisible());
+    scene->setTaskPresentCount(15);
+    frames(1);
+    ASSERT_TRUE(offer->isVisible());
+
+    vq::Node* button = vq::ui::seekNodeByName(offer, "ButtonVideo");
+    const vq::Vec2 at = button->getParent()->convertToWorldSpace(button->getPosition());
+    tap(at.x, at.y);
+    ASSERT_TRUE(pressDialogButton("ButtonOK"));
+    frames(70);
+    EXPECT_EQ(host.shown, 1);
+    EXPECT_EQ(GameManager::_rewardVideoStatus, 1);
+    EXPECT_TRUE(hasDialog()) << "the confirmation stays while the video runs";
+
+    PlatformEx::NativeBridge::reportRewardedVideo("", 0, "Showing");
+    character(3)->setTask(1);
+    const float progress = character(3)->getNowTaskProcess();
+    frames(30);
+    EXPECT_EQ(GameManager::_rewardVideoStatus, 5);
+    EXPECT_FLOAT_EQ(character(3)->getNowTaskProcess(), progress);
+
+    PlatformEx::NativeBridge::reportRewardedVideo("", 0, "Rewarded Closed");
+    frames(2);
+    EXPECT_EQ(GameManager::_rewardVideoStatus, 0);
+    EXPECT_EQ(character(3)->getCondition(), CharacterData::CONDITION_TOP);
+    EXPECT_FALSE(offer->isVisible());
+    EXPECT_TRUE(hasDialog()) << "the reward is announced";
+    EXPECT_EQ(GameManager::getInstance()->getVideoEndTime(), gametest::g_now);
+}
+
+} // namespace
+
+namespace {
+
+// Which tutorial a part opens with, by chapter and what the story variables remember.
+TEST_F(GamePlay, TutorialsRunOnlyWhereTheyBelongAndUntilSeen) {
+    struct Case {
+        int chapter;
+        std::map<std::string, int> verts;
+        bool tutorial;
+    } cases[] = {
+        {1, {}, true},
+        {1, {{"tutorial1", 1}}, false},
+        {2, {}, false},
+        {2, {{"tutorial1", 1}}, true},
+        {2, {{"tutorial1", 1}, {"tutorial2", 1}}, false},
+        {3, {{"tutorial1", 1}}, false},
+    };
+    for (const Case& c : cases) {
+        GameManager::getInstance()->setChapterNo(c.chapter);
+        GameManager::getInstance()->_vertsList = c.verts;
+        ASSERT_NE(open(), nullptr);
+        EXPECT_EQ(scene->getIsTutorial(), c.tutorial) << "chapter " << c.chapter << ", " << c.verts.size();
+        scene = nullptr;
+        vq::Director::getInstance()->reset();
+        SaveManager::deleteInstance();
+    }
+}
+
+// Chapter 2's tutorial shows the drink on the task, then takes it back;
+// the game runs on behind it.
+TEST_F(GamePlay, DrinkTutorialStepsAndTheGameRunsOn) {
+    GameManager* gm = GameManager::getInstance();
+    gm->setChapterNo(2);
+    gm->_vertsList = {{"tutorial1", 1}};
+    ASSERT_NE(open(), nullptr);
+    character(3)->setTask(1);
+    const float progress = character(3)->getNowTaskProcess();
+    // The panel has faded in (0.4 s); the balloon is still growing.
+    frames(27);
+    ASSERT_EQ(scene->getTutorialProcess(), 1);
+    EXPECT_FALSE(scene->getIsTutorialBalloon());
+    EXPECT_GT(character(3)->getNowTaskProcess(), progress);
+    // A tap while the balloon still grows is not taken.
+    tap(380, 840);
+    frames(1);
+    EXPECT_EQ(scene->getTutorialProcess(), 1);
+    tapBalloon();
+    tapBalloon();
+    EXPECT_EQ(scene->getTutorialProcess(), 3);
+    EXPECT_TRUE(scene->getIsDrinkSelected());
+    frames(30);
+    screenshot("game_tutorial2_step3.png");
+    tapBalloon();
+    EXPECT_FALSE(scene->getIsDrinkSelected());
+    tapBalloon();
+    frames(40);
+    EXPECT_FALSE(scene->getIsTutorial());
+    EXPECT_EQ(gm->_vertsList["tutorial2"], 1);
+    EXPECT_FALSE(vq::ui::seekNodeByName(scene->getMainNode(), "PanelTutorial")->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// A screen layout that lacks its nodes, or is missing altogether: every
+// action of the part still runs, logged, without a crash.
+TEST_F(GamePlay, LayoutWithoutItsNodesStillPlays) {
+    struct Case {
+        const char* what;
+        const char* layout; // nullptr: no file at all
+    } cases[] = {
+        {"empty layout", R"({"format": "velquor-layout", "root": {"type": "Node", "size": [640, 1136]}})"},
+        {"panels without children",
+         R"({"format": "velquor-layout", "root": {"type": "Node", "size": [640, 1136], "children": [
+              {"type": "Panel", "name": "PanelTasks", "size": [320, 200]},
+              {"type": "Sprite", "name": "SpriteTask", "position": [320, 330], "size": [80, 60]},
+              {"type": "Node", "name": "PanelCharacters", "children": [
+                {"type": "Panel", "name": "PanelChar3", "tag": 3, "position": [20, 660], "size": [180, 175]}]},
+              {"type": "Panel", "name": "PanelTutorial", "size": [640, 1136], "visible": false}]}})"},
+        {"no layout file", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vq::FileUtils* files = vq::FileUtils::getInstance();
+        const std::string root = _data.path() + "screens/" + std::to_string(&c - cases) + "/";
+        if (c.layout) {
+            _data.write("screens/" + std::to_string(&c - cases) + "/GameScene.csb", c.layout);
+        } else {
+            std::filesystem::create_directories(root);
+        }
+        files->setDefaultResourceRootPath(root);
+        files->setSearchPaths({c.layout ? std::string(VELQUOR_ASSETS_DIR) + "/images/" : root});
+        files->purgeCachedEntries();
+        GameManager::getInstance()->setChapterNo(1);
+        GameManager::getInstance()->_vertsList = {{"tutorial1", 1}};
+        vqtest::LogCapture log;
+        ASSERT_NE(open(), nullptr);
+        frames(60);
+        drag(110, 747);
+        key(vq::KeyCode::KEY_A);
+        key(vq::KeyCode::KEY_ENTER);
+        key(vq::KeyCode::KEY_BACK);
+        character(1)->setTask(1);
+        scene->renewHeroPanel();
+        scene->setConditionGoodAll(1.0f, true);
+        scene->renewHeadStatus();
+        scene->update(5000);
+        scene->saveGameStatus(true, false);
+        gametest::g_now += 100;
+        scene->renewStatusFromTime();
+        GameManager::_rewardVideoStatus = 9;
+        frames(2);
+        EXPECT_EQ(GameManager::_rewardVideoStatus, 0);
+        // The tutorial over whatever of it there is.
+        GameManager::getInstance()->_vertsList.clear();
+        scene->setTutorialProcess(0);
+        scene->renderTutorial();
+        for (int i = 0; i < 16; ++i) {
+            frames(40);
+            tap(320, 568);
+            if (i == 4) {
+                drag(110, 747);
+            }
+        }
+        if (!vq::ui::seekNodeByName(scene->getMainNode(), "PanelTutorial")) {
+            EXPECT_FALSE(scene->getIsTutorial()) << "skipped without its panel";
+            EXPECT_TRUE(log.contains("PanelTutorial is not found"));
+        }
+        EXPECT_FALSE(log.lines().empty()) << "what is missing is said";
+        scene = nullptr;
+        vq::Director::getInstance()->reset();
+        DialogManager::deleteInstance();
+    }
 }
 
 } // namespace
