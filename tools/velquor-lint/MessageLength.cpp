@@ -33,30 +33,22 @@ void checkMessageLengths(const Content& content, Report& report) {
         return advance;
     };
     ScriptManager* parser = ScriptManager::getInstance();
-    for (const auto& [no, scene] : content.scenes) {
-        if (!scene.readable) {
-            continue;
+    forEachEvent(content, [&](const SceneScript& scene, int index, const EventData& event) {
+        if (event.getCommand() != "talk") {
+            return;
         }
-        const EventDataList& events = scene.data->getEvents();
-        for (size_t i = 0; i < events.size(); ++i) {
-            const EventData* event = events[i].get();
-            if (event->getCommand() != "talk") {
-                continue;
-            }
-            vq::AutoreleasePool::Scope pool;
-            const bool speaker = !parser->setTextScript(event->getArgs(1), true).empty();
-            const std::string shown = parser->setTextScript(event->getArgs(2), true);
-            const vq::TextLines lines =
-                vq::breakLines(vq::splitLetters(shown), advanceOf, MessageWindowMetrics::kWrapWidth);
-            const int room = speaker ? MessageWindowMetrics::kLinesWithSpeaker : MessageWindowMetrics::kLinesWithoutSpeaker;
-            if (lines.lineCount() > room) {
-                report.eventError(scene, static_cast<int>(i),
-                                  "the message takes " + std::to_string(lines.lineCount()) + " lines; the window holds " +
-                                      std::to_string(room) + (speaker ? " under a speaker's name" : " without a speaker") +
-                                      " (split it with a new talk)");
-            }
+        vq::AutoreleasePool::Scope pool;
+        const bool speaker = !parser->setTextScript(event.getArgs(1), true).empty();
+        const std::string shown = parser->setTextScript(event.getArgs(2), true);
+        const vq::TextLines lines = vq::breakLines(vq::splitLetters(shown), advanceOf, MessageWindowMetrics::kWrapWidth);
+        const int room = speaker ? MessageWindowMetrics::kLinesWithSpeaker : MessageWindowMetrics::kLinesWithoutSpeaker;
+        if (lines.lineCount() > room) {
+            report.eventError(scene, index,
+                              "the message takes " + std::to_string(lines.lineCount()) + " lines; the window holds " +
+                                  std::to_string(room) + (speaker ? " under a speaker's name" : " without a speaker") +
+                                  " (split it with a new talk)");
         }
-    }
+    });
 }
 
 } // namespace lint

@@ -254,37 +254,25 @@ void checkScripts(const Content& content, Report& report) {
 void checkStoryState(const Content& content, Report& report) {
     std::set<std::string> setVariables;
     std::set<int> recordedChoices;
-    for (const auto& [no, scene] : content.scenes) {
-        if (!scene.readable) {
-            continue;
+    forEachEvent(content, [&](const SceneScript&, int, const EventData& event) {
+        if (event.getCommand() == "verts_set") {
+            setVariables.insert(event.getArgs(1));
+        } else if (event.getCommand() == "save_selected") {
+            recordedChoices.insert(std::atoi(event.getArgs(1).c_str()));
         }
-        for (const auto& event : scene.data->getEvents()) {
-            if (event->getCommand() == "verts_set") {
-                setVariables.insert(event->getArgs(1));
-            } else if (event->getCommand() == "save_selected") {
-                recordedChoices.insert(std::atoi(event->getArgs(1).c_str()));
-            }
+    });
+    forEachEvent(content, [&](const SceneScript& scene, int index, const EventData& event) {
+        if (event.getCommand() == "if_verts" && setVariables.count(event.getArgs(1)) == 0) {
+            report.eventWarning(scene, index,
+                                "if_verts tests the variable " + quoted(event.getArgs(1)) +
+                                    ", which no script sets with verts_set (it is always 0)");
+        } else if (event.getCommand() == "if_selected" &&
+                   recordedChoices.count(std::atoi(event.getArgs(1).c_str())) == 0) {
+            report.eventWarning(scene, index,
+                                "if_selected tests the choice number " + event.getArgs(1) +
+                                    ", which no save_selected records (the test never holds)");
         }
-    }
-    for (const auto& [no, scene] : content.scenes) {
-        if (!scene.readable) {
-            continue;
-        }
-        const EventDataList& events = scene.data->getEvents();
-        for (size_t i = 0; i < events.size(); ++i) {
-            const EventData* event = events[i].get();
-            if (event->getCommand() == "if_verts" && setVariables.count(event->getArgs(1)) == 0) {
-                report.eventWarning(scene, static_cast<int>(i),
-                                    "if_verts tests the variable " + quoted(event->getArgs(1)) +
-                                        ", which no script sets with verts_set (it is always 0)");
-            } else if (event->getCommand() == "if_selected" &&
-                       recordedChoices.count(std::atoi(event->getArgs(1).c_str())) == 0) {
-                report.eventWarning(scene, static_cast<int>(i),
-                                    "if_selected tests the choice number " + event->getArgs(1) +
-                                        ", which no save_selected records (the test never holds)");
-            }
-        }
-    }
+    });
 }
 
 } // namespace lint
