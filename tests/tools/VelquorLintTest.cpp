@@ -173,7 +173,9 @@ TEST_F(VelquorLintTest, EachFixtureGivesItsOneFinding) {
         {"choice-number", "", "", "warning", scene, 4, 0,
          "if_selected tests the choice number 7, which no save_selected records (the test never holds)"},
         {"message-length", "", "", "error", scene, 4, 0,
-         "the message takes 4 lines; the window holds 3 under a speaker's name (split it with a new talk)"},
+         "the message takes 5 lines; the window holds 4 (with its picture, talkwin type 0): split it with a new talk"},
+        {"message-length-window", "", "", "error", scene, 5, 1,
+         "the message takes 4 lines; the window holds 3 (without its picture, talkwin type 1 or 2): split it with a new talk"},
         {"json-syntax", "", "", "error", scene, 5, -1,
          "not valid JSON: Missing a comma or ']' after an array element."},
     };
