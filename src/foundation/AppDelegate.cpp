@@ -1,6 +1,7 @@
 #include "foundation/AppDelegate.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/LogText.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/View.h"
 #include "engine/scene/Director.h"
@@ -23,6 +24,28 @@ constexpr const char* kWindowTitle = "Velquor";
 constexpr float kTitleFadeTime = 1.0f;
 constexpr float kResumeMusicFadeTime = 1.0f;
 constexpr const char* kSavingLayers[] = {"ChapterScene", "GameScene", "NovelScene"};
+
+// Without these the game has nothing to show: a wrong --assets folder is
+// said in one line instead of opening a black window.
+bool hasGameAssets() {
+    vq::FileUtils* files = vq::FileUtils::getInstance();
+    std::string missing;
+    bool noData = false, noLayouts = false;
+    for (const char* file : {"data/characters.json", "data/settings.json", "data/awards.json", "data/audio.json",
+                             TitleScene::LAYOUT_FILE}) {
+        if (!files->isFileExist(file)) {
+            (std::string(file).rfind("data/", 0) == 0 ? noData : noLayouts) = true;
+            missing += (missing.empty() ? "" : ", ") + std::string(file);
+        }
+    }
+    if (missing.empty()) {
+        return true;
+    }
+    vq::logError("velquor: the assets folder %s has no %s (missing: %s)",
+                 vq::printableText(files->getDefaultResourceRootPath()).c_str(),
+                 noData && noLayouts ? "layouts or data" : noData ? "data" : "layouts", missing.c_str());
+    return false;
+}
 } // namespace
 
 std::string AppDelegate::_imagesPath;
@@ -38,6 +61,9 @@ void AppDelegate::initGLContextAttrs() {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    if (!hasGameAssets()) {
+        return false;
+    }
     AnalyticsHelper::initAnalytics();
     setupView();
     loadMasterData();

@@ -120,6 +120,8 @@ protected:
     // A looping track that still ends (a player that cannot loop by itself)
     // starts again with the same key and volume.
     void restartWhenFinished(int id, const std::string& name, float volume);
+    // Turns a fade towards a pause back towards `volume` (at once for 0 s).
+    void keepFadingMusic(float fadeTime, float volume);
 
     static AudioManager* _instance;
     static vq::Scheduler* _scheduler;

@@ -44,11 +44,18 @@ int AudioManager::playBgm(const std::string& name, float fadeTime, bool loop, fl
         return INVALID_AUDIO_ID;
     }
     vq::TrackPlayer* player = trackPlayer();
-    // Music on its way out (a stop or pause fading) is not "already playing":
-    // keeping it would let the fade silence the music that was just asked for.
-    const bool leaving = _fadeState == FADE_OUT_STOP || _fadeState == FADE_OUT_PAUSE;
-    if (_bgmName == name && player->getState(_bgmId) == vq::AudioState::PLAYING && !leaving) {
-        return _bgmId;
+    if (_bgmName == name && player->getState(_bgmId) == vq::AudioState::PLAYING) {
+        if (_fadeState == FADE_OUT_PAUSE) {
+            // Still playing on its way to a pause: it is wanted after all. It
+            // goes back up from where the fade left it and keeps its place.
+            keepFadingMusic(fadeTime, volume);
+            return _bgmId;
+        }
+        // Music fading to a stop is let go: keeping it would let the fade
+        // silence the music that was just asked for.
+        if (_fadeState != FADE_OUT_STOP) {
+            return _bgmId;
+        }
     }
     stopBgm(0.0f, true);
     if (fadeTime == 0.0f) {
@@ -69,6 +76,19 @@ int AudioManager::playBgm(const std::string& name, float fadeTime, bool loop, fl
     }
     _bgmName = name;
     return _bgmId;
+}
+
+void AudioManager::keepFadingMusic(float fadeTime, float volume) {
+    _fadeTargetVolume = volume;
+    if (fadeTime == 0.0f) {
+        _fadeState = FADE_NONE;
+        _currentVolume = volume;
+        setBgmVolume(_currentVolume, false);
+        return;
+    }
+    _fadeState = FADE_IN_PLAY;
+    _fadeTime = fadeTime;
+    _fadeStartVolume = _currentVolume = appliedBgmVolume();
 }
 
 void AudioManager::stopBgm(float fadeTime, bool release) {

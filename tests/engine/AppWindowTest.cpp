@@ -63,7 +63,7 @@ TEST(AppWithoutDisplay, SaysToUseHeadlessAndExitsOne) {
         }
         vqtest::TempDir dir;
         vq::DemoApplication demo;
-        const vq::CommandLineResult parsed = vq::parseCommandLine({"--demo", "--assets", dir.path(), "--frames", "2"});
+        const vq::CommandLineResult parsed = vq::parseCommandLine({"--demo", "--assets", dir.path(), "--data-dir", dir.path() + "data", "--frames", "2"});
         testing::internal::CaptureStderr();
         EXPECT_EQ(vq::launchApplication(demo, parsed.options), 1);
         const std::string printed = testing::internal::GetCapturedStderr();
@@ -218,7 +218,8 @@ TEST(AppWindow, RunsTheDemoInAWindowAndCapturesAFrame) {
     const std::string previousRoot = vq::FileUtils::getInstance()->getDefaultResourceRootPath();
     vq::DemoApplication demo;
     const vq::CommandLineResult parsed = vq::parseCommandLine(
-        {"--demo", "--assets", dir.path(), "--frame", "360x640", "--frames", "4", "--screenshot", "3:" + shot});
+        {"--demo", "--assets", dir.path(), "--data-dir", dir.path() + "data", "--frame", "360x640", "--frames", "4",
+         "--screenshot", "3:" + shot});
     EXPECT_EQ(vq::launchApplication(demo, parsed.options), 0);
     vq::FileUtils::getInstance()->setDefaultResourceRootPath(previousRoot);
     vq::Image picture;

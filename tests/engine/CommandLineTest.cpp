@@ -41,6 +41,10 @@ TEST(CommandLine, BadArgumentsAreRefusedWithExitCodeTwo) {
         "--assets",
         "--assets=",
         "--input",
+        "--input /",
+        "--frames 3 --screenshot 5:late.png",
+        "--screenshot 5:late.png --frames 3",
+        "--verbose=yes",
     };
     for (const char* line : cases) {
         const vq::CommandLineResult result = vq::parseCommandLine(words(line));
@@ -66,7 +70,7 @@ TEST(CommandLine, HelpWinsAndExitsZero) {
 TEST(CommandLine, GoodArgumentsFillTheRunConfiguration) {
     const vq::CommandLineResult result = vq::parseCommandLine(
         words("--assets /a --data-dir=/d --platform ipad --frame 768X1024 --headless --frames 120 "
-              "--input in.txt --screenshot 1:first.png --screenshot=120:last.jpg --demo --frames 90"));
+              "--input in.txt --screenshot 1:first.png --screenshot=120:last.jpg --demo --verbose --frames 130"));
     ASSERT_EQ(result.status, Status::RUN) << result.error;
     const vq::RunConfig& config = result.options.config;
     EXPECT_EQ(config.assetsDir, "/a");
@@ -75,12 +79,26 @@ TEST(CommandLine, GoodArgumentsFillTheRunConfiguration) {
     EXPECT_TRUE(config.platformOverridden);
     EXPECT_EQ(config.frameSize, vq::Size(768, 1024));
     EXPECT_TRUE(config.headless);
-    EXPECT_EQ(config.maxFrames, 90) << "a later --frames replaces an earlier one";
+    EXPECT_EQ(config.maxFrames, 130) << "a later --frames replaces an earlier one";
     EXPECT_EQ(config.inputFile, "in.txt");
     ASSERT_EQ(config.screenshots.size(), 2u);
     EXPECT_EQ(config.screenshots[0], std::make_pair(1, std::string("first.png")));
     EXPECT_EQ(config.screenshots[1], std::make_pair(120, std::string("last.jpg")));
     EXPECT_TRUE(result.options.demo);
+    EXPECT_TRUE(result.options.verbose);
+}
+
+TEST(CommandLine, ArgumentsEchoedInAnErrorCannotSteerTheTerminal) {
+    const std::string hostile = "\x1b]0;owned\x07\x1b[2J" + std::string(5000, 'A');
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{hostile}, std::vector<std::string>{"--platform", hostile},
+          std::vector<std::string>{"--frames", hostile}, std::vector<std::string>{"--screenshot", "1:" + hostile}}) {
+        const vq::CommandLineResult result = vq::parseCommandLine(arguments);
+        ASSERT_EQ(result.status, Status::ERROR) << arguments.front();
+        EXPECT_EQ(result.error.find('\x1b'), std::string::npos) << result.error;
+        EXPECT_NE(result.error.find("\\x1b]0;owned"), std::string::npos) << result.error;
+        EXPECT_LT(result.error.size(), 400u) << "a long value is cut";
+    }
 }
 
 TEST(CommandLine, NoArgumentsMeansAWindowOnLinuxUntilTheEnd) {

@@ -37,7 +37,8 @@ TEST(Demo, RendersHeadlessWithThePlainSpriteAndTheLettersWhereTheyBelong) {
         vq::DemoApplication demo;
         // Two seconds at 60 frames a second: the message has typed itself out.
         const vq::CommandLineResult parsed = vq::parseCommandLine(
-            {"--headless", "--demo", "--assets", dir.path(), "--frames", "120", "--screenshot", "120:" + shot});
+            {"--headless", "--demo", "--assets", dir.path(), "--data-dir", dir.path() + "data", "--frames", "120",
+             "--screenshot", "120:" + shot});
         ASSERT_EQ(parsed.status, vq::CommandLineResult::Status::RUN);
         ASSERT_EQ(vq::launchApplication(demo, parsed.options), 0);
     }

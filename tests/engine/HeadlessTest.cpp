@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -95,7 +97,8 @@ protected:
     void TearDown() override { vq::FileUtils::getInstance()->setDefaultResourceRootPath(_previousRoot); }
 
     int run(ProbeApp& app, std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), {"--headless", "--assets", _dir.path()});
+        // The writable folder too: a run writes its log file there.
+        arguments.insert(arguments.begin(), {"--headless", "--assets", _dir.path(), "--data-dir", _dir.path() + "data"});
         const vq::CommandLineResult parsed = vq::parseCommandLine(arguments);
         EXPECT_EQ(parsed.status, vq::CommandLineResult::Status::RUN) << parsed.error;
         return vq::launchApplication(app, parsed.options);
@@ -154,6 +157,31 @@ TEST_F(HeadlessRun, BackspaceWithoutAFocusedFieldIsTheBackKey) {
     EXPECT_EQ(app.updatesAt("text:lost"), -1);
 }
 
+TEST_F(HeadlessRun, DebugLinesGoToTheLogFileAndToTheConsoleOnlyWhenVerbose) {
+    // Text typed with no field focused is logged (a debug line), escaped.
+    const std::string input = _dir.write("in.txt", "2 text \x1b[31mred\n");
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "verbose" : "quiet");
+        ProbeApp app;
+        app.wantFocus = false;
+        std::vector<std::string> arguments{"--frames", "3", "--input", input};
+        if (verbose) {
+            arguments.push_back("--verbose");
+        }
+        std::filesystem::remove(_dir.path() + "data/log/velquor.log");
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(run(app, arguments), 0);
+        const std::string console = testing::internal::GetCapturedStderr();
+        std::ifstream file(_dir.path() + "data/log/velquor.log");
+        const std::string logged((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_NE(logged.find("[debug] input line 1: no text field has the focus; '\\x1b[31mred' was not typed"),
+                  std::string::npos)
+            << logged;
+        EXPECT_EQ(console.find("was not typed") != std::string::npos, verbose) << console;
+        EXPECT_EQ(console.find('\x1b'), std::string::npos) << "no escape sequence reaches the terminal";
+    }
+}
+
 TEST_F(HeadlessRun, AMalformedOrMissingInputFileStopsTheRunBeforeItStarts) {
     const struct {
         const char* name;
@@ -202,7 +230,8 @@ TEST_F(HeadlessRun, ScriptedTextReachesTheEditBoxTheTapFocused) {
     EditBoxApp app;
     const std::string input = _dir.write("typing.txt", "2 text ignored\n3 tap 320 568\n4 text 山田\n5 key backspace\n6 text 川\n");
     const vq::CommandLineResult parsed =
-        vq::parseCommandLine({"--headless", "--assets", _dir.path(), "--frames", "8", "--input", input});
+        vq::parseCommandLine({"--headless", "--assets", _dir.path(), "--data-dir", _dir.path() + "data", "--frames", "8",
+                              "--input", input});
     ASSERT_EQ(vq::launchApplication(app, parsed.options), 0);
     EXPECT_EQ(app.box->getText(), "山川");
 }

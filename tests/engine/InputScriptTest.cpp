@@ -79,10 +79,31 @@ TEST(InputScript, EveryBadLineIsListedAndAMissingFileIsAnError) {
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[1].rfind("line 3: ", 0), 0u);
 
-    errors.clear();
-    EXPECT_FALSE(script.loadFile("/nonexistent/input.txt", errors));
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("/nonexistent/input.txt"), std::string::npos);
+    // A folder opens like a file but reads as nothing; a device may never end.
+    const struct {
+        const char* path;
+        const char* why;
+    } unreadable[] = {{"/nonexistent/input.txt", "cannot read"}, {"/", "is a folder"}, {"/dev/zero", "not a plain file"}};
+    for (const auto& c : unreadable) {
+        errors.clear();
+        EXPECT_FALSE(script.loadFile(c.path, errors)) << c.path;
+        ASSERT_EQ(errors.size(), 1u) << c.path;
+        EXPECT_NE(errors[0].find(c.path), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.why), std::string::npos) << errors[0];
+    }
+}
+
+TEST(InputScript, ABadLineIsEchoedEscapedAndCut) {
+    vq::InputScript script;
+    std::vector<std::string> errors;
+    const std::string hostile = "7 \x1b]0;title\x07" + std::string(3000, 'x') + "\n8 key \x1b[2J\n";
+    EXPECT_FALSE(script.parse(hostile, errors));
+    ASSERT_EQ(errors.size(), 2u);
+    for (const std::string& error : errors) {
+        EXPECT_EQ(error.find('\x1b'), std::string::npos) << error;
+        EXPECT_NE(error.find("\\x1b"), std::string::npos) << error;
+        EXPECT_LT(error.size(), 400u) << "a long line is cut";
+    }
 }
 
 } // namespace

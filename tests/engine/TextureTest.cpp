@@ -9,6 +9,8 @@
 
 #include <thread>
 
+#include <zlib.h>
+
 using namespace vq;
 using vqtest::colorNear;
 using vqtest::renderFixture;
@@ -49,6 +51,88 @@ TEST(ImageTest, RefusesWhatIsNotAPictureWithOneLine) {
         EXPECT_TRUE(image.isEmpty());
         EXPECT_EQ(logs.count(c.logged), 1) << c.file;
         EXPECT_EQ(logs.lines().size(), 1u) << c.file;
+    }
+}
+
+namespace {
+
+void putBigEndian(std::string& out, uint32_t value, int bytes) {
+    for (int i = bytes - 1; i >= 0; --i) {
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    }
+}
+
+std::string pngChunk(const std::string& type, const std::string& data) {
+    std::string chunk;
+    putBigEndian(chunk, static_cast<uint32_t>(data.size()), 4);
+    const std::string body = type + data;
+    chunk += body;
+    putBigEndian(chunk, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
+                                                    static_cast<uInt>(body.size()))), 4);
+    return chunk;
+}
+
+// A zlib stream of one stored block: a row's filter byte and a few pixel bytes, all 0.
+const std::string kSixZeroBytes("\x78\x01\x01\x06\x00\xf9\xff\x00\x00\x00\x00\x00\x00\x00\x06\x00\x01", 17);
+
+const std::string kBigDrawing = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"5000\" height=\"5000\">"
+                                "<rect width=\"5000\" height=\"5000\" fill=\"red\"/></svg>";
+
+// A PNG whose header claims the size but whose few bytes of data hold next to nothing.
+std::string claimedPng(uint32_t width, uint32_t height) {
+    std::string header;
+    putBigEndian(header, width, 4);
+    putBigEndian(header, height, 4);
+    header += std::string("\x08\x06\x00\x00\x00", 5); // 8-bit RGBA
+    return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
+           pngChunk("IDAT", kSixZeroBytes) + pngChunk("IEND", "");
+}
+
+// A JPEG start: an APP0 segment, fill bytes, then a progressive frame header.
+std::string claimedJpeg(uint32_t width, uint32_t height) {
+    std::string jpeg("\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20);
+    jpeg += std::string("\xff\xff\xff\xc2\x00\x11\x08", 7);
+    putBigEndian(jpeg, height, 2);
+    putBigEndian(jpeg, width, 2);
+    jpeg += std::string("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01\xff\xd9", 12);
+    return jpeg;
+}
+
+} // namespace
+
+TEST(ImageTest, APictureOverThePixelBudgetIsRefusedFromItsHeader) {
+    vqtest::LogCapture logs;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* logged;
+    } cases[] = {
+        {"65535x65535 in 74 bytes", claimedPng(65535, 65535), "over the pixel budget"},
+        {"16000x16000", claimedPng(16000, 16000), "over the pixel budget"},
+        {"one pixel over 4096x4096", claimedPng(4097, 4096), "over the pixel budget"},
+        {"a side too long", claimedPng(20000, 1), "over the pixel budget"},
+        {"a JPEG of 20000x20000", claimedJpeg(20000, 20000), "over the pixel budget"},
+        {"a JPEG just over", claimedJpeg(4097, 4097), "over the pixel budget"},
+        {"a width of 0", claimedPng(0, 16), "gives no size"},
+        {"a JPEG without a frame", std::string("\xff\xd8\xff\xd9", 4), "gives no size"},
+        {"a GIF", "GIF89a\x10\x00\x10\x00", "neither PNG nor JPEG"},
+        // 257x257 by its JPEG header, but a decoder that guessed the kind
+        // would draw the drawing inside at the size the drawing asks for.
+        {"a JPEG holding a drawing", std::string("\xff\xd8\xff\xc0\x01\x11\x08\x01\x01\x01\x01") + kBigDrawing,
+         "could not be decoded: "},
+        // At the budget the header passes and the decoder finds the data missing.
+        {"exactly 4096x4096", claimedPng(4096, 4096), "could not be decoded: "},
+    };
+    EXPECT_EQ(claimedPng(65535, 65535).size(), 74u);
+    for (const Case& c : cases) {
+        logs.clear();
+        Image image;
+        EXPECT_FALSE(image.initWithImageData(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), c.name))
+            << c.name;
+        EXPECT_TRUE(image.isEmpty()) << c.name;
+        ASSERT_EQ(logs.lines().size(), 1u) << c.name;
+        EXPECT_NE(logs.lines()[0].find(c.logged), std::string::npos) << logs.lines()[0];
+        EXPECT_NE(logs.lines()[0].find(c.name), std::string::npos) << "the line names the picture";
     }
 }
 
@@ -114,6 +198,26 @@ TEST_F(TextureTest, MissingPictureLogsOneLineAndGivesNull) {
     EXPECT_EQ(TextureCache::getInstance()->addImage("no/such/picture.png"), nullptr);
     EXPECT_EQ(logs.lines().size(), 1u);
     EXPECT_TRUE(logs.contains("no/such/picture.png"));
+}
+
+TEST_F(TextureTest, ARefusedPictureIsReadAndReportedOnce) {
+    vqtest::TempDir dir;
+    const std::string path = dir.write("bomb.png", claimedPng(65535, 65535));
+    TextureCache* cache = TextureCache::getInstance();
+    vqtest::LogCapture logs;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(cache->addImage(path), nullptr);
+        EXPECT_FALSE(cache->preloadImage(path));
+    }
+    EXPECT_EQ(logs.lines().size(), 1u) << "a list of many items says it once";
+    EXPECT_EQ(logs.count("over the pixel budget"), 1);
+
+    // Forgotten on request: the picture may have been mended since.
+    cache->removeTextureForKey(path);
+    const std::vector<uint8_t> good = FileUtils::getInstance()->getDataFromFile(renderFixture("quad.png"));
+    dir.write("bomb.png", std::string(good.begin(), good.end()));
+    FileUtils::getInstance()->purgeCachedEntries();
+    EXPECT_NE(cache->addImage(path), nullptr);
 }
 
 TEST_F(TextureTest, WhiteTextureTintsToTheDrawColour) {

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 using namespace vq;
 using namespace vq::ui;
@@ -114,6 +115,48 @@ TEST_F(UiLayoutLoaderTest, ALayoutThatIncludesItselfStopsWithAnEmptyNode) {
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->getChildren().empty());
     EXPECT_TRUE(log.contains("includes it back"));
+}
+
+namespace {
+
+size_t countNodes(const Node* node) {
+    size_t count = 1;
+    for (const Node* child : node->getChildren()) {
+        count += countNodes(child);
+    }
+    return count;
+}
+
+} // namespace
+
+TEST_F(UiLayoutLoaderTest, LayoutsIncludingEachOtherStopAtTheNodeBudget) {
+    // Each level includes the next ten times: 111,111 nodes from a few hundred bytes.
+    vqtest::TempDir dir;
+    const int levels = 6;
+    for (int level = 0; level < levels; ++level) {
+        std::string children;
+        for (int i = 0; level + 1 < levels && i < 10; ++i) {
+            children += std::string(i ? ", " : "") + R"({"type": "ProjectNode", "file": "level)" +
+                        std::to_string(level + 1) + R"(.csb"})";
+        }
+        dir.write("level" + std::to_string(level) + ".csb",
+                  R"({"root": {"name": "Level)" + std::to_string(level) + R"(", "children": [)" + children + "]}}");
+    }
+    FileUtils::getInstance()->addSearchPath(dir.path(), true);
+    vqtest::LogCapture log;
+    Node* root = LayoutLoader::createNode("level0.csb");
+    ASSERT_NE(root, nullptr);
+    const size_t nodes = countNodes(root);
+    EXPECT_EQ(nodes, 20000u) << "the budget is filled, no further";
+    EXPECT_EQ(log.count("makes more than 20000 nodes"), 1) << "one warning for the whole load";
+    EXPECT_TRUE(log.contains("level0.csb")) << "the warning names the file that was loaded";
+
+    // The next load has a budget of its own; a small layout is untouched.
+    log.clear();
+    Node* small = LayoutLoader::createNode("level4.csb");
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(countNodes(small), 11u);
+    EXPECT_FALSE(log.contains("nodes"));
 }
 
 TEST_F(UiLayoutLoaderTest, SeeksByNameAndByPath) {

@@ -5,7 +5,9 @@
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/text/FontAliases.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EditBox.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
@@ -138,4 +140,63 @@ TEST_F(UiRenderTest, ATrimmedSheetFrameKeepsItsPlaceInThePicture) {
     EXPECT_TRUE(vqtest::colorNear(at(image, 24, 24), Color4B(255, 0, 0, 255)));
     EXPECT_TRUE(vqtest::colorNear(at(image, 8, 8), Color4B::BLACK));
     EXPECT_TRUE(vqtest::colorNear(at(image, 8, 24), Color4B::BLACK));
+}
+
+namespace {
+
+// The rows of the picture where something brighter than the background is drawn.
+int inkHeight(const Image& image) {
+    int top = -1, bottom = -1;
+    for (int y = 0; y < image.getHeight(); ++y) {
+        for (int x = 0; x < image.getWidth(); ++x) {
+            if (image.getPixel(x, y).r > 100) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+        }
+    }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+bool samePixels(const Image& a, const Image& b) { return a.getData() == b.getData(); }
+
+} // namespace
+
+TEST_F(UiRenderTest, AnEditBoxDrawsItsPlaceholderInThePlaceholdersOwnFont) {
+    const std::string gothic = "fonts/GenJyuuGothic-Regular.ttf", pixel = "fonts/PixelMplus12-Regular.ttf";
+    if (FontAliases::getInstance()->resolve(gothic).empty() || FontAliases::getInstance()->resolve(pixel).empty()) {
+        GTEST_SKIP() << "the two Japanese fonts are not installed";
+    }
+    EditBox* box = EditBox::create(Size(300, 80));
+    box->setAnchorPoint(Vec2::ZERO);
+    box->setFontName(gothic);
+    box->setFontSize(20);
+    box->setPlaceholderFontColor(Color4B::WHITE);
+    box->setPlaceHolder("なまえ");
+    scene->addChild(box);
+    const Image plain = render(box, 300, 80);
+    ASSERT_GT(inkHeight(plain), 10);
+
+    box->setPlaceholderFontName(pixel);
+    EXPECT_EQ(box->getVirtualRenderer()->getFontName(), pixel);
+    const Image pixelFace = render(box, 300, 80);
+    EXPECT_FALSE(samePixels(plain, pixelFace)) << "another face draws other letters";
+
+    box->setPlaceholderFontSize(48);
+    const Image large = render(box, 300, 80);
+    EXPECT_GT(inkHeight(large), inkHeight(plain) * 3 / 2);
+
+    // Typed text keeps the text's own font and size.
+    box->setFontColor(Color4B::WHITE);
+    box->setText("なまえ");
+    EXPECT_EQ(box->getVirtualRenderer()->getFontName(), gothic);
+    EXPECT_TRUE(samePixels(render(box, 300, 80), plain));
+
+    // Cleared, the placeholder is back in its own look; "" and 0 undo it.
+    box->setText("");
+    EXPECT_TRUE(samePixels(render(box, 300, 80), large));
+    box->setPlaceholderFontName("");
+    box->setPlaceholderFontSize(0);
+    EXPECT_TRUE(samePixels(render(box, 300, 80), plain));
 }

@@ -34,22 +34,39 @@ TEST_F(AudioManagerMusicTest, TheSameMusicIsNotRestarted) {
     EXPECT_TRUE(manager->isPlayingBgm());
 }
 
-TEST_F(AudioManagerMusicTest, AskingForMusicThatIsFadingOutStartsItAgain) {
-    for (bool pause : {false, true}) {
-        SCOPED_TRACE(pause ? "pause" : "stop");
-        manager->playBgm("title", 0.0f, true);
-        if (pause) {
+TEST_F(AudioManagerMusicTest, AskingForMusicThatIsFadingOutKeepsItPlaying) {
+    // A fade to a stop lets the music go, so it starts again from the top; a
+    // fade to a pause is called off and the same track goes on where it is.
+    struct Case {
+        bool pause;
+        float fadeIn;
+        bool sameTrack;
+    } cases[] = {{false, 0.0f, false}, {false, 1.0f, false}, {true, 0.0f, true}, {true, 1.0f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pause ? "pause" : "stop") + " then play with fade " + std::to_string(c.fadeIn));
+        tracks().getLog().clear();
+        const int first = manager->playBgm("title", 0.0f, true);
+        if (c.pause) {
             manager->pauseBgm(1.0f);
         } else {
             manager->stopBgm(1.0f, true);
         }
         frame(0.5f);
-        const int id = manager->playBgm("title", 0.0f, true);
+        const float halfway = trackVolume();
+        const int id = manager->playBgm("title", c.fadeIn, true);
+        EXPECT_EQ(id == first, c.sameTrack) << dump();
+        EXPECT_EQ(tracks().getLog().count("play"), c.sameTrack ? 1 : 2) << dump();
+        if (c.sameTrack && c.fadeIn > 0) {
+            frame(0.5f);
+            EXPECT_GT(trackVolume(), halfway) << "it goes back up from where the pause fade left it";
+        }
         for (int i = 0; i < 15; ++i) {
             frame(0.1f);
         }
         EXPECT_EQ(tracks().getState(id), vq::AudioState::PLAYING) << dump();
+        EXPECT_EQ(tracks().getLog().count("pause"), 0) << dump();
         EXPECT_FLOAT_EQ(tracks().getVolume(id), 0.5f);
+        EXPECT_EQ(manager->getFadeState(), AudioManager::FADE_NONE);
         manager->stopBgm(0.0f, true);
     }
 }

@@ -69,7 +69,7 @@ AudioBackend* AudioSystem::start(bool headless) {
     if (sdl) {
         return install(std::move(sdl));
     }
-    log("audio: no sound device (%s); the game goes on without sound", error.c_str());
+    logWarning("audio: no sound device (%s); the game goes on without sound", error.c_str());
     return startNull();
 }
 

@@ -2,26 +2,48 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
 #include <mutex>
+#include <system_error>
 #include <vector>
 
 namespace vq {
 
 namespace {
-std::mutex& logMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-LogSink& sinkSlot() {
-    static LogSink sink;
-    return sink;
-}
-bool quietFlag = false;
-} // namespace
 
-void log(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
+struct LogState {
+    std::mutex mutex;
+    LogSink sink;
+    bool quiet = false;
+    LogLevel consoleLevel = LogLevel::DEBUG;
+    std::string filePath;
+    std::FILE* file = nullptr;
+    size_t fileBytes = 0;
+    size_t maxFileBytes = 0;
+    int keepFiles = 0;
+    unsigned long errorLines = 0;
+};
+
+// Never destroyed: a line logged while the process winds down still has somewhere to go.
+LogState& state() {
+    static LogState* s = new LogState();
+    return *s;
+}
+
+const char* levelName(LogLevel level) {
+    switch (level) {
+    case LogLevel::WARNING:
+        return "warning";
+    case LogLevel::ERROR:
+        return "error";
+    case LogLevel::DEBUG:
+        break;
+    }
+    return "debug";
+}
+
+__attribute__((format(printf, 1, 0))) std::string format(const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
     const int length = std::vsnprintf(nullptr, 0, format, copy);
@@ -32,26 +54,133 @@ void log(const char* format, ...) {
         std::vsnprintf(buffer.data(), buffer.size(), format, args);
         line.assign(buffer.data(), static_cast<size_t>(length));
     }
-    va_end(args);
+    return line;
+}
 
-    std::lock_guard<std::mutex> lock(logMutex());
-    if (sinkSlot()) {
-        sinkSlot()(line);
-    } else if (!quietFlag) {
+// FILE -> FILE.1 -> ... -> FILE.keep; the oldest is dropped.
+void rotate(const std::string& path, int keep) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (keep <= 0) {
+        fs::remove(path, ec);
+        return;
+    }
+    fs::remove(path + "." + std::to_string(keep), ec);
+    for (int i = keep - 1; i >= 1; --i) {
+        fs::rename(path + "." + std::to_string(i), path + "." + std::to_string(i + 1), ec);
+    }
+    fs::rename(path, path + ".1", ec);
+}
+
+// Called with the mutex held.
+bool openFile(LogState& s) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path path(s.filePath);
+    if (path.has_parent_path()) {
+        fs::create_directories(path.parent_path(), ec);
+    }
+    const auto size = fs::file_size(path, ec);
+    if (!ec && size >= s.maxFileBytes) {
+        rotate(s.filePath, s.keepFiles);
+    }
+    s.file = std::fopen(s.filePath.c_str(), "ab");
+    if (!s.file) {
+        return false;
+    }
+    const auto now = fs::file_size(path, ec);
+    s.fileBytes = ec ? 0 : static_cast<size_t>(now);
+    return true;
+}
+
+// Called with the mutex held.
+void writeToFile(LogState& s, LogLevel level, const std::string& line) {
+    if (!s.file) {
+        return;
+    }
+    char stamp[32] = "";
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (localtime_r(&now, &local)) {
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    }
+    const int written = std::fprintf(s.file, "%s [%s] %s\n", stamp, levelName(level), line.c_str());
+    std::fflush(s.file);
+    s.fileBytes += written > 0 ? static_cast<size_t>(written) : 0;
+    if (s.fileBytes >= s.maxFileBytes) {
+        std::fclose(s.file);
+        s.file = nullptr;
+        rotate(s.filePath, s.keepFiles);
+        openFile(s);
+    }
+}
+
+} // namespace
+
+void logAt(LogLevel level, const std::string& line) {
+    LogState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.errorLines += level == LogLevel::ERROR ? 1 : 0;
+    if (s.sink) {
+        s.sink(line);
+        return;
+    }
+    writeToFile(s, level, line);
+    if (!s.quiet && level >= s.consoleLevel) {
         std::fprintf(stderr, "%s\n", line.c_str());
     }
 }
 
+namespace {
+__attribute__((format(printf, 2, 0))) void logFormatted(LogLevel level, const char* fmt, va_list args) { logAt(level, format(fmt, args)); }
+} // namespace
+
+// clang-format off
+void log(const char* fmt, ...) { va_list args; va_start(args, fmt); logFormatted(LogLevel::DEBUG, fmt, args); va_end(args); }
+void logWarning(const char* fmt, ...) { va_list args; va_start(args, fmt); logFormatted(LogLevel::WARNING, fmt, args); va_end(args); }
+void logError(const char* fmt, ...) { va_list args; va_start(args, fmt); logFormatted(LogLevel::ERROR, fmt, args); va_end(args); }
+// clang-format on
+
+unsigned long errorLineCount() {
+    LogState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.errorLines;
+}
+
 LogSink setLogSink(LogSink sink) {
-    std::lock_guard<std::mutex> lock(logMutex());
-    LogSink previous = std::move(sinkSlot());
-    sinkSlot() = std::move(sink);
+    LogState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    LogSink previous = std::move(s.sink);
+    s.sink = std::move(sink);
     return previous;
 }
 
 void setLogQuiet(bool quiet) {
-    std::lock_guard<std::mutex> lock(logMutex());
-    quietFlag = quiet;
+    LogState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.quiet = quiet;
+}
+
+void setConsoleLogLevel(LogLevel level) {
+    LogState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.consoleLevel = level;
+}
+
+bool setLogFile(const std::string& path, size_t maxBytes, int keep) {
+    LogState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.file) {
+        std::fclose(s.file);
+        s.file = nullptr;
+    }
+    s.filePath = path;
+    s.maxFileBytes = maxBytes == 0 ? 1 : maxBytes;
+    s.keepFiles = keep;
+    if (path.empty()) {
+        return true;
+    }
+    return openFile(s);
 }
 
 } // namespace vq

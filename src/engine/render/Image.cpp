@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/PictureHeader.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -18,6 +19,32 @@ namespace {
 // Larger pictures are refused rather than allocated: no texture of the game
 // comes near it, and a hostile header must not claim gigabytes.
 constexpr int kMaxSide = 16384;
+
+// The most pixels a decoded picture may have (docs/picture-budget.md): the
+// largest sprite sheet of a phone game stays well below it, and at 64 MB of
+// RGBA it is still a picture a phone can hold.
+constexpr uint64_t kPixelBudget = uint64_t{4096} * 4096;
+
+// Refuses, before any decoder runs, what is not a PNG or JPEG or what claims
+// more pixels than the budget: decoders allocate the whole picture from the
+// header's word before they find out the data behind it is missing.
+bool headerAllowsDecoding(const PictureHeader& header, const std::string& sourceName) {
+    if (header.kind == PictureHeader::Kind::UNKNOWN) {
+        log("picture %s could not be decoded: it is neither PNG nor JPEG", sourceName.c_str());
+        return false;
+    }
+    if (header.width == 0 || header.height == 0) {
+        log("picture %s could not be decoded: its header gives no size", sourceName.c_str());
+        return false;
+    }
+    if (header.width > static_cast<uint32_t>(kMaxSide) || header.height > static_cast<uint32_t>(kMaxSide) ||
+        uint64_t{header.width} * header.height > kPixelBudget) {
+        logWarning("picture %s refused: %ux%u is over the pixel budget of %llu pixels (4096x4096)",
+                   sourceName.c_str(), header.width, header.height, static_cast<unsigned long long>(kPixelBudget));
+        return false;
+    }
+    return true;
+}
 
 std::string lowerExtension(const std::string& path) {
     const size_t slash = path.find_last_of('/');
@@ -38,17 +65,26 @@ bool Image::initWithImageData(const uint8_t* data, size_t size, const std::strin
         log("picture %s is empty or too large to decode", sourceName.c_str());
         return false;
     }
+    const PictureHeader header = PictureHeader::read(data, size);
+    if (!headerAllowsDecoding(header, sourceName)) {
+        return false;
+    }
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!stream) {
         log("picture %s could not be opened: %s", sourceName.c_str(), SDL_GetError());
         return false;
     }
-    SDL_Surface* decoded = IMG_Load_RW(stream, 1);
+    // Only the decoder of the kind the header gave: SDL_image's own guess
+    // would hand a "JPEG" that merely contains "<svg" to its vector
+    // renderer, which draws at whatever size the drawing asks for.
+    SDL_Surface* decoded = header.kind == PictureHeader::Kind::PNG ? IMG_LoadPNG_RW(stream) : IMG_LoadJPG_RW(stream);
+    SDL_RWclose(stream);
     if (!decoded) {
         log("picture %s could not be decoded: %s", sourceName.c_str(), IMG_GetError());
         return false;
     }
-    if (decoded->w <= 0 || decoded->h <= 0 || decoded->w > kMaxSide || decoded->h > kMaxSide) {
+    if (decoded->w <= 0 || decoded->h <= 0 || decoded->w > kMaxSide || decoded->h > kMaxSide ||
+        uint64_t(decoded->w) * uint64_t(decoded->h) > kPixelBudget) {
         log("picture %s has an unsupported size %dx%d", sourceName.c_str(), decoded->w, decoded->h);
         SDL_FreeSurface(decoded);
         return false;

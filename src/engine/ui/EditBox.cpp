@@ -34,6 +34,16 @@ void EditBox::setBackground(const std::string& image) {
     }
 }
 
+void EditBox::setPlaceholderFontName(const std::string& fontFile) {
+    _placeholderFontName = fontFile;
+    refreshLabel();
+}
+
+void EditBox::setPlaceholderFontSize(float size) {
+    _placeholderFontSize = size > 0 ? size : 0;
+    refreshLabel();
+}
+
 void EditBox::onReturn() {
     RefPtr<EditBox> keep(this);
     send(EventType::RETURN);

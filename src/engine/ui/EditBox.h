@@ -22,8 +22,12 @@ public:
     virtual const std::string& getText() const { return getString(); }
     virtual void setFontColor(const Color4B& color) { setTextColor(color); }
     virtual void setPlaceholderFontColor(const Color4B& color) { setPlaceHolderColor(color); }
-    virtual void setPlaceholderFontName(const std::string&) {}
-    virtual void setPlaceholderFontSize(float) {}
+    // The placeholder's own font and size; "" (or a size of 0 or less) goes
+    // back to the text's.
+    virtual void setPlaceholderFontName(const std::string& fontFile);
+    virtual const std::string& getPlaceholderFontName() const { return _placeholderFontName; }
+    virtual void setPlaceholderFontSize(float size);
+    virtual float getPlaceholderFontSize() const { return _placeholderFontSize; }
     virtual void setBackground(const std::string& image);
     virtual void setBackgroundCapInsets(const Rect& insets) { _background.setCapInsets(insets); }
     // Room between the box's edges and the text.

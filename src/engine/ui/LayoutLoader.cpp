@@ -37,6 +37,18 @@ std::unordered_map<std::string, LayoutDataPtr> g_cache;
 // check could not see (for example through differently written paths).
 constexpr size_t kMaxIncludeDepth = 16;
 
+// The most nodes one load may make. Files that include each other several
+// times per level multiply: a few kilobytes could ask for millions of nodes.
+// The largest screen of a game has a few hundred.
+constexpr size_t kMaxNodesPerLoad = 20000;
+
+// Shared by the builders of one load, nested layouts included.
+struct LoadBudget {
+    std::string file; // the file the load began with
+    size_t made = 0;
+    bool cut = false;
+};
+
 TextHAlignment hAlignFrom(const std::string& s) {
     if (s == "center") return TextHAlignment::CENTER;
     if (s == "right") return TextHAlignment::RIGHT;
@@ -53,12 +65,26 @@ Color4B opaque(const Color3B& c) { return Color4B(c, 255); }
 
 class Builder {
 public:
-    explicit Builder(std::vector<std::string>& includes) : _includes(includes) {}
+    Builder(std::vector<std::string>& includes, LoadBudget& budget) : _includes(includes), _budget(budget) {}
 
     Node* build(const LayoutNodeDesc& desc, const std::string& file) {
+        if (_budget.made >= kMaxNodesPerLoad) {
+            if (!_budget.cut) {
+                _budget.cut = true;
+                vq::logWarning("layout %s makes more than %zu nodes (in %s); the rest is left out", _budget.file.c_str(),
+                               kMaxNodesPerLoad, file.c_str());
+            }
+            return nullptr;
+        }
+        // A nested layout's root is counted by the build of that layout.
+        const bool nested = desc.type == "ProjectNode";
+        if (!nested) {
+            ++_budget.made;
+        }
         Node* node = makeNode(desc, file);
         if (!node) {
             node = Node::create();
+            _budget.made += nested ? 1 : 0;
         }
         applyCommon(node, desc);
         for (const auto& childDesc : desc.children) {
@@ -159,6 +185,8 @@ private:
                 input = field;
             } else {
                 auto* box = EditBox::create(d.size, d.getString("background"));
+                if (d.find("placeholderFont")) box->setPlaceholderFontName(d.getString("placeholderFont"));
+                if (d.find("placeholderFontSize")) box->setPlaceholderFontSize(d.getFloat("placeholderFontSize", 0));
                 input = box;
             }
             input->setName(d.name);
@@ -290,7 +318,7 @@ private:
             return nullptr; // loadData logged it
         }
         _includes.push_back(full);
-        Builder inner(_includes);
+        Builder inner(_includes, _budget);
         Node* node = inner.build(data->root, nested);
         _includes.pop_back();
         if (node && d.getBool("play", false) && data->hasTimeline) {
@@ -329,6 +357,7 @@ private:
     }
 
     std::vector<std::string>& _includes;
+    LoadBudget& _budget;
 };
 
 } // namespace
@@ -337,7 +366,7 @@ LayoutDataPtr LayoutLoader::loadData(const std::string& file) {
     FileUtils* files = FileUtils::getInstance();
     const std::string full = files->fullPathForFilename(file);
     if (full.empty()) {
-        vq::log("layout %s not found", file.c_str());
+        vq::logWarning("layout %s not found", file.c_str());
         return nullptr;
     }
     {
@@ -349,7 +378,7 @@ LayoutDataPtr LayoutLoader::loadData(const std::string& file) {
     }
     std::string text;
     if (!files->getContents(full, text)) {
-        vq::log("layout %s could not be read", file.c_str());
+        vq::logWarning("layout %s could not be read", file.c_str());
         return nullptr;
     }
     auto data = std::make_shared<LayoutData>();
@@ -372,7 +401,9 @@ Node* LayoutLoader::createNodeFromData(const LayoutData& data, const std::string
     if (!full.empty()) {
         includes.push_back(full);
     }
-    Builder builder(includes);
+    LoadBudget budget;
+    budget.file = file;
+    Builder builder(includes, budget);
     return builder.build(data.root, file);
 }
 

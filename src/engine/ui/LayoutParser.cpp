@@ -81,7 +81,8 @@ const std::map<std::string, KeyTable>& typeKeys() {
         {"EditBox",
          {{"text", Kind::STRING}, {"placeholder", Kind::STRING}, {"placeholderColor", Kind::COLOR},
           {"font", Kind::STRING}, {"fontSize", Kind::NUMBER}, {"textColor", Kind::COLOR},
-          {"maxLength", Kind::NUMBER}, {"password", Kind::BOOL}, {"background", Kind::STRING}}},
+          {"maxLength", Kind::NUMBER}, {"password", Kind::BOOL}, {"background", Kind::STRING},
+          {"placeholderFont", Kind::STRING}, {"placeholderFontSize", Kind::NUMBER}}},
         {"ProjectNode", {{"file", Kind::STRING}, {"play", Kind::BOOL}, {"loop", Kind::BOOL}}},
         {"Particle", {{"file", Kind::STRING}}},
     };

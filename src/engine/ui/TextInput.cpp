@@ -110,13 +110,11 @@ void TextInput::setFontName(const std::string& fontFile) {
         return; // keep the default font
     }
     _fontName = fontFile;
-    _label->setFontName(fontFile);
     refreshLabel();
 }
 
 void TextInput::setFontSize(float size) {
     _fontSize = size;
-    _label->setFontSize(size);
     refreshLabel();
 }
 
@@ -142,7 +140,10 @@ void TextInput::refreshLabel() {
     if (!_label) {
         return;
     }
-    if (_text.empty() && _composition.empty()) {
+    const bool placeholder = _text.empty() && _composition.empty();
+    _label->setFontName(placeholder && !_placeholderFontName.empty() ? _placeholderFontName : _fontName);
+    _label->setFontSize(placeholder && _placeholderFontSize > 0 ? _placeholderFontSize : _fontSize);
+    if (placeholder) {
         _label->setString(_placeholder);
         _label->setTextColor(_placeholderColor);
         return;

@@ -79,6 +79,9 @@ protected:
     std::string _passwordLetter = "●";
     std::string _fontName;
     float _fontSize = 24;
+    // The placeholder's own font and size ("" and 0: the text's).
+    std::string _placeholderFontName;
+    float _placeholderFontSize = 0;
     Color4B _textColor = Color4B::WHITE;
     Color4B _placeholderColor{166, 166, 166, 255};
     int _maxLength = 0;

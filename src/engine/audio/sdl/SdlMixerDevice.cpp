@@ -1,5 +1,7 @@
 #include "engine/audio/sdl/SdlMixerDevice.h"
 
+#include "engine/audio/sdl/AlsaMessages.h"
+
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
@@ -26,6 +28,7 @@ std::unique_ptr<SdlMixerDevice> SdlMixerDevice::open(MainThreadPoster poster, st
         }
         return nullptr;
     }
+    routeAlsaMessagesToLog();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return fail("SDL audio");
     }
@@ -154,7 +157,7 @@ Mix_Chunk* SdlMixerDevice::ChunkCache::get(const std::string& file) {
     SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
     Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
     if (chunk == nullptr) {
-        log("audio: cannot decode %s: %s", file.c_str(), Mix_GetError());
+        logWarning("audio: cannot decode %s: %s", file.c_str(), Mix_GetError());
         return nullptr;
     }
     std::lock_guard<std::mutex> lock(_mutex);

@@ -26,7 +26,7 @@ bool SdlSimplePlayer::loadMusic(const std::string& file) {
     SDL_RWops* rw = SDL_RWFromConstMem(_musicData.data(), static_cast<int>(_musicData.size()));
     _music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
     if (_music == nullptr) {
-        log("audio: cannot decode %s: %s", file.c_str(), Mix_GetError());
+        logWarning("audio: cannot decode %s: %s", file.c_str(), Mix_GetError());
         _musicData.clear();
         return false;
     }

@@ -1,6 +1,7 @@
 #include "engine/platform/desktop/CommandLine.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/LogText.h"
 #include "engine/platform/FileUtils.h"
 
 #include <charconv>
@@ -15,6 +16,11 @@ namespace {
 // Largest frame side we accept: far above any screen, small enough that an
 // offscreen frame of it still fits in memory.
 constexpr int kMaxFrameSide = 8192;
+
+// The log file beside the saves, and how much of it is kept.
+constexpr const char* kLogFile = "log/velquor.log";
+constexpr size_t kLogFileBytes = size_t{1} << 20;
+constexpr int kLogFilesKept = 3;
 
 bool parseInt(const std::string& text, int& out) {
     if (text.empty()) {
@@ -75,10 +81,51 @@ bool parseScreenshot(const std::string& text, std::pair<int, std::string>& out) 
     return true;
 }
 
+// For one run: the whole log to the file beside the saves, the console
+// showing what the run asks for. Undone when the run ends, because tests
+// launch many runs in one process.
+class RunLog {
+public:
+    explicit RunLog(bool verbose) {
+        setConsoleLogLevel(verbose ? LogLevel::DEBUG : LogLevel::WARNING);
+        const std::string path = FileUtils::getInstance()->getWritablePath() + kLogFile;
+        if (!setLogFile(path, kLogFileBytes, kLogFilesKept)) {
+            logWarning("the log file %s cannot be written; the log goes to the console only", path.c_str());
+        }
+    }
+    ~RunLog() {
+        setLogFile("");
+        setConsoleLogLevel(LogLevel::DEBUG);
+    }
+    RunLog(const RunLog&) = delete;
+    RunLog& operator=(const RunLog&) = delete;
+};
+
 CommandLineResult failure(std::string message) {
     CommandLineResult result;
     result.status = CommandLineResult::Status::ERROR;
     result.error = std::move(message);
+    return result;
+}
+
+// An argument as it may appear in an error line.
+std::string shown(const std::string& argument) { return printableText(argument, 200); }
+
+// Checks what only the whole command line shows.
+CommandLineResult checkTogether(CommandLineResult result) {
+    const RunConfig& config = result.options.config;
+    if (config.maxFrames > 0) {
+        for (const auto& [frame, file] : config.screenshots) {
+            if (frame > config.maxFrames) {
+                return failure("--screenshot " + std::to_string(frame) + ":" + shown(file) +
+                               " is after the last frame (--frames " + std::to_string(config.maxFrames) + ")");
+            }
+        }
+    }
+    std::error_code ec;
+    if (!config.inputFile.empty() && std::filesystem::is_directory(config.inputFile, ec)) {
+        return failure("--input names a folder, not a file: '" + shown(config.inputFile) + "'");
+    }
     return result;
 }
 
@@ -104,10 +151,10 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
         const bool takesValue = name == "--assets" || name == "--data-dir" || name == "--platform" ||
                                 name == "--frame" || name == "--frames" || name == "--input" ||
                                 name == "--screenshot";
-        const bool isFlag = name == "--headless" || name == "--demo" || name == "--no-analytics" || name == "--help" ||
-                            name == "-h";
+        const bool isFlag = name == "--headless" || name == "--demo" || name == "--no-analytics" ||
+                            name == "--verbose" || name == "--help" || name == "-h";
         if (!takesValue && !isFlag) {
-            return failure("unknown argument '" + arguments[i] + "'");
+            return failure("unknown argument '" + shown(arguments[i]) + "'");
         }
         if (isFlag && hasInlineValue) {
             return failure(name + " takes no value");
@@ -128,6 +175,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
             options.demo = true;
         } else if (name == "--no-analytics") {
             options.analytics = false;
+        } else if (name == "--verbose") {
+            options.verbose = true;
         } else if (name == "--assets" || name == "--data-dir" || name == "--input") {
             if (value.empty()) {
                 return failure(name + " needs a non-empty value");
@@ -135,26 +184,26 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
             (name == "--assets" ? config.assetsDir : name == "--data-dir" ? config.dataDir : config.inputFile) = value;
         } else if (name == "--platform") {
             if (!parsePlatform(value, options.platform)) {
-                return failure("unknown platform '" + value + "' (linux, windows, mac, android, iphone or ipad)");
+                return failure("unknown platform '" + shown(value) + "' (linux, windows, mac, android, iphone or ipad)");
             }
             config.platformOverridden = true;
         } else if (name == "--frame") {
             if (!parseFrameSize(value, config.frameSize)) {
-                return failure("--frame wants WIDTHxHEIGHT in pixels (1 to 8192), not '" + value + "'");
+                return failure("--frame wants WIDTHxHEIGHT in pixels (1 to 8192), not '" + shown(value) + "'");
             }
         } else if (name == "--frames") {
             if (!parsePositiveInt(value, config.maxFrames)) {
-                return failure("--frames wants a positive whole number, not '" + value + "'");
+                return failure("--frames wants a positive whole number, not '" + shown(value) + "'");
             }
         } else if (name == "--screenshot") {
             std::pair<int, std::string> shot;
             if (!parseScreenshot(value, shot)) {
-                return failure("--screenshot wants FRAME:FILE.png (FRAME from 1), not '" + value + "'");
+                return failure("--screenshot wants FRAME:FILE.png (FRAME from 1), not '" + shown(value) + "'");
             }
             config.screenshots.push_back(std::move(shot));
         }
     }
-    return result;
+    return checkTogether(std::move(result));
 }
 
 CommandLineResult parseCommandLine(int argc, const char* const* argv) {
@@ -169,7 +218,7 @@ std::string commandLineUsage(const std::string& program) {
     return "usage: " + program +
            " [--assets DIR] [--data-dir DIR] [--platform linux|windows|mac|android|iphone|ipad]\n"
            "       [--frame WxH] [--headless] [--frames N] [--input FILE] [--screenshot FRAME:FILE]...\n"
-           "       [--no-analytics] [--demo] [--help]\n"
+           "       [--no-analytics] [--demo] [--verbose] [--help]\n"
            "\n"
            "  --assets DIR          the game's assets folder (default: the source tree's assets)\n"
            "  --data-dir DIR        the writable folder for saves (default: ~/.local/share/velquor)\n"
@@ -185,6 +234,9 @@ std::string commandLineUsage(const std::string& program) {
            "                        repeatable\n"
            "  --no-analytics        write no analytics records (analytics.jsonl in the data folder)\n"
            "  --demo                show the engine demo scene instead of the game\n"
+           "  --verbose             show every log line on the console, not only warnings and\n"
+           "                        errors (all of them always go to log/velquor.log in the\n"
+           "                        writable folder)\n"
            "  --help                print this text\n"
            "\n"
            "exit codes: 0 done, 1 could not start or a screenshot failed, 2 bad arguments or input file\n";
@@ -228,18 +280,19 @@ int launchApplication(Application& app, const CommandLineOptions& options) {
         config.assetsDir = defaultAssetsDirectory();
     }
     if (!FileUtils::isDirectoryExist(config.assetsDir)) {
-        std::fprintf(stderr, "velquor: the assets folder '%s' does not exist\n", config.assetsDir.c_str());
+        std::fprintf(stderr, "velquor: the assets folder '%s' does not exist\n", shown(config.assetsDir).c_str());
         return 1;
     }
     FileUtils* files = FileUtils::getInstance();
     files->setDefaultResourceRootPath(config.assetsDir);
     if (!config.dataDir.empty()) {
         if (!FileUtils::createDirectory(config.dataDir)) {
-            std::fprintf(stderr, "velquor: cannot create the data folder '%s'\n", config.dataDir.c_str());
+            std::fprintf(stderr, "velquor: cannot create the data folder '%s'\n", shown(config.dataDir).c_str());
             return 1;
         }
         files->setWritablePath(config.dataDir);
     }
+    RunLog runLog(options.verbose);
     app.setTargetPlatform(options.platform);
     app.setRunConfig(config);
     return app.run();

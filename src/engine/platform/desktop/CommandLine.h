@@ -12,6 +12,7 @@ struct CommandLineOptions {
     RunConfig config;
     bool demo = false;
     bool analytics = true; // --no-analytics: no analytics records are written
+    bool verbose = false; // the console shows debug lines too
     Application::Platform platform = Application::Platform::LINUX;
 };
 
@@ -44,9 +45,11 @@ int reportCommandLine(const CommandLineResult& result, const std::string& progra
 // tree), then "assets" in the current directory, then the current directory.
 std::string defaultAssetsDirectory();
 
-// Applies the options to the process (file root, writable folder, target
-// platform, run configuration) and runs the application's frame loop.
-// Returns the exit code.
+// Applies the options to the process (file root, writable folder, log,
+// target platform, run configuration) and runs the application's frame loop.
+// Every line of the log goes to log/velquor.log in the writable folder
+// (rotated); the console shows warnings and errors, or everything when
+// verbose. Returns the exit code.
 int launchApplication(Application& app, const CommandLineOptions& options);
 
 } // namespace vq

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/base/LogText.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/IMEDispatcher.h"
 #include "engine/platform/desktop/HeadlessView.h"
@@ -59,7 +60,7 @@ bool FrameLoop::loadInput() {
         return true;
     }
     for (const std::string& error : errors) {
-        std::fprintf(stderr, "velquor: %s: %s\n", _config.inputFile.c_str(), error.c_str());
+        std::fprintf(stderr, "velquor: %s: %s\n", printableText(_config.inputFile).c_str(), error.c_str());
     }
     return false;
 }
@@ -134,8 +135,12 @@ int FrameLoop::run() {
     }
 
     _app.initGLContextAttrs();
+    const unsigned long errorsBefore = errorLineCount();
     if (!_app.applicationDidFinishLaunching()) {
-        std::fprintf(stderr, "velquor: the game could not start\n");
+        // A launch that said why it failed needs no second line.
+        if (errorLineCount() == errorsBefore) {
+            std::fprintf(stderr, "velquor: the game could not start\n");
+        }
         return 1;
     }
     if (!prepareView()) {
@@ -151,7 +156,8 @@ bool FrameLoop::reachedLimit(int frame) const { return _config.maxFrames > 0 && 
 void FrameLoop::playInput(int frame) {
     for (const InputEvent& event : _input.eventsForFrame(frame)) {
         if (!InputRouter::play(event)) {
-            log("input line %d: no text field has the focus; '%s' was not typed", event.line, event.text.c_str());
+            log("input line %d: no text field has the focus; '%s' was not typed", event.line,
+                printableText(event.text).c_str());
         }
     }
 }
@@ -164,7 +170,7 @@ void FrameLoop::writeScreenshots(int frame) {
         Image pixels;
         if (!_renderer->readPixels(pixels) || !saveImage(pixels, file)) {
             std::fprintf(stderr, "velquor: the screenshot of frame %d could not be written to %s\n", frame,
-                         file.c_str());
+                         printableText(file).c_str());
             _screenshotFailed = true;
         }
     }
@@ -180,7 +186,7 @@ void FrameLoop::requestScreenshots(int frame) {
         _renderer->requestCapture([this, frame, path = file](bool ok, Image& pixels) {
             if (!ok || !saveImage(pixels, path)) {
                 std::fprintf(stderr, "velquor: the screenshot of frame %d could not be written to %s\n", frame,
-                             path.c_str());
+                             printableText(path).c_str());
                 _screenshotFailed = true;
             }
         });

@@ -1,16 +1,22 @@
 #include "engine/platform/desktop/InputScript.h"
 
+#include "engine/base/LogText.h"
 #include "engine/base/StringUtils.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace vq {
 
 namespace {
+
+// Far above any scripted play-through; a larger file is a mistake (or a
+// device that never ends) and is not read into memory.
+constexpr uintmax_t kMaxInputFileBytes = 4u << 20;
 
 bool parseFrame(const std::string& word, int& out) {
     const char* end = word.data() + word.size();
@@ -56,7 +62,7 @@ bool InputScript::parse(const std::string& contents, std::vector<std::string>& e
             continue;
         }
         auto bad = [&](const std::string& why) {
-            errors.push_back("line " + std::to_string(number) + ": " + why + ": " + line);
+            errors.push_back("line " + std::to_string(number) + ": " + why + ": " + printableText(line));
         };
 
         // The text command keeps its string as written, so it is cut off
@@ -92,7 +98,7 @@ bool InputScript::parse(const std::string& contents, std::vector<std::string>& e
             } else if (head[2] == "return") {
                 event.type = InputEvent::Type::KEY_RETURN;
             } else {
-                bad("unknown key '" + head[2] + "' (back, backspace or return)");
+                bad("unknown key '" + printableText(head[2], 40) + "' (back, backspace or return)");
                 continue;
             }
         } else if (command == "background" || command == "foreground") {
@@ -118,7 +124,7 @@ bool InputScript::parse(const std::string& contents, std::vector<std::string>& e
             event.type = InputEvent::Type::TEXT;
             event.text = std::move(text);
         } else {
-            bad("unknown command '" + command + "'");
+            bad("unknown command '" + printableText(command, 40) + "'");
             continue;
         }
         events.push_back(std::move(event));
@@ -133,10 +139,26 @@ bool InputScript::parse(const std::string& contents, std::vector<std::string>& e
 }
 
 bool InputScript::loadFile(const std::string& path, std::vector<std::string>& errors) {
+    _events.clear();
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (!ec && fs::is_directory(status)) {
+        errors.push_back("the input file " + printableText(path) + " is a folder");
+        return false;
+    }
+    if (!ec && !fs::is_regular_file(status)) {
+        errors.push_back("the input file " + printableText(path) + " is not a plain file");
+        return false;
+    }
+    if (const uintmax_t size = fs::file_size(path, ec); !ec && size > kMaxInputFileBytes) {
+        errors.push_back("the input file " + printableText(path) + " is larger than " +
+                         std::to_string(kMaxInputFileBytes >> 20) + " MB");
+        return false;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        _events.clear();
-        errors.push_back("cannot read the input file " + path);
+        errors.push_back("cannot read the input file " + printableText(path));
         return false;
     }
     std::ostringstream contents;

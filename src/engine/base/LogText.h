@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace vq {
+
+// Text from outside the program (an input file, typed text, an argument)
+// made fit to echo in a log line: control characters and invalid UTF-8
+// bytes are written as escapes (\n, \t, \r, \\, \xNN, \u{NNNN} for C1
+// controls and bidirectional overrides), so nothing reaches the terminal as
+// a command, and a value longer than `maxBytes` is cut at a letter with the
+// number of bytes left out: "abc… (+1234 bytes)".
+std::string printableText(const std::string& text, size_t maxBytes = 160);
+
+} // namespace vq
