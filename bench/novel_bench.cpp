@@ -97,8 +97,8 @@ void BM_NovelBusiestFrame(benchmark::State& state) {
     world.writeScene(990, R"(
         { "Command": "bgeffect_set", "Args": ["snow.plist", "0,500"] },
         { "Command": "charset", "Args": ["2", "1"] },
-        { "Command": "picset", "Args": ["photo", "team_photo.png", "", "-120,260,0.8"] },
-        { "Command": "picset", "Args": ["memo", "memo.png", "", "150,240,0.7"] },
+        { "Command": "picset", "Args": ["photo", "team_photo.png", "", "-120,260,1"] },
+        { "Command": "picset", "Args": ["memo", "memo.png", "", "150,240,1"] },
         { "Command": "talk", "Args": ["[c no=2]", "締め切りまであと三日。今夜のうちに画面の仕上げを終わらせて、明日は朝からテストに回したい。\nみんなで最後まで走りきろう！"] })");
     world.show(990, "");
     // Let the snow fill the screen before timing.

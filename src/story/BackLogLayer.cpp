@@ -1,6 +1,8 @@
 #include "story/BackLogLayer.h"
 
+#include "engine/action/ActionManager.h"
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/event/Event.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerCustom.h"
@@ -31,6 +33,52 @@ void scrollByWheel(vq::ui::ListView* list, float notches) {
     position.y = std::clamp(position.y - notches * BackLogLayer::WHEEL_STEP, std::min(lowest, 0.0f), 0.0f);
     list->setInnerContainerPosition(position);
 }
+
+// Holds the story still while the viewer is up: the actions of the node the
+// viewer is opened on and of everything below it (typing, voices, effects,
+// timed commands) pause when the viewer comes on screen and go on when it
+// leaves, whichever way it is closed. A child of the viewer.
+class StoryPause : public Node {
+public:
+    static StoryPause* create() { return vq::createAutoreleased<StoryPause>(); }
+
+    void onEnter() override {
+        Node::onEnter();
+        Node* viewer = getParent();
+        if (viewer && viewer->getParent()) {
+            pauseTree(viewer->getParent(), viewer);
+        }
+    }
+    void onExit() override {
+        for (const vq::RefPtr<Node>& node : _paused) {
+            node->getActionManager()->resumeTarget(node.get());
+        }
+        _paused.clear();
+        Node::onExit();
+    }
+
+protected:
+    StoryPause() = default;
+    template <typename T, typename... Args> friend T* vq::createAutoreleased(Args&&... args);
+
+private:
+    void pauseTree(Node* node, Node* viewer) {
+        if (node == viewer) {
+            return;
+        }
+        // Only what runs now; what was held already (a node off the stage) stays as it was.
+        vq::ActionManager* actions = node->getActionManager();
+        if (node->getNumberOfRunningActions() > 0 && !actions->isTargetPaused(node)) {
+            actions->pauseTarget(node);
+            _paused.emplace_back(node);
+        }
+        for (Node* child : node->getChildren()) {
+            pauseTree(child, viewer);
+        }
+    }
+
+    std::vector<vq::RefPtr<Node>> _paused;
+};
 
 } // namespace
 
@@ -63,6 +111,12 @@ Node* BackLogLayer::createItem(const std::string& name, const std::string& messa
         textMessage->setString(message);
         // A short message gives its row back the room it does not use; a long one takes more.
         grown = textMessage->getAutoRenderSize().height - designed.height;
+        // A picked choice has no name: its line moves up into the name's place.
+        if (name.empty() && textName) {
+            const float lift = textName->getPositionY() - textMessage->getPositionY();
+            textMessage->setPositionY(textMessage->getPositionY() + lift);
+            grown -= lift;
+        }
     }
     const Size size = item->getContentSize();
     item->setContentSize(Size(size.width, size.height + grown));
@@ -92,6 +146,7 @@ Node* BackLogLayer::open(Node* parent, const std::vector<std::string>& entries, 
     }
     layer->setPosition(design.width / 2, design.height / 2);
     parent->addChild(layer, Z_ORDER);
+    layer->addChild(StoryPause::create());
 
     Node* frame = vq::ui::seekNodeByName(layer, "PanelFrame");
     auto* list = frame ? vq::ui::seekByName<vq::ui::ListView>(frame, "ListViewLog") : nullptr;

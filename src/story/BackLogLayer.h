@@ -12,6 +12,8 @@ class Node;
 // (a picked choice has an empty name); the name shows in 【】 and a long
 // message grows its row. The close button, the back key (through the novel
 // scene) and nothing else close it; the mouse wheel scrolls it on the desktop.
+// While it is open the story below holds still: a message stops typing, timed
+// effects and commands wait, and all of it goes on when the viewer closes.
 //
 // The viewer is the tree of LAYOUT_FILE, its root named LAYER_NAME, added on
 // top of the parent the caller gives.

@@ -58,12 +58,11 @@ bool NovelScene::init() {
     addChild(root);
     setMainNode(root);
     findLayoutNodes();
+    fitLayoutToScreen();
 
     loadFromSaveObject();
     SceneData* script = SceneData::create(getSceneNo());
-    if (!script) {
-        vq::log("NovelScene: scene %d cannot be read; the scene stays empty", getSceneNo());
-    }
+    _isScriptMissing = script == nullptr;
     setInitialBackground(script ? script->getInitBg() : std::string());
     if (vq::Sprite* cover = getLoadingSprite()) {
         cover->setColor(getLoadingColor());
@@ -142,6 +141,39 @@ void NovelScene::findLayoutNodes() {
     _nodes.buttonLog = findWidget("ButtonLog");
     _nodes.buttonChapter = findWidget("ButtonChapter");
     _nodes.buttonHide = findWidget("ButtonHide");
+}
+
+void NovelScene::fitLayoutToScreen() {
+    // The layout is drawn for the tall screen. On another shape the stage
+    // panels take the whole screen, the message window stays centred at the
+    // bottom and the header and menu keep to the top.
+    const vq::Size design = vq::Director::getInstance()->getWinSize();
+    const vq::Size drawn = getMainNode()->getContentSize();
+    if (drawn.width <= 0 || drawn.height <= 0 || (design.width == drawn.width && design.height == drawn.height)) {
+        return;
+    }
+    const float dx = (design.width - drawn.width) / 2;
+    const float dy = design.height - drawn.height;
+    getMainNode()->setContentSize(design);
+    for (vq::Node* panel : {_nodes.panelMain, _nodes.panelBg, _nodes.panelCharacter, _nodes.panelPicture,
+                            _nodes.panelFadeScreen, _nodes.panelEffectScreen, _nodes.panelFlashScreen,
+                            _nodes.panelCenter, _nodes.panelLoading}) {
+        if (panel) {
+            panel->setContentSize(design);
+        }
+    }
+    auto shift = [](vq::Node* node, float x, float y) {
+        if (node) {
+            node->setPosition(node->getPositionX() + x, node->getPositionY() + y);
+        }
+    };
+    shift(_nodes.panelMessage, dx, 0);
+    shift(_nodes.panelMenu, 2 * dx, dy);
+    if (vq::Node* header = _nodes.panelHeader) {
+        header->setContentSize(vq::Size(design.width, header->getContentSize().height));
+        shift(header, 0, dy);
+        shift(vq::ui::seekNodeByName(header, "TextPart"), 2 * dx, 0);
+    }
 }
 
 void NovelScene::loadFromSaveObject() {
@@ -261,6 +293,17 @@ void NovelScene::onEnterTransitionDidFinish() {
 }
 
 void NovelScene::startScene() {
+    if (_isStarted) {
+        return;
+    }
+    _isStarted = true;
+    if (_isScriptMissing) {
+        // Nothing to play: the player goes back to choosing a part rather than
+        // facing an empty screen.
+        vq::log("NovelScene: scene %d cannot be read; back to the chapter select", getSceneNo());
+        changeToNextScene(1, kCoverLiftTime, 0, 0);
+        return;
+    }
     AnalyticsHelper::sendAnalyticsScreen(getMainNode()->getName());
     if (!getIsLoadSkip()) {
         if (vq::Sprite* cover = getLoadingSprite()) {

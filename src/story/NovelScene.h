@@ -222,7 +222,10 @@ private:
         vq::ui::Widget* buttonChapter = nullptr;
         vq::ui::Widget* buttonHide = nullptr;
     };
+    // The main-thread part of asyncLoadScenes: buttons, taps, the indicator, sounds.
+    void wireScene();
     void findLayoutNodes();
+    void fitLayoutToScreen();
     vq::Sprite* findOrMakeCover(vq::Node* panel, const std::string& name, const char* panelName);
     void setMessageWindowVisible(bool visible);
     void setWidgetEnabled(vq::ui::Widget* widget, bool enable);
@@ -329,4 +332,6 @@ private:
     bool _isRunningEvents = false;
     bool _hasPendingEvent = false;
     bool _isPrepared = false;
+    bool _isStarted = false;
+    bool _isScriptMissing = false;
 };

@@ -16,6 +16,7 @@
 #include "foundation/GameSettings.h"
 #include "services/AnalyticsHelper.h"
 #include "services/AudioManager.h"
+#include "scenes/ScenePreparation.h"
 #include "story/CommandMap.h"
 
 namespace {
@@ -25,6 +26,14 @@ constexpr uint8_t kDimmedOpacity = 128;
 } // namespace
 
 void NovelScene::asyncLoadScenes() {
+    // The loading scene calls this on its preparation thread: only the sprite
+    // sheet is read here; nodes, listeners, actions and sounds belong to the
+    // main thread and are wired there, before the loading scene moves on.
+    preloadSprite();
+    ScenePreparation::onMainThread([this] { wireScene(); });
+}
+
+void NovelScene::wireScene() {
     setMessageWindowVisible(false);
     if (vq::Sprite* cover = getLoadingSprite()) {
         cover->setColor(getLoadingColor());
@@ -111,7 +120,6 @@ void NovelScene::asyncLoadScenes() {
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
 
     preloadSound();
-    preloadSprite();
 }
 
 void NovelScene::preloadSound() {

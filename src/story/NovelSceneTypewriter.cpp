@@ -39,8 +39,8 @@ constexpr float LETTER_FADE_TIME = 0.05f;
 constexpr float NEXT_OFFSET_X = 27;
 constexpr float NEXT_OFFSET_Y = 6;
 
-// A real option as strtod reads it.
-float readTime(const ScriptCommand::OptionMap& options, const char* key, float fallback) {
+// A real option (a time, a size) as strtod reads it.
+float readReal(const ScriptCommand::OptionMap& options, const char* key, float fallback) {
     const auto it = options.find(key);
     if (it == options.end()) {
         return fallback;
@@ -58,7 +58,7 @@ void applyLetterStyle(const ScriptCommand::OptionMap& options, vq::Color3B* colo
         *color = vq::Color3B(c.r, c.g, c.b);
     }
     if (options.count("scale") != 0) {
-        *scale = readTime(options, "scale", *scale);
+        *scale = readReal(options, "scale", *scale);
     }
 }
 
@@ -104,6 +104,10 @@ void NovelScene::setEscapementEffect(float speed, const std::string& voice) {
 
     if (getTextProcess() == TEXT_FINISH_NOW) {
         label->stopAllActions();
+    }
+    // A tap-wait point past the end (the label changed under it) would never be reached.
+    if (getTextProcess() == TEXT_RESUME && getTapWaitPos() > length) {
+        setTapWaitPos(length);
     }
     // The commands are read from the index as it stands now; nothing else may parse a text meanwhile.
     const ScriptManager::CommandIndex& index = scripts->getCommandIndex();
@@ -191,7 +195,7 @@ void NovelScene::setEscapementEffect(float speed, const std::string& voice) {
                 if (anySkip || stopped) {
                     continue;
                 }
-                abortTime = readTime(options, "time", abortTime);
+                abortTime = readReal(options, "time", abortTime);
                 const float delay = abortTime;
                 letterActions.emplace_back(vq::Sequence::create(vq::CallFunc::create([this] {
                                                                     setTextProcess(TEXT_ABORTED);
@@ -206,7 +210,7 @@ void NovelScene::setEscapementEffect(float speed, const std::string& voice) {
                 if (anySkip || speed == 0 || options.count("time") == 0) {
                     continue;
                 }
-                const float time = readTime(options, "time", 0);
+                const float time = readReal(options, "time", 0);
                 waitSum += time;
                 // Taps are off for the pause itself, which ends when this letter starts.
                 labelSequences.emplace_back(vq::Sequence::create(

@@ -94,6 +94,15 @@ TEST_F(BackLogViewerTest, ListsEachEntryAsNameAndMessageSplitAtTheFirstColon) {
         EXPECT_EQ(rowText(i, "TextName"), rows[i].name);
         EXPECT_EQ(rowText(i, "TextMessage"), rows[i].message);
     }
+    // A row without a name is as much lower as the name line takes, and its message stays inside it.
+    vq::ui::Widget* named = list()->getItem(0);
+    vq::ui::Widget* choice = list()->getItem(2);
+    EXPECT_LT(choice->getContentSize().height, named->getContentSize().height - 20);
+    auto* message = vq::ui::seekByName<vq::ui::Text>(choice, "TextMessage");
+    const float top =
+        choice->convertToNodeSpace(message->convertToWorldSpace(Vec2(0, message->getContentSize().height))).y;
+    EXPECT_LE(top, choice->getContentSize().height);
+    EXPECT_GE(top - message->getAutoRenderSize().height, 0);
     EXPECT_EQ(log.count("not found"), 0) << (log.lines().empty() ? "" : log.lines().front());
 }
 

@@ -95,6 +95,41 @@ TEST_F(BacklogTest, TheHistoryButtonShowsTheTalkAndTheBackKeyClosesOnlyTheViewer
     EXPECT_EQ(shownText(), "次のメッセージ");
 }
 
+// Reading the history misses nothing: typing, voices and a timed end hold
+// still while the viewer is open, and go on when it closes, by either way.
+TEST_F(BacklogTest, TheStoryHoldsStillWhileTheHistoryIsOpen) {
+    start({{"talkwin", {"true", "0", "0", "false"}},
+           {"talk", {"", "あいうえおかきくけこ[abort time=0.2]", "boy01", "0.05"}},
+           {"talk", {"", "次のメッセージ", "-", "0"}}});
+    frames(12);
+    ASSERT_EQ(novel->getTextProcess(), NovelScene::TEXT_TYPING);
+    novel->onTouchButtonLog(nullptr, vq::ui::TouchEventType::ENDED);
+    frames(1);
+    ASSERT_NE(viewer(), nullptr);
+    const int voices = played("boy01");
+    const int shownLetters = novel->getViewAcharCount();
+    frames(200);
+    EXPECT_EQ(novel->getViewAcharCount(), shownLetters);
+    EXPECT_EQ(played("boy01"), voices);
+    EXPECT_EQ(novel->getTextProcess(), NovelScene::TEXT_TYPING);
+
+    tapOn(vq::ui::seekNodeByName(viewer(), "ButtonClose"));
+    ASSERT_EQ(viewer(), nullptr);
+    frames(45); // the rest types on and the abort begins
+    EXPECT_GT(novel->getViewAcharCount(), shownLetters);
+    EXPECT_EQ(novel->getTextProcess(), NovelScene::TEXT_ABORTED);
+
+    // Opened during the timed end and closed with the back key: the story waits for it.
+    novel->onTouchButtonLog(nullptr, vq::ui::TouchEventType::ENDED);
+    frames(100);
+    EXPECT_EQ(novel->getTextProcess(), NovelScene::TEXT_ABORTED);
+    EXPECT_NE(shownText(), "次のメッセージ");
+    backKey();
+    ASSERT_EQ(viewer(), nullptr);
+    frames(30);
+    EXPECT_EQ(shownText(), "次のメッセージ");
+}
+
 TEST_F(BacklogTest, APickedChoiceShowsWithoutAName) {
     start({{"wait", {"10"}}});
     novel->addBacklog(": ＞ 会議室へ行く");

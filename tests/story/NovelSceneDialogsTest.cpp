@@ -147,3 +147,20 @@ TEST_F(NovelSceneDialogsTest, EndHandsOverToTheLoadingSceneWithItsNextScene) {
 }
 
 } // namespace
+
+namespace {
+
+class NovelSceneMissingScriptTest : public storytest::NovelSceneTest {};
+
+TEST_F(NovelSceneMissingScriptTest, ASceneWithoutItsScriptGoesBackToTheChapterSelect) {
+    root.write("scenes/scene1007.json", "{ \"SceneNo\": 1007, \"Events\": [ ");
+    files->purgeCachedEntries();
+    start(1007);
+    EXPECT_TRUE(log.contains("JSON解析エラー"));
+    run(1.5f);
+    LoadingScene* loading = LoadingScene::findLayer(vq::Director::getInstance()->getRunningScene());
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->getNextSceneType(), LoadingScene::NEXT_CHAPTER);
+}
+
+} // namespace

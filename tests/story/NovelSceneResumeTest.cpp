@@ -143,3 +143,37 @@ TEST_F(NovelSceneLostPointTest, ASavedPointTheScriptLacksPlaysTheSceneFromItsBeg
 }
 
 } // namespace
+
+namespace {
+
+class NovelSceneSavingMarkTest : public storytest::NovelSceneTest {};
+
+TEST_F(NovelSceneSavingMarkTest, ASavePointShowsTheSavingMarkThenItsCompletionAndClearsIt) {
+    writeScene(975, {{"save", {"here"}}, {"talk", {"", "saved"}}});
+    NovelScene* novel = start(975);
+    vq::Node* root = novel->getMainNode();
+    auto* text = dynamic_cast<vq::Label*>(root->getChildByName("SavingText"));
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(root->getChildByName("SavingCircle"), nullptr);
+    EXPECT_EQ(text->getString(), "セーブ中…");
+    EXPECT_EQ(novel->getEventNum(), 1); // the story does not wait for the mark
+    run(0.6f);
+    EXPECT_EQ(text->getString(), "セーブ完了");
+    run(1.5f);
+    EXPECT_EQ(root->getChildByName("SavingCircle"), nullptr);
+    EXPECT_EQ(root->getChildByName("SavingText"), nullptr);
+}
+
+TEST_F(NovelSceneSavingMarkTest, TheLoadingMarkStaysUntilTheReplayEndsAndThenGoes) {
+    writeScene(976, {{"talk", {"", "before"}}, {"save", {"here"}}, {"talk", {"", "after"}}});
+    NovelScene* novel = start(976, "here");
+    vq::Node* root = novel->getMainNode();
+    ASSERT_NE(root->getChildByName("LoadingCircle"), nullptr);
+    EXPECT_EQ(root->getChildByName("LoadingCircle")->getPositionX(), 640 - 70);
+    run(1.2f);
+    EXPECT_EQ(root->getChildByName("LoadingCircle"), nullptr);
+    EXPECT_EQ(root->getChildByName("LoadingText"), nullptr);
+    EXPECT_EQ(novel->getEventNum(), 2);
+}
+
+} // namespace

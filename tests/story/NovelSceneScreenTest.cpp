@@ -12,6 +12,7 @@
 #include "scenes/TitleScene.h"
 
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -265,6 +266,28 @@ TEST_F(NovelSceneScreenTest, GoingToTheBackgroundSavesTheStoryStatus) {
     saveNovelSceneStatus(novel);
     EXPECT_EQ(slot()->getEndSceneType(), SaveData::SCENE_NOVEL_SECOND);
     EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+} // namespace
+
+namespace {
+
+// The loading scene prepares the story on its own thread; the nodes, taps and
+// sounds are wired on the main thread, where the next frame finds them.
+TEST_F(NovelSceneScreenTest, PreparedOnAnotherThreadTheSceneIsWiredOnTheMainOne) {
+    writeScene(989, {{"talk", {"", "ready"}}});
+    slot()->setPlayingNovelSceneNo(989);
+    vq::RefPtr<vq::Scene> scene(NovelScene::createScene());
+    auto* novel = scene->getChildByName<NovelScene>(NovelScene::LAYER_NAME);
+    std::thread preparation([novel] { novel->asyncLoadScenes(); });
+    preparation.join();
+    EXPECT_EQ(novel->getNextSprite(), nullptr); // nothing of the main thread's was touched
+    vq::Director::getInstance()->runWithScene(scene.get());
+    frame();
+    EXPECT_NE(novel->getNextSprite(), nullptr);
+    untilShown(novel);
+    tap();
+    EXPECT_EQ(novel->getEventNum(), 1);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "NovelSceneTestSupport.h"
 
+#include "engine/platform/desktop/HeadlessView.h"
 #include "engine/render/Image.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/ui/Menu.h"
@@ -99,6 +100,53 @@ TEST_F(TourScreenshotTest, BothToursPlayToTheirEndWithEveryAssetInPlace) {
         EXPECT_EQ(line.find("not found"), std::string::npos) << line;
         EXPECT_EQ(line.find("cannot"), std::string::npos) << line;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The 4:3 screen: the stage fills it, the window stays at the bottom and the
+// header and menu at the top.
+class SquarerScreenTest : public storytest::NovelSceneTest {
+protected:
+    void SetUp() override {
+        NovelSceneTest::SetUp();
+        view = vq::HeadlessView::create("story", vq::Size(768, 1024));
+        view->setFrameSize(768, 1024);
+        view->setDesignResolutionSize(768, 1024, vq::ResolutionPolicy::SHOW_ALL);
+        vq::Director::getInstance()->setView(view.get());
+        files->setSearchResolutionsOrder({"images/4-3"});
+        files->setSearchPaths({VELQUOR_ASSETS_DIR "/", VELQUOR_ASSETS_DIR "/images/4-3/", VELQUOR_ASSETS_DIR "/images/"});
+        renderer = vq::SdlRenderer::createOffscreen(768, 1024, view.get());
+        ASSERT_NE(renderer, nullptr);
+        vq::Director::getInstance()->setRenderer(renderer.get());
+    }
+    void TearDown() override {
+        vq::Director::getInstance()->setRenderer(nullptr);
+        NovelSceneTest::TearDown();
+        renderer.reset();
+    }
+    vq::RefPtr<vq::View> view;
+    std::unique_ptr<vq::SdlRenderer> renderer;
+};
+
+TEST_F(SquarerScreenTest, TheStoryScreenFitsTheSquarerScreen) {
+    NovelScene* novel = start(901);
+    run(3.0f);
+    vq::Image image;
+    ASSERT_TRUE(renderer->readPixels(image));
+    std::filesystem::create_directories(VELQUOR_BINARY_DIR "/story-shots");
+    ASSERT_TRUE(image.saveToFile(VELQUOR_BINARY_DIR "/story-shots/tour901_4x3.png"));
+    auto topLeft = [novel](const char* name) {
+        vq::Node* panel = node(novel, name);
+        return panel->convertToWorldSpace(vq::Vec2(0, panel->getContentSize().height));
+    };
+    EXPECT_EQ(topLeft("PanelHeader").y, 1024);
+    EXPECT_EQ(topLeft("PanelHeader").x, 0);
+    EXPECT_LE(topLeft("PanelMenu").y, 1024);
+    EXPECT_EQ(node(novel, "PanelMessage")->convertToWorldSpace(vq::Vec2::ZERO).x, 64);
+    EXPECT_EQ(node(novel, "PanelBg")->getContentSize(), vq::Size(768, 1024));
 }
 
 } // namespace

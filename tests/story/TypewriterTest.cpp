@@ -357,4 +357,15 @@ TEST_F(TypewriterTest, TheIndicatorShowsAfterTheLastShownLetterOnlyWhenATapIsAwa
     EXPECT_GT(worldOf(next).x, worldOf(label()->getLetter(5)).x);
 }
 
+TEST_F(TypewriterTest, AResumeWithATapWaitPointPastTheEndStillCompletes) {
+    talk("あいう");
+    frames(30);
+    ASSERT_EQ(novel->getTextProcess(), NovelScene::TEXT_DONE);
+    novel->setTapWaitPos(40);
+    novel->setTextProcess(NovelScene::TEXT_RESUME);
+    novel->setEscapementEffect(0.05f, "");
+    frames(10);
+    EXPECT_EQ(novel->getTextProcess(), NovelScene::TEXT_DONE);
+}
+
 } // namespace

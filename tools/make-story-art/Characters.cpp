@@ -13,6 +13,8 @@ struct Look {
 };
 
 constexpr float kW = 420, kH = 860;
+// The figure's hair begins below this row of the drawing.
+constexpr float kTopMargin = 120;
 const Rgba kSkin = hex(0xf8dcc8), kSkinShade = hex(0xe8bfa6), kLine = hex(0x3a2a38);
 
 void drawFigure(Canvas& c, const Look& look, bool lively) {
@@ -126,7 +128,13 @@ bool makeCharacters(const std::filesystem::path& assets) {
     for (const Figure& f : figures) {
         Canvas c(static_cast<int>(kW), static_cast<int>(kH));
         drawFigure(c, *f.look, f.lively);
-        if (!c.save(assets / "images/characters" / f.file)) {
+        // Only the rows the figure covers are kept: clear rows still cost the
+        // renderer a blend every frame.
+        Canvas cropped(static_cast<int>(kW), static_cast<int>(kH - kTopMargin));
+        SDL_Rect from{0, static_cast<int>(kTopMargin), static_cast<int>(kW), static_cast<int>(kH - kTopMargin)};
+        SDL_SetSurfaceBlendMode(c.surface(), SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(c.surface(), &from, cropped.surface(), nullptr);
+        if (!cropped.save(assets / "images/characters" / f.file)) {
             return false;
         }
     }

@@ -105,8 +105,9 @@ std::string creditPanel(int no, const Credit& credit, bool last) {
     return buffer;
 }
 
-// A figure on stage with a slow breath: the body stretches a little upward
-// from its feet and back, every two seconds.
+// A figure on stage with a slow breath: the body rises a few points and
+// settles again every two seconds. (A rise rather than a stretch: the picture
+// is then drawn unscaled, which costs the software renderer far less.)
 std::string characterLayout(int no, int pose) {
     char buffer[1024];
     std::snprintf(buffer, sizeof buffer, R"({
@@ -114,7 +115,7 @@ std::string characterLayout(int no, int pose) {
   "version": 1,
   "comment": "A character on stage with its breathing timeline. Made by tools/make-story-art.",
   "root": {
-    "type": "Node", "name": "Char%02d_%02d", "size": [420, 860],
+    "type": "Node", "name": "Char%02d_%02d", "size": [420, 740],
     "children": [
       { "type": "Sprite", "name": "SpriteBody", "image": "characters/char%02d/char%02d_%02d.png",
         "anchor": [0.5, 0], "position": [210, 0] }
@@ -123,10 +124,10 @@ std::string characterLayout(int no, int pose) {
   "timeline": {
     "duration": 120,
     "tracks": [
-      { "node": "SpriteBody", "property": "scale",
-        "keys": [ { "frame": 0, "value": [1, 1], "ease": "sineInOut" },
-                  { "frame": 60, "value": [1.006, 1.014], "ease": "sineInOut" },
-                  { "frame": 120, "value": [1, 1] } ] }
+      { "node": "SpriteBody", "property": "position",
+        "keys": [ { "frame": 0, "value": [210, 0], "ease": "sineInOut" },
+                  { "frame": 60, "value": [210, 4], "ease": "sineInOut" },
+                  { "frame": 120, "value": [210, 0] } ] }
     ]
   }
 }

@@ -77,9 +77,7 @@ bool SdlEventHandler::handle(const SDL_Event& event) {
     case SDL_MOUSEWHEEL: {
         // Under natural scrolling the system flips the values; undo that so notches follow the wheel.
         const float notches = event.wheel.preciseY * (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
-        int x = 0, y = 0;
-        SDL_GetMouseState(&x, &y);
-        InputRouter::scroll(_view->convertWindowPointToDesign(x, y), notches);
+        InputRouter::scroll(_view->convertWindowPointToDesign(event.wheel.mouseX, event.wheel.mouseY), notches);
         break;
     }
     case SDL_KEYDOWN:
