@@ -144,6 +144,10 @@ public:
         }
     }
     static void frame() { vq::Director::getInstance()->mainLoop(1.0f / 60); }
+    static GameScene* game() {
+        vq::Scene* running = vq::Director::getInstance()->getRunningScene();
+        return running ? running->getChildByName<GameScene>(GameScene::LAYER_NAME) : nullptr;
+    }
 
 private:
     vq::AutoreleasePool::Scope _pool;
@@ -163,5 +167,25 @@ void BM_DevelopmentScreenFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DevelopmentScreenFrame)->Unit(benchmark::kMillisecond);
+
+long long g_benchNow = 1'800'000'000;
+long long benchClock() { return g_benchNow; }
+
+// The scene's whole catch-up after thirty days away: the long step with its
+// effects, every panel refreshed, and the save it ends with.
+void BM_CatchUpThirtyDaysOnScreen(benchmark::State& state) {
+    GameScene::_nowTime = &benchClock;
+    Screen screen;
+    GameScene* game = Screen::game();
+    SaveData* slot = SaveManager::getInstance()->getSaveData();
+    for (auto _ : state) {
+        state.PauseTiming();
+        screen.keepBusy();
+        slot->setEndTime(static_cast<int>(g_benchNow - 30LL * 24 * 3600));
+        state.ResumeTiming();
+        game->renewStatusFromTime();
+    }
+}
+BENCHMARK(BM_CatchUpThirtyDaysOnScreen)->Unit(benchmark::kMillisecond);
 
 } // namespace

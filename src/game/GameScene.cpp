@@ -9,6 +9,7 @@
 #include "engine/event/EventListenerTouch.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -21,7 +22,9 @@
 #include "persistence/SaveManager.h"
 #include "services/AnalyticsHelper.h"
 #include "services/AudioManager.h"
+#include "ui/DialogManager.h"
 
+#include <algorithm>
 #include <ctime>
 
 using vq::ui::TouchEventType;
@@ -54,6 +57,17 @@ bool GameScene::init() {
         // Logged by the loader; an empty scene still lets the player leave
         // through the back key's dialogs and keeps the saves untouched.
         root = vq::Node::create();
+    }
+    // The layout is drawn for the tall screen; on another design shape it is
+    // scaled to fit whole and centred, so no part of the game is cut off.
+    const vq::Size design = vq::Director::getInstance()->getWinSize();
+    const vq::Size layoutSize = root->getContentSize();
+    if (layoutSize.width > 0 && layoutSize.height > 0 && !(design == layoutSize)) {
+        const float scale = std::min(design.width / layoutSize.width, design.height / layoutSize.height);
+        root->setScale(scale);
+        root->setPosition((design.width - layoutSize.width * scale) / 2, (design.height - layoutSize.height * scale) / 2);
+        // The bands beside it take the room's wall colour instead of black.
+        addChild(vq::LayerColor::create(vq::Color4B(0x1a, 0x1d, 0x3a, 255)), -1);
     }
     addChild(root);
     setMainNode(root);
@@ -161,16 +175,16 @@ void GameScene::asyncLoadScenes() {
         GameManager* gm = GameManager::getInstance();
         gm->openShareDialog("第" + std::to_string(gm->getChapterNo()) + "章 ゲーム開発中！！");
     });
-    wireButton(menu, "ButtonAwards", [](vq::Ref*, TouchEventType type) {
+    wireButton(menu, "ButtonAwards", [this](vq::Ref*, TouchEventType type) {
         if (type == TouchEventType::ENDED) {
             AudioManager::getInstance()->playSe("ui_ok", false);
-            vq::log("GameScene: the award list opens with the dialog manager (not on this build yet).");
+            DialogManager::getInstance()->createAwardDialog(this, DialogManager::DIALOG_THEME_0);
         }
     });
-    wireButton(menu, "ButtonHelp", [](vq::Ref*, TouchEventType type) {
+    wireButton(menu, "ButtonHelp", [this](vq::Ref*, TouchEventType type) {
         if (type == TouchEventType::ENDED) {
             AudioManager::getInstance()->playSe("ui_ok", false);
-            vq::log("GameScene: the help opens with the dialog manager (not on this build yet).");
+            DialogManager::getInstance()->createHelpDialog(this, DialogManager::DIALOG_THEME_0);
         }
     });
     wireButton(menu, "ButtonChapter",
@@ -274,7 +288,7 @@ void GameScene::onKeyReleased(vq::KeyCode keyCode, vq::Event* /*event*/) {
 
 void GameScene::onKeyPressed(vq::KeyCode keyCode, vq::Event* /*event*/) {
     // Keys type only while the game itself takes input.
-    if (!_isUpdating || _isTutorial) {
+    if (!_isUpdating || _isTutorial || _isCleared) {
         return;
     }
     const int code = static_cast<int>(keyCode);

@@ -171,8 +171,8 @@ private:
     void closeOpenDialog();
     void disableDialogButtons();
     void closeNonConfirmDialog();
-    // Every change of the big scene goes through here.
-    static void changeScene(NextSceneType type, float fadeTime);
+    // Every change of the big scene goes through here (saved flag on, info type 0).
+    static void changeScene(NextSceneType type, int adType, float fadeTime);
 
     vq::Color3B _normalGageColor{255, 127, 0};
     vq::Color3B _topGageColor{255, 123, 172};

@@ -1,32 +1,46 @@
-// The message boxes of the development part.
-//
-// Stand-in until the dialog manager is on this branch: no box is shown.
-// A confirmation is taken as given and an OK box as read, each with a log
-// line carrying its text, so every flow behind them runs as it will with
-// the real boxes.
+// The message boxes of the development part, opened on this layer.
 #include "game/GameScene.h"
 
-#include "engine/base/Log.h"
 #include "services/AudioManager.h"
+#include "ui/DialogManager.h"
 
-void GameScene::openConfirmDialog(const std::string& text, const vq::Size& /*size*/, std::function<void()> onOK) {
-    vq::log("GameScene: stand-in: no dialog manager yet; confirming \"%s\".", text.c_str());
-    if (onOK) {
-        onOK();
-    }
+using vq::ui::TouchEventType;
+
+void GameScene::openConfirmDialog(const std::string& text, const vq::Size& size, std::function<void()> onOK) {
+    // Cancel closes the box by itself; OK leaves closing to the caller, for
+    // some flows keep the box open while they wait.
+    DialogManager::getInstance()->createConfirmDialog(
+        this, text,
+        [onOK = std::move(onOK)](vq::Ref*, TouchEventType type) {
+            if (type == TouchEventType::ENDED && onOK) {
+                onOK();
+            }
+        },
+        DialogManager::DIALOG_THEME_0, size);
 }
 
-void GameScene::openOKDialog(const std::string& /*image*/, const std::string& text, const vq::Size& /*size*/,
+void GameScene::openOKDialog(const std::string& image, const std::string& text, const vq::Size& size,
                              std::function<void()> onOK) {
-    vq::log("GameScene: stand-in: no dialog manager yet; message \"%s\".", text.c_str());
-    AudioManager::getInstance()->playSe("ui_ok", false);
-    if (onOK) {
-        onOK();
-    }
+    DialogManager::getInstance()->createOKDialog(
+        this, image, text,
+        [this, onOK = std::move(onOK)](vq::Ref*, TouchEventType type) {
+            if (type != TouchEventType::ENDED) {
+                return;
+            }
+            AudioManager::getInstance()->playSe("ui_ok", false);
+            DialogManager::getInstance()->closeDialog(this);
+            if (onOK) {
+                onOK();
+            }
+        },
+        DialogManager::DIALOG_THEME_0, size);
 }
 
-void GameScene::closeOpenDialog() {}
+void GameScene::closeOpenDialog() { DialogManager::getInstance()->closeDialog(this); }
 
-void GameScene::disableDialogButtons() {}
+void GameScene::disableDialogButtons() {
+    DialogManager::getInstance()->setEnableButton(this, "ButtonOK", false);
+    DialogManager::getInstance()->setEnableButton(this, "ButtonCancel", false);
+}
 
-void GameScene::closeNonConfirmDialog() {}
+void GameScene::closeNonConfirmDialog() { DialogManager::getInstance()->closeNonConfirmDialog(this); }

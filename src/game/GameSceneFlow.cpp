@@ -148,7 +148,7 @@ void GameScene::saveGameStatus(bool withEndTime, bool commonOnly) {
 }
 
 void GameScene::onTouchButtonChapter(vq::Ref* /*sender*/, TouchEventType type) {
-    if (type != TouchEventType::ENDED) {
+    if (type != TouchEventType::ENDED || _isCleared) {
         return;
     }
     AudioManager::getInstance()->playSe("ui_ok", false);
@@ -160,7 +160,7 @@ void GameScene::leaveForChapterSelect() {
     AudioManager::getInstance()->playSe("ui_ok", false);
     AudioManager::getInstance()->stopBgm(0, false);
     saveGameStatus(false, false);
-    changeScene(NEXT_CHAPTER, 1.5f);
+    changeScene(NEXT_CHAPTER, 1, 1.5f);
 }
 
 void GameScene::onTouchButtonNext(vq::Ref* /*sender*/, TouchEventType type) {
@@ -184,7 +184,8 @@ void GameScene::startClearSequence() {
     vq::Node* clear = vq::ui::LayoutLoader::createNode(CLEAR_LAYOUT_FILE);
     vq::Node* effect = nullptr;
     if (clear) {
-        const vq::Size design = vq::Director::getInstance()->getWinSize();
+        // Centred on the screen drawn by the main node (its own space).
+        const vq::Size design = _mainNode->getContentSize();
         clear->setAnchorPoint(vq::Vec2::ANCHOR_MIDDLE);
         clear->setIgnoreAnchorPointForPosition(false);
         clear->setPosition(design.width * 0.5f, design.height * 0.5f);
@@ -197,7 +198,7 @@ void GameScene::startClearSequence() {
     }
     vq::RefPtr<vq::Node> clearNode = clear;
     runAction(vq::Sequence::create(
-        vq::CallFunc::create([this, clearNode] {
+        vq::CallFunc::create([clearNode] {
             if (clearNode) {
                 clearNode->runAction(vq::FadeTo::create(0.5f, 255));
             }
@@ -258,16 +259,18 @@ void GameScene::finishClear() {
 
     const std::string label = std::to_string(chapter) + (part == 0 ? "章" : "章B");
     AnalyticsHelper::sendAnalyticsEvent(_mainNode->getName(), label + "開発", "クリア", label, 0);
-    changeScene(NEXT_NOVEL, 1.0f);
+    changeScene(NEXT_NOVEL, 0, 1.0f);
 }
 
-// Stand-in for the loading scene, which is not on this branch: it would
-// build the next scene behind its own screen. Until it lands the big scene
-// is replaced here with the same fade, by a plain placeholder scene (the
-// chapter select and the story scene are not on this branch either).
-void GameScene::changeScene(NextSceneType type, float fadeTime) {
-    vq::log("GameScene: stand-in: no loading scene yet; opening a placeholder for next scene type %d.",
-            static_cast<int>(type));
+// Stand-in for the loading scene, which is not on this branch: it builds
+// the next scene behind its own screen (with the saved mark, as every
+// change from here follows a save, and the given ad type). Until it lands
+// the big scene is replaced here with the same fade, by a plain placeholder
+// scene (the chapter select and the story scene are not on this branch
+// either).
+void GameScene::changeScene(NextSceneType type, int adType, float fadeTime) {
+    vq::log("GameScene: stand-in: no loading scene yet; opening a placeholder for next scene type %d (ad type %d).",
+            static_cast<int>(type), adType);
     vq::Scene* next = vq::Scene::create();
     next->setName(type == NEXT_CHAPTER ? "ChapterScenePlaceholder" : "NovelScenePlaceholder");
     vq::Director::getInstance()->replaceScene(vq::TransitionFade::create(fadeTime, next));

@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/GameManager.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -163,8 +164,9 @@ void GameScene::renewGage(vq::ui::Layout* panel) {
     const float w = _gageMaxSize.width;
     const float h = _gageMaxSize.height;
     const int capacity = character->getMaxReserveTask();
-    const int capW = static_cast<int>((w - 6) * static_cast<float>(capacity) /
-                                      static_cast<float>(CharacterData::MAX_MEMBER_RESERVE_TASK));
+    // A missing bar picture (size 0) leaves an empty bar, not a negative one.
+    const int capW = std::max(0, static_cast<int>((w - 6) * static_cast<float>(capacity) /
+                                                  static_cast<float>(CharacterData::MAX_MEMBER_RESERVE_TASK)));
     base->setTextureRect(vq::Rect(x0, y0, static_cast<float>(capW + 3), h));
     if (auto* cap = panel->getChildByName<vq::Sprite>("SpriteGageLastFrame")) {
         cap->setTextureRect(vq::Rect(x0 + w - 4, y0, 4, h));

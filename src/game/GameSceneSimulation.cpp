@@ -18,6 +18,7 @@
 #include "foundation/GameManager.h"
 #include "persistence/SaveManager.h"
 #include "services/AudioManager.h"
+#include "ui/DialogManager.h"
 
 #include <array>
 #include <cstdio>
@@ -37,7 +38,7 @@ void GameScene::update(float dt) {
     }
     renewTaskProgress(dt);
     checkRewardButton();
-    // Pending award notices appear with the dialog manager (not on this build yet).
+    DialogManager::getInstance()->createAwardNotify(this);
     GameManager* gm = GameManager::getInstance();
     gm->setPlayTime(gm->getPlayTime() + dt);
     gm->setSessionPlayTime(gm->getSessionPlayTime() + dt);
@@ -144,7 +145,8 @@ void GameScene::showLvUpSprite(vq::Node* parent, const std::string& name, const 
 // a burst of completions (the catch-up) does not pile them up.
 void GameScene::playHeroTaskEffects(bool lvUp) {
     vq::Node* main = _mainNode.get();
-    const float width = vq::Director::getInstance()->getWinSize().width;
+    // Effects on the main node are placed in its own space (the layout's width).
+    const float width = main->getContentSize().width;
     AudioManager* audio = AudioManager::getInstance();
     if (lvUp) {
         GameManager::getInstance()->checkUnlockAward(true, AwardData::AWARD_STATE_UNLOCKED);
@@ -281,11 +283,12 @@ void GameScene::renewStatusFromTime() {
     if (!slot || slot->getEndTime() == 0) {
         return;
     }
-    const float away = GameSimulation::getCatchUpTime(_nowTime(), slot->getEndTime());
-    if (away <= 0) {
-        vq::log("GameScene: the clock stands before the saved end time; nothing to catch up.");
-    } else {
+    const long long now = _nowTime();
+    const float away = GameSimulation::getCatchUpTime(now, slot->getEndTime());
+    if (away > 0) {
         update(away);
+    } else if (now < slot->getEndTime()) {
+        vq::log("GameScene: the clock stands before the saved end time; nothing to catch up.");
     }
     for (const auto& panel : _charPanelList) {
         renewPanel(panel);

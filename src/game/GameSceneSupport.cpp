@@ -4,7 +4,6 @@
 
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
-#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
@@ -15,6 +14,7 @@
 #include "services/AnalyticsHelper.h"
 #include "services/AudioManager.h"
 #include "services/MathHelper.h"
+#include "services/NativeBridge.h"
 
 #include <algorithm>
 
@@ -237,11 +237,8 @@ void GameScene::onTouchButtonVideo(vq::Ref* /*sender*/, TouchEventType type) {
         AudioManager::getInstance()->pauseBgm(0.5f);
         runAction(vq::Sequence::create(vq::DelayTime::create(1.0f), vq::CallFunc::create([] {
             GameManager::_rewardVideoStatus = 1;
-            // Stand-in for the host bridge's rewarded video, which is not on
-            // this build: the request is answered as an error at once, so the
-            // player sees the failure dialog and can try again later.
-            vq::log("GameScene: stand-in: no host bridge on this build, the rewarded video cannot be shown.");
-            GameManager::callbackRewardedVideos("", 0, "Error");
+            // The host reports the video's course; the frame step waits for it.
+            PlatformEx::NativeBridge::showRewardedVideoAds();
         })));
     });
 }

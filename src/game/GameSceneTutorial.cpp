@@ -6,7 +6,7 @@
 
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
-#include "engine/scene/Director.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/SeekNode.h"
 #include "engine/ui/Text.h"
@@ -28,6 +28,15 @@ void GameScene::renderTutorial() {
     const GameManager* gm = GameManager::getInstance();
     const std::map<std::string, int> verts = gm->_vertsList;
     const int chapter = gm->getChapterNo();
+    const bool wanted = (chapter == 1 && variable(verts, "tutorial1") == 0) ||
+                        (chapter == 2 && variable(verts, "tutorial1") == 1 && variable(verts, "tutorial2") == 0);
+    if (wanted && !vq::ui::seekNodeByName(_mainNode.get(), "PanelTutorial")) {
+        // Nothing could take the taps that move it on: the game goes on without it.
+        vq::log("%s: PanelTutorial is not found; the tutorial is skipped.", LAYOUT_FILE);
+        _isTutorial = false;
+        startSimulation();
+        return;
+    }
     if (chapter == 1 && variable(verts, "tutorial1") == 0) {
         runTutorial1(_tutorialProcess);
     } else if (chapter == 2 && variable(verts, "tutorial1") == 1 && variable(verts, "tutorial2") == 0) {
@@ -39,13 +48,7 @@ void GameScene::renderTutorial() {
 
 void GameScene::viewTutorialDialog(bool show, int step) {
     vq::Node* panel = vq::ui::seekNodeByName(_mainNode.get(), "PanelTutorial");
-    if (!panel) {
-        // Without the panel the steps still run, so the game is not stuck.
-        _tutorialProcess = step;
-        renderTutorial();
-        return;
-    }
-    if (panel->getNumberOfRunningActions() > 0) {
+    if (!panel || panel->getNumberOfRunningActions() > 0) {
         return;
     }
     vq::FiniteTimeAction* fade = nullptr;
@@ -253,7 +256,7 @@ void GameScene::runTutorial2(int step) {
                             vq::Size(420, 280), vq::Vec2(0, -80));
         _isDrinkSelected = false;
         changeDrinkSprite();
-        const float height = vq::Director::getInstance()->getWinSize().height;
+        const float height = _mainNode->getContentSize().height;
         showSpot({spot.x, height - 130}, 0.5f, 0.5f, {150, 60}, 0.75f);
         return;
     }

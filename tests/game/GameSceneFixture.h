@@ -22,6 +22,8 @@
 #include "services/AudioManager.h"
 #include "story/script/ScriptManager.h"
 #include "support/TempDir.h"
+#include "ui/DialogManager.h"
+#include "engine/ui/SeekNode.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +77,7 @@ protected:
         renderer.reset();
         SaveManager::deleteInstance();
         AudioManager::deleteInstance();
+        DialogManager::deleteInstance();
         GameManager::deleteInstance();
         ScriptManager::deleteInstance();
         vq::AudioSystem::shutdown();
@@ -96,6 +99,13 @@ protected:
         vq::Director::getInstance()->runWithScene(created);
         frames(2);
         return scene;
+    }
+
+    // A chapter's part past its tutorials.
+    GameScene* openPastTutorials(int chapter) {
+        GameManager::getInstance()->setChapterNo(chapter);
+        GameManager::getInstance()->_vertsList = {{"tutorial1", 1}, {"tutorial2", 1}};
+        return open();
     }
 
     void frames(int count) {
@@ -138,6 +148,22 @@ protected:
         EXPECT_TRUE(pixels.saveToFile(path));
         return path;
     }
+
+    // Taps a button of the message box open on the scene; false when there is none.
+    bool pressDialogButton(const char* name) {
+        vq::Node* dialog = scene ? scene->getChildByName(DialogManager::DIALOG_LAYER) : nullptr;
+        vq::Node* button = dialog ? vq::ui::seekNodeByName(dialog, name) : nullptr;
+        if (!button || !button->getParent()) {
+            return false;
+        }
+        frames(30); // the box has opened
+        const vq::Vec2 at = button->getParent()->convertToWorldSpace(button->getPosition());
+        tap(at.x, at.y);
+        frames(1);
+        return true;
+    }
+
+    bool hasDialog() const { return scene && scene->getChildByName(DialogManager::DIALOG_LAYER) != nullptr; }
 
     static CharacterData* character(int no) { return GameManager::getInstance()->getCharacter(no); }
 

@@ -4,6 +4,7 @@
 
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
+#include "engine/platform/desktop/HeadlessView.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/SeekNode.h"
@@ -20,10 +21,8 @@ std::string textOf(vq::Node* root, const char* name) {
 
 TEST_F(GameSceneTest, MidGameScreenShowsEveryMemberAtWork) {
     GameManager* gm = GameManager::getInstance();
-    gm->setChapterNo(3);
-    gm->_vertsList = {{"tutorial1", 1}, {"tutorial2", 1}};
     gm->setDrinkCount(3);
-    ASSERT_NE(open(), nullptr);
+    ASSERT_NE(openPastTutorials(3), nullptr);
     // Five members in every state the figures have.
     character(2)->setTask(2);
     character(3)->setTask(0);
@@ -107,6 +106,39 @@ TEST_F(GameSceneTest, HeroDeskShowsThePileAndTheDrinkButtonState) {
         EXPECT_EQ(vq::ui::seekNodeByName(root, "SpriteTaskBack")->isVisible(), c.pile) << c.task;
         EXPECT_EQ(vq::ui::seekByName<vq::ui::Button>(root, "ButtonDrink")->isEnabled(), c.drinkEnabled) << c.drinks;
     }
+}
+
+} // namespace
+
+namespace {
+
+// On the 4:3 design the tall layout is scaled to fit whole: the header and
+// the keyboard stay on screen and drags still find the panels.
+TEST_F(GameSceneTest, SquareScreenShowsTheWholeLayout) {
+    vq::Director* director = vq::Director::getInstance();
+    vq::RefPtr<vq::HeadlessView> view = vq::HeadlessView::create("test", vq::Size(768, 1024));
+    view->setDesignResolutionSize(768, 1024, vq::ResolutionPolicy::SHOW_ALL);
+    director->setView(view);
+    renderer = vq::SdlRenderer::createOffscreen(768, 1024, nullptr);
+    director->setRenderer(renderer.get());
+    ASSERT_NE(openPastTutorials(3), nullptr);
+    frames(10);
+    screenshot("game_square.png");
+    vq::Node* header = vq::ui::seekNodeByName(scene->getMainNode(), "PanelHeader");
+    const vq::Vec2 top = header->convertToWorldSpace(vq::Vec2(0, 72));
+    EXPECT_LE(top.y, 1024.5f);
+    const int before = character(4)->getTask();
+    vq::Node* panel = vq::ui::seekNodeByName(scene->getMainNode(), "PanelChar4");
+    const vq::Vec2 target = panel->convertToWorldSpace(vq::Vec2(90, 87));
+    vq::Node* task = scene->getMainNode()->getChildByName("SpriteTask");
+    const vq::Vec2 from = task->getParent()->convertToWorldSpace(task->getPosition());
+    touch(vq::TouchPhase::BEGAN, from.x, from.y);
+    touch(vq::TouchPhase::MOVED, (from.x + target.x) / 2, (from.y + target.y) / 2);
+    touch(vq::TouchPhase::MOVED, target.x, target.y);
+    touch(vq::TouchPhase::ENDED, target.x, target.y);
+    frames(1);
+    EXPECT_EQ(character(4)->getTask(), before + 1);
+    director->setView(nullptr);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "../art-kit/Canvas.h"
+#include "../art-kit/RoundRect.h"
 
 #include <filesystem>
 #include <string>
@@ -21,12 +22,18 @@ struct Fonts {
     TTF_Font* gothicLarge = nullptr;
 };
 
-// A rounded rectangle (top-left origin, pixels), soft-edged.
-void roundRect(Canvas& c, float x, float y, float w, float h, float radius, const Rgba& colour);
-// Its outline of the given stroke.
-void roundFrame(Canvas& c, float x, float y, float w, float h, float radius, float stroke, const Rgba& colour);
-// A vertical gradient inside a rounded rectangle.
-void roundGradient(Canvas& c, float x, float y, float w, float h, float radius, const Rgba& top, const Rgba& bottom);
+// Rounded rectangles (top-left origin, pixels) in one colour, as an outline
+// and with a vertical gradient.
+inline void roundRect(Canvas& c, float x, float y, float w, float h, float radius, const Rgba& colour) {
+    art::fillRoundRect(c, x, y, w, h, radius, colour, colour);
+}
+inline void roundFrame(Canvas& c, float x, float y, float w, float h, float radius, float stroke, const Rgba& colour) {
+    art::strokeRoundRect(c, x, y, w, h, radius, stroke, colour);
+}
+inline void roundGradient(Canvas& c, float x, float y, float w, float h, float radius, const Rgba& top,
+                          const Rgba& bottom) {
+    art::fillRoundRect(c, x, y, w, h, radius, top, bottom);
+}
 
 bool makeParts(const std::filesystem::path& assets, const Fonts& fonts);
 bool makeBackgrounds(const std::filesystem::path& assets);

@@ -84,10 +84,13 @@ std::string layout(const std::string& comment, const N& root, const std::string&
     return out.str();
 }
 
+// A member panel with its lower-left corner at (x, y); anchored at its
+// centre, so that the pick's zoom grows it evenly.
 N memberPanel(int no, float x, float y) {
     return node("Panel", "PanelChar" + std::to_string(no),
-                "\"tag\": " + std::to_string(no) + ", \"position\": " + xy(x, y) +
-                    ", \"size\": [180, 175], \"backgroundImage\": " + q(part("game_charwin.png")));
+                "\"tag\": " + std::to_string(no) + ", \"position\": " + xy(x + 90, y + 87.5f) +
+                    ", \"anchor\": [0.5, 0.5], \"size\": [180, 175], \"backgroundImage\": " +
+                    q(part("game_charwin.png")));
 }
 
 std::string gameScene() {
