@@ -32,19 +32,16 @@ void LoadingScene::prepareScene(vq::Scene* scene) {
     if (!scene) {
         return;
     }
-    // The chapter select does on this thread what the engine allows here and
-    // hands the rest to the main thread itself.
+    // The chapter select and the story do on this thread what the engine
+    // allows here and hand the rest to the main thread themselves.
     if (auto* chapter = scene->getChildByName<ChapterScene>(ChapterScene::LAYER_NAME)) {
         chapter->asyncLoadScenes();
-        return;
-    }
-    // The story's and the development part's preparation wire widgets and
-    // listeners, start actions and preload through the audio manager: all of
-    // it main-thread work in this engine, so it runs there, before the
-    // completion this thread posts next.
-    if (auto* novel = scene->getChildByName<NovelScene>(NovelScene::LAYER_NAME)) {
-        ScenePreparation::onMainThread([novel] { novel->asyncLoadScenes(); });
+    } else if (auto* novel = scene->getChildByName<NovelScene>(NovelScene::LAYER_NAME)) {
+        novel->asyncLoadScenes();
     } else if (auto* game = scene->getChildByName<GameScene>(GameScene::LAYER_NAME)) {
+        // The development part's preparation wires widgets and preloads
+        // through the audio manager throughout: main-thread work in this
+        // engine, so it runs there, before the completion this thread posts.
         ScenePreparation::onMainThread([game] { game->asyncLoadScenes(); });
     }
 }

@@ -213,10 +213,20 @@ TEST_F(ChapterFlow, BackKeyAsksToReturnToTheTitleOnceAndOkGoesThere) {
     EXPECT_TRUE(runUntil([] { return runningName() == "TitleScene"; }));
 }
 
-TEST_F(ChapterFlow, BackKeyClosesTheAwardListFirst) {
-    if (!vq::FileUtils::getInstance()->isFileExist(DialogManager::AWARD_LAYOUT)) {
-        GTEST_SKIP() << DialogManager::AWARD_LAYOUT << " is not in the assets yet";
+TEST_F(ChapterFlow, MenuButtonsOpenTheirDialogs) {
+    prepare({{101, 2}});
+    const std::pair<const char*, const char*> buttons[] = {{"ButtonAwards", DialogManager::AWARD_LAYER},
+                                                           {"ButtonHelp", DialogManager::HELP_LAYER},
+                                                           {"ButtonTitle", DialogManager::DIALOG_LAYER}};
+    for (const auto& [button, layer] : buttons) {
+        ChapterScene* scene = enter();
+        ASSERT_NE(scene, nullptr);
+        tap(vq::ui::seekNodeByName(scene->getMainNode(), button));
+        EXPECT_NE(scene->getChildByName(layer), nullptr) << button;
     }
+}
+
+TEST_F(ChapterFlow, BackKeyClosesTheAwardListFirst) {
     prepare({{101, 2}});
     ChapterScene* scene = enter();
     ASSERT_NE(scene, nullptr);

@@ -122,6 +122,24 @@ TEST_F(LoadingFlow, UnknownNextSceneTypeGoesToTheChapterSelect) {
     EXPECT_TRUE(log.contains("unknown next scene type 5"));
 }
 
+TEST_F(LoadingFlow, LayoutWithoutItsIndicatorStillMovesOn) {
+    // A root of its own holds a loading layout that lacks the indicator; the
+    // rest of the game comes from the assets behind it.
+    const std::string root = _data.path() + "root/";
+    _data.write("root/LoadingScene.csb",
+                R"({"format": "velquor-layout", "root": {"type": "Node", "name": "LoadingScene", "size": [640, 1136]}})");
+    vq::FileUtils* files = vq::FileUtils::getInstance();
+    files->setDefaultResourceRootPath(root);
+    files->setSearchPaths({VELQUOR_ASSETS_DIR "/images/16-9", VELQUOR_ASSETS_DIR "/images", VELQUOR_ASSETS_DIR});
+    files->purgeCachedEntries();
+    vqtest::LogCapture log;
+    for (const LoadingScene::AdType ad : {LoadingScene::AD_NONE, LoadingScene::AD_WAIT}) {
+        show(LoadingScene::NEXT_CHAPTER, ad, true);
+        EXPECT_TRUE(runUntil([] { return runningName() == "ChapterScene"; })) << "ad type " << ad;
+    }
+    EXPECT_TRUE(log.contains("SpriteLoadingCircle or TextLoading is not found"));
+}
+
 TEST_F(LoadingFlow, ChangeSceneShowsAConfiguredLoadingSceneBehindAFade) {
     launch();
     run(vq::Scene::create());

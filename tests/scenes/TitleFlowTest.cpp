@@ -96,9 +96,6 @@ INSTANTIATE_TEST_SUITE_P(SavedSceneTypes, TitleResumes,
                                          SavedPlace{SaveData::SCENE_GAME, 9, "GameScene"}));
 
 TEST_F(TitleFlow, BackKeyClosesAnOpenInformationDialogAndNothingElse) {
-    if (!vq::FileUtils::getInstance()->isFileExist(DialogManager::GAME_INFO_LAYOUT)) {
-        GTEST_SKIP() << DialogManager::GAME_INFO_LAYOUT << " is not in the assets yet";
-    }
     TitleScene* title = startTitle();
     ASSERT_NE(title, nullptr);
     frames(0.5f);
