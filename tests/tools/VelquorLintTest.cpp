@@ -39,8 +39,9 @@ public:
         rapidjson::Document audio;
         vq::json::parse(readFile(root + "data/audio.json"), audio);
         for (const char* table : {"BGM", "SE"}) {
-            for (const auto& member : audio[table].GetObject()) {
-                _dir.write(std::string("content/") + member.value.GetString(), "");
+            const rapidjson::Value& files = audio[table];
+            for (auto it = files.MemberBegin(); it != files.MemberEnd(); ++it) {
+                _dir.write(std::string("content/") + it->value.GetString(), "");
             }
         }
         std::map<std::string, std::string> layouts;
