@@ -177,6 +177,9 @@ TEST_F(VelquorLintTest, EachFixtureGivesItsOneFinding) {
          "the message takes 5 lines; the window holds 4 (with its picture, talkwin type 0): split it with a new talk"},
         {"message-length-window", "", "", "error", scene, 5, 1,
          "the message takes 4 lines; the window holds 3 (without its picture, talkwin type 1 or 2): split it with a new talk"},
+        {"scene-file-name", "", "", "error", "scenes/scene02.json", 0, -1,
+         "the game never opens this file: scene 2 is read from scenes/scene002.json"},
+        {"reader-complaint", "", "", "error", scene, 0, -1, "event 1 is not an object"},
         {"json-syntax", "", "", "error", scene, 5, -1,
          "not valid JSON: Missing a comma or ']' after an array element."},
     };
