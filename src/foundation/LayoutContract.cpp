@@ -29,6 +29,8 @@ const std::vector<LayoutNodeRequirement>& getLayoutContract() {
         {"NovelScene.csb", "TextChapter", "Text"},
         {"NovelScene.csb", "TextTitle", "Text"},
         {"NovelScene.csb", "TextPart", "Text"},
+        {"NovelScene.csb", "SpriteNext", "Sprite"},
+        {"layers/EndingLayer.csb", "PanelContent", ""},
         {"layers/BackLogLayer.csb", "PanelFrame", ""},
         {"layers/BackLogLayer.csb", "ListViewLog", "ListView"},
         {"layers/BackLogLayer.csb", "ButtonClose", "Button"},
@@ -51,6 +53,7 @@ const std::vector<LayoutNodeRequirement>& getLayoutContract() {
         {"GameScene.csb", "PanelVideo", ""},
         {"GameScene.csb", "ButtonVideo", "Button"},
         {"GameScene.csb", "PanelTutorial", "Panel"},
+        {"GameScene.csb", "PanelBalloon", "Panel"},
         {"GameScene.csb", "PanelMenu", ""},
         {"GameScene.csb", "ButtonShare", "Button"},
         {"GameScene.csb", "ButtonAwards", "Button"},
@@ -120,4 +123,9 @@ const std::vector<LayoutNodeRequirement>& getLayoutContract() {
         {"layers/AwardGetLayer.csb", "TextAward", "Text"},
     };
     return table;
+}
+
+const std::vector<const char*>& getOptionalLayoutNodes() {
+    static const std::vector<const char*> names{"PanelDebug", "PanelSecond"};
+    return names;
 }
