@@ -177,6 +177,10 @@ TEST_F(VelquorLintTest, EachFixtureGivesItsOneFinding) {
          "the message takes 5 lines; the window holds 4 (with its picture, talkwin type 0): split it with a new talk"},
         {"message-length-window", "", "", "error", scene, 5, 1,
          "the message takes 4 lines; the window holds 3 (without its picture, talkwin type 1 or 2): split it with a new talk"},
+        {"award", "", "", "error", scene, 4, 0,
+         "award_get gives award \"999\", which data/awards.json lacks: the player never sees it in the award list"},
+        {"save-point-twice", "", "", "error", scene, 6, 2,
+         "save point \"morning\" is also at event 0: a game saved here resumes there"},
         {"scene-file-name", "", "", "error", "scenes/scene02.json", 0, -1,
          "the game never opens this file: scene 2 is read from scenes/scene002.json"},
         {"reader-complaint", "", "", "error", scene, 0, -1, "event 1 is not an object"},
@@ -235,11 +239,11 @@ TEST_F(VelquorLintTest, UsageAndTextOutput) {
     }
 }
 
-// The sample game is checked as it stands. Its chapter table names the story
-// scripts of chapters 1 to 4, which the sample content does not have yet;
-// those known gaps are listed in sample-known-faults.txt, and anything else
-// the checker finds fails here. When the scripts come, the list empties and
-// the sample passes clean.
+// The sample game is checked as it stands. It has known gaps (its chapter
+// table names story scripts it does not have yet, and a tour scene's faults),
+// listed in sample-known-faults.txt; anything else the checker finds fails
+// here, and so does a listed fault once it is mended, so that the list only
+// shrinks. When it is empty the sample passes clean.
 TEST_F(VelquorLintTest, TheSampleGameHasNoFaultsBeyondTheKnownOnes) {
     vqtest::TempDir scratch;
     const vqtest::ToolRun result = vqtest::runTool(kTool, {"--text", "--no-summary", VELQUOR_ASSETS_DIR}, "",

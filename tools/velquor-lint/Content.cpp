@@ -110,9 +110,9 @@ void readAudioList(Content& content, Report& report) {
     content.audioListRead = true;
 }
 
-// The characters and the chapter table, through the game manager's own readers.
+// The characters, the chapter table and the awards, through the game manager's own readers.
 void readMasterData(const Content& content, Report& report) {
-    for (const std::string file : {"data/characters.json", "data/settings.json"}) {
+    for (const std::string file : {"data/characters.json", "data/settings.json", "data/awards.json"}) {
         rapidjson::Document doc;
         if (!readDataFile(content, file, "is missing", doc, report)) {
             continue;
@@ -121,8 +121,10 @@ void readMasterData(const Content& content, Report& report) {
         reportLogged(captureLog([&] {
                          if (file == "data/characters.json") {
                              game->readCharactersFile();
-                         } else {
+                         } else if (file == "data/settings.json") {
                              game->readSettingsFile();
+                         } else {
+                             game->readAwardsFile();
                          }
                      }),
                      file, report);

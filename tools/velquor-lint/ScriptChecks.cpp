@@ -5,6 +5,7 @@
 #include "Lint.h"
 #include "Markup.h"
 
+#include "foundation/GameManager.h"
 #include "services/Converter.h"
 
 #include <cstdlib>
@@ -190,10 +191,30 @@ void checkReachability(const SceneScript& scene, const std::map<std::string, std
     }
 }
 
+// A loaded game replays its scene up to the first save point with the saved
+// name, so a second point of that name resumes the player at the first.
+void checkSavePoints(const SceneScript& scene, Report& report) {
+    std::map<std::string, int> first;
+    const EventDataList& events = scene.data->getEvents();
+    for (size_t i = 0; i < events.size(); ++i) {
+        const std::string& command = events[i]->getCommand();
+        if (command != "save" && command != "debug") {
+            continue;
+        }
+        const auto [it, isNew] = first.emplace(events[i]->getArgs(1), static_cast<int>(i));
+        if (!isNew) {
+            report.eventError(scene, static_cast<int>(i),
+                              "save point " + quoted(it->first) + " is also at event " + std::to_string(it->second) +
+                                  ": a game saved here resumes there");
+        }
+    }
+}
+
 void checkScene(const Content& content, const SceneScript& scene, Report& report) {
     const EventDataList& events = scene.data->getEvents();
     const auto labels = collectLabels(events);
     checkLabels(scene, labels, report);
+    checkSavePoints(scene, report);
     const auto& table = getCommandRoles();
     for (size_t i = 0; i < events.size(); ++i) {
         const int index = static_cast<int>(i);
@@ -218,6 +239,13 @@ void checkScene(const Content& content, const SceneScript& scene, Report& report
         }
         if (command == "select") {
             checkChoice(scene, index, event, labels, report);
+        } else if (command == "award_get") {
+            const auto& awards = GameManager::getInstance()->_awardList;
+            if (awards.count(std::atoi(event->getArgs(1).c_str())) == 0) {
+                report.eventError(scene, index,
+                                  "award_get gives award " + quoted(event->getArgs(1)) +
+                                      ", which data/awards.json lacks: the player never sees it in the award list");
+            }
         } else if (command == "goto_scene") {
             const std::string target = event->getArgs(1);
             if (!isNumber(target)) {
