@@ -239,6 +239,20 @@ void checkScene(const Content& content, const SceneScript& scene, Report& report
         }
         if (command == "select") {
             checkChoice(scene, index, event, labels, report);
+        } else if (command == "if_verts") {
+            static const std::set<std::string> operators{"=", "==", "!=", "<", "<=", ">", ">="};
+            const std::string op = Converter::trim(event->getArgs(2));
+            if (!op.empty() && op[0] == '%') {
+                if (std::atoi(op.c_str() + 1) == 0) {
+                    report.eventError(scene, index,
+                                      "if_verts has the operator " + quoted(op) +
+                                          ", a remainder by 0: the test never holds");
+                }
+            } else if (operators.count(op) == 0) {
+                report.eventError(scene, index,
+                                  "if_verts has the operator " + quoted(op) +
+                                      ", which the game does not know: the test always holds");
+            }
         } else if (command == "award_get") {
             const auto& awards = GameManager::getInstance()->_awardList;
             if (awards.count(std::atoi(event->getArgs(1).c_str())) == 0) {
@@ -261,9 +275,11 @@ void checkScene(const Content& content, const SceneScript& scene, Report& report
         report.warning(scene.file, -1, {}, "the scene has no events");
     } else {
         const auto lastRoles = table.find(events.back()->getCommand());
-        if (lastRoles == table.end() || lastRoles->second.fallsThrough) {
+        // A script may end on the ending roll, which stays on screen.
+        if ((lastRoles == table.end() || lastRoles->second.fallsThrough) && events.back()->getCommand() != "ending") {
             report.eventWarning(scene, static_cast<int>(events.size()) - 1,
-                                "the last event is not end, goto_scene, goto or select: the story stops here for good");
+                                "the last event is not end, goto_scene, ending, goto or select: the story stops here "
+                                "for good");
         }
     }
     checkReachability(scene, labels, report);
