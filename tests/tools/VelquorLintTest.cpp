@@ -157,6 +157,9 @@ TEST_F(VelquorLintTest, EachFixtureGivesItsOneFinding) {
          "has no node \"ButtonSkip\", which the code looks up"},
         {"base", "", "ListViewLog", "error", "layers/BackLogLayer.csb", 0, -1,
          "node \"ListViewLog\" is a Sprite; the code needs a ListView"},
+        {"layout-picture", "", "", "error", "layers/Extra.csb", 0, -1,
+         "node \"SpriteStar\" names the image picture \"images/parts/common/star.png\", which is neither a "
+         "sprite-sheet frame nor a file for tall (16:9) and 4:3 screens"},
         {"choice-fields", "", "", "error", scene, 4, 0,
          "choice option 1 \"残る:stay\" has 2 fields; an option is text:label:number (it is not shown)"},
         {"unreachable", "", "", "error", scene, 5, 1,

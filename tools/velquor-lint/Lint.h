@@ -113,6 +113,7 @@ void checkChapterTable(const Content& content, Report& report);
 void checkStageFiles(const Content& content, Report& report);
 void checkAudio(const Content& content, Report& report);
 void checkLayouts(const Content& content, Report& report);
+void checkLayoutPictures(const Content& content, Report& report);
 void checkMessageLengths(const Content& content, Report& report);
 
 Summary summarize(const Content& content);
