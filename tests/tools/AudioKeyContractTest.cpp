@@ -3,14 +3,12 @@
 // key a playSe or playBgm call in src/ names must be on it, in its table.
 
 #include "services/AudioList.h"
+#include "tools/SourceScan.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 
 namespace {
 
@@ -23,14 +21,7 @@ TEST(AudioKeyContract, EveryFixedKeyTheProgramPlaysIsListed) {
     static const std::regex call(R"re(play(Se|Bgm)\(([^,;)]*))re");
     static const std::regex literal(R"re("([a-z_0-9]+)")re");
     std::set<std::pair<std::string, std::string>> played;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(VELQUOR_SOURCE_DIR) + "/src")) {
-        if (entry.path().extension() != ".cpp") {
-            continue;
-        }
-        std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string source = text.str();
+    vqtest::forEachSourceFile([&](const std::string&, const std::string& source) {
         for (std::sregex_iterator it(source.begin(), source.end(), call), end; it != end; ++it) {
             const std::string table = (*it)[1].str() == "Se" ? "SE" : "BGM";
             const std::string argument = (*it)[2].str();
@@ -38,7 +29,7 @@ TEST(AudioKeyContract, EveryFixedKeyTheProgramPlaysIsListed) {
                 played.emplace(table, (*key)[1].str());
             }
         }
-    }
+    });
     ASSERT_FALSE(played.empty());
     for (const auto& key : played) {
         EXPECT_TRUE(listed.count(key)) << key.first << " \"" << key.second

@@ -3,14 +3,12 @@
 // in it, or is one the contract names as optional.
 
 #include "foundation/LayoutContract.h"
+#include "tools/SourceScan.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 
 namespace {
 
@@ -24,21 +22,14 @@ TEST(LayoutContract, EveryNodeTheCodeSeeksByNameIsInIt) {
     }
     static const std::regex seek(R"re(seek(?:ByName<[A-Za-z:]+>|NodeByName)\([^,;]*, "([A-Za-z0-9_]+)")re");
     size_t seen = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(VELQUOR_SOURCE_DIR) + "/src")) {
-        if (entry.path().extension() != ".cpp") {
-            continue;
-        }
-        std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string source = text.str();
+    vqtest::forEachSourceFile([&](const std::string& file, const std::string& source) {
         for (std::sregex_iterator it(source.begin(), source.end(), seek), end; it != end; ++it) {
             ++seen;
             EXPECT_TRUE(covered.count((*it)[1].str()))
-                << entry.path().filename().string() << " seeks \"" << (*it)[1].str()
+                << file << " seeks \"" << (*it)[1].str()
                 << "\", which the layout contract (src/foundation/LayoutContract.cpp) lacks";
         }
-    }
+    });
     EXPECT_GT(seen, 0u);
 }
 

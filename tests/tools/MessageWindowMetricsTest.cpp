@@ -3,6 +3,7 @@
 // shared ones, this holds the two, and the sample's text panel, together.
 
 #include "story/MessageWindowMetrics.h"
+#include "tools/SourceScan.h"
 
 #include "engine/ui/LayoutData.h"
 #include "engine/ui/LayoutParser.h"
@@ -10,19 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <regex>
-#include <sstream>
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 double constantIn(const std::string& source, const std::string& pattern) {
     std::smatch match;
@@ -34,7 +26,7 @@ double constantIn(const std::string& source, const std::string& pattern) {
 }
 
 TEST(MessageWindowMetrics, MatchTheStorySceneAndItsTextPanel) {
-    const std::string stage = readFile(std::string(VELQUOR_SOURCE_DIR) + "/src/story/NovelSceneStage.cpp");
+    const std::string stage = vqtest::readFile(std::string(VELQUOR_SOURCE_DIR) + "/src/story/NovelSceneStage.cpp");
     EXPECT_EQ(constantIn(stage, R"(kMessageFontSize = ([0-9.]+))"), MessageWindowMetrics::kFontSize);
     EXPECT_EQ(constantIn(stage, R"(kMessageLineHeight = ([0-9.]+))"), MessageWindowMetrics::kLineHeight);
     EXPECT_EQ(constantIn(stage, R"(kMessageWrapWidth = ([0-9.]+))"), MessageWindowMetrics::kWrapWidth);
@@ -42,7 +34,7 @@ TEST(MessageWindowMetrics, MatchTheStorySceneAndItsTextPanel) {
     const double withoutPicture = constantIn(stage, R"(plainWindow \? [0-9.]+ : ([0-9.]+))");
 
     vq::ui::LayoutData layout;
-    ASSERT_TRUE(vq::ui::LayoutParser::parse(readFile(std::string(VELQUOR_ASSETS_DIR) + "/NovelScene.csb"),
+    ASSERT_TRUE(vq::ui::LayoutParser::parse(vqtest::readFile(std::string(VELQUOR_ASSETS_DIR) + "/NovelScene.csb"),
                                             "NovelScene.csb", layout));
     std::function<const vq::ui::LayoutNodeDesc*(const vq::ui::LayoutNodeDesc&)> find =
         [&](const vq::ui::LayoutNodeDesc& node) -> const vq::ui::LayoutNodeDesc* {

@@ -1,4 +1,5 @@
 #include "support/TempDir.h"
+#include "tools/SourceScan.h"
 #include "tools/ToolRun.h"
 
 #include "engine/base/Json.h"
@@ -19,12 +20,7 @@ namespace {
 const std::string kTool = vqtest::toolPath("velquor-lint");
 const std::string kFixtures = std::string(VELQUOR_FIXTURES_DIR) + "/lint/";
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using vqtest::readFile;
 
 // A small content folder that the checker passes: the committed base (master
 // data and one scene), with the files it names as empty stand-ins and a layout
