@@ -29,6 +29,8 @@ const std::vector<LayoutNodeRequirement>& getLayoutContract() {
         {"NovelScene.csb", "TextChapter", "Text"},
         {"NovelScene.csb", "TextTitle", "Text"},
         {"NovelScene.csb", "TextPart", "Text"},
+        {"NovelScene.csb", "SpriteNext", "Sprite"},
+        {"layers/EndingLayer.csb", "PanelContent", ""},
         {"layers/BackLogLayer.csb", "PanelFrame", ""},
         {"layers/BackLogLayer.csb", "ListViewLog", "ListView"},
         {"layers/BackLogLayer.csb", "ButtonClose", "Button"},
@@ -36,6 +38,31 @@ const std::vector<LayoutNodeRequirement>& getLayoutContract() {
         {"layers/BackLogListItemLayer.csb", "TextName", "Text"},
         {"layers/BackLogListItemLayer.csb", "TextMessage", "Text"},
         {"layers/BackLogListItemLayer.csb", "ImageCard", "ImageView"},
+        // The development part.
+        {"GameScene.csb", "PanelBg", ""},
+        {"GameScene.csb", "PanelHeader", ""},
+        {"GameScene.csb", "TextChapter", "Text"},
+        {"GameScene.csb", "TextTitle", "Text"},
+        {"GameScene.csb", "PanelStatus", ""},
+        {"GameScene.csb", "TextTotalNorma", "Text"},
+        {"GameScene.csb", "PanelTasks", "Panel"},
+        {"GameScene.csb", "ButtonDrink", "Button"},
+        {"GameScene.csb", "PanelCharacters", ""},
+        {"GameScene.csb", "PanelClearNext", ""},
+        {"GameScene.csb", "ButtonClearNext", "Button"},
+        {"GameScene.csb", "PanelVideo", ""},
+        {"GameScene.csb", "ButtonVideo", "Button"},
+        {"GameScene.csb", "PanelTutorial", "Panel"},
+        {"GameScene.csb", "PanelBalloon", "Panel"},
+        {"GameScene.csb", "PanelMenu", ""},
+        {"GameScene.csb", "ButtonShare", "Button"},
+        {"GameScene.csb", "ButtonAwards", "Button"},
+        {"GameScene.csb", "ButtonHelp", "Button"},
+        {"GameScene.csb", "ButtonChapter", "Button"},
+        {"GameScene.csb", "PanelSupport", ""},
+        {"GameScene.csb", "ButtonKata", "Button"},
+        {"GameScene.csb", "ButtonTan", "Button"},
+        {"GameScene.csb", "ButtonSave", "Button"},
         // The front scenes.
         {"TitleScene.csb", "SpriteStart", ""},
         {"TitleScene.csb", "TextVersion", "Text"},
@@ -96,4 +123,9 @@ const std::vector<LayoutNodeRequirement>& getLayoutContract() {
         {"layers/AwardGetLayer.csb", "TextAward", "Text"},
     };
     return table;
+}
+
+const std::vector<const char*>& getOptionalLayoutNodes() {
+    static const std::vector<const char*> names{"PanelDebug", "PanelSecond"};
+    return names;
 }

@@ -14,3 +14,8 @@ struct LayoutNodeRequirement {
 };
 
 const std::vector<LayoutNodeRequirement>& getLayoutContract();
+
+// Names the code looks up that a layout may well lack: the debug panel of
+// the development screen (debug builds only) and the second-half panel of
+// the chapter list items that have one.
+const std::vector<const char*>& getOptionalLayoutNodes();

@@ -19,7 +19,7 @@ public:
 
     bool StartObject() {
         if (_inEvents && _depth == 2) {
-            // The iterative parser reports the object before it takes the brace.
+            // The iterative parser tells the handler before it takes the brace.
             _offsets.push_back(_stream.Tell());
         }
         ++_depth;

@@ -3,9 +3,10 @@
 // table, the inline commands the markup code acts on, and the content
 // checker's own table, so that none of the four can drift from the others.
 
+#include "tools/SourceScan.h"
+
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -13,12 +14,7 @@
 
 namespace {
 
-std::string source(const std::string& relative) {
-    std::ifstream in(std::string(VELQUOR_SOURCE_DIR) + "/" + relative, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string source(const std::string& relative) { return vqtest::readFile(std::string(VELQUOR_SOURCE_DIR) + "/" + relative); }
 
 std::set<std::string> matches(const std::string& text, const std::regex& pattern) {
     std::set<std::string> names;

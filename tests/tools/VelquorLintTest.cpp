@@ -1,4 +1,5 @@
 #include "support/TempDir.h"
+#include "tools/SourceScan.h"
 #include "tools/ToolRun.h"
 
 #include "engine/base/Json.h"
@@ -19,12 +20,7 @@ namespace {
 const std::string kTool = vqtest::toolPath("velquor-lint");
 const std::string kFixtures = std::string(VELQUOR_FIXTURES_DIR) + "/lint/";
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using vqtest::readFile;
 
 // A small content folder that the checker passes: the committed base (master
 // data and one scene), with the files it names as empty stand-ins and a layout
@@ -39,8 +35,9 @@ public:
         rapidjson::Document audio;
         vq::json::parse(readFile(root + "data/audio.json"), audio);
         for (const char* table : {"BGM", "SE"}) {
-            for (const auto& member : audio[table].GetObject()) {
-                _dir.write(std::string("content/") + member.value.GetString(), "");
+            const rapidjson::Value& files = audio[table];
+            for (auto it = files.MemberBegin(); it != files.MemberEnd(); ++it) {
+                _dir.write(std::string("content/") + it->value.GetString(), "");
             }
         }
         std::map<std::string, std::string> layouts;
@@ -156,6 +153,9 @@ TEST_F(VelquorLintTest, EachFixtureGivesItsOneFinding) {
          "has no node \"ButtonSkip\", which the code looks up"},
         {"base", "", "ListViewLog", "error", "layers/BackLogLayer.csb", 0, -1,
          "node \"ListViewLog\" is a Sprite; the code needs a ListView"},
+        {"layout-picture", "", "", "error", "layers/Extra.csb", 0, -1,
+         "node \"SpriteStar\" names the image picture \"images/parts/common/star.png\", which is neither a "
+         "sprite-sheet frame nor a file for tall (16:9) and 4:3 screens"},
         {"choice-fields", "", "", "error", scene, 4, 0,
          "choice option 1 \"残る:stay\" has 2 fields; an option is text:label:number (it is not shown)"},
         {"unreachable", "", "", "error", scene, 5, 1,
@@ -168,12 +168,27 @@ TEST_F(VelquorLintTest, EachFixtureGivesItsOneFinding) {
          "unknown inline command [shak] in argument 2 of talk at letter 4: the game shows nothing for it"},
         {"command", "", "", "error", scene, 4, 0,
          "unknown command \"charjump\": the game does nothing and waits for a tap"},
+        {"verts-operator", "", "", "error", scene, 5, 1,
+         "if_verts has the operator \"=>\", which the game does not know: the test always holds"},
+        {"verts-modulus", "", "", "error", scene, 5, 1,
+         "if_verts has the operator \"%0\", a remainder by 0: the test never holds"},
+        {"runs-off-end", "", "", "warning", scene, 4, 0,
+         "the last event is not end, goto_scene, ending, goto or select: the story stops here for good"},
         {"variable", "", "", "warning", scene, 4, 0,
          "if_verts tests the variable \"tea\", which no script sets with verts_set (it is always 0)"},
         {"choice-number", "", "", "warning", scene, 4, 0,
          "if_selected tests the choice number 7, which no save_selected records (the test never holds)"},
         {"message-length", "", "", "error", scene, 4, 0,
-         "the message takes 4 lines; the window holds 3 under a speaker's name (split it with a new talk)"},
+         "the message takes 5 lines; the window holds 4 (with its picture, talkwin type 0): split it with a new talk"},
+        {"message-length-window", "", "", "error", scene, 5, 1,
+         "the message takes 4 lines; the window holds 3 (without its picture, talkwin type 1 or 2): split it with a new talk"},
+        {"award", "", "", "error", scene, 4, 0,
+         "award_get gives award \"999\", which data/awards.json lacks: the player never sees it in the award list"},
+        {"save-point-twice", "", "", "error", scene, 6, 2,
+         "save point \"morning\" is also at event 0: a game saved here resumes there"},
+        {"scene-file-name", "", "", "error", "scenes/scene02.json", 0, -1,
+         "the game never opens this file: scene 2 is read from scenes/scene002.json"},
+        {"reader-complaint", "", "", "error", scene, 0, -1, "event 1 is not an object"},
         {"json-syntax", "", "", "error", scene, 5, -1,
          "not valid JSON: Missing a comma or ']' after an array element."},
     };
@@ -229,11 +244,11 @@ TEST_F(VelquorLintTest, UsageAndTextOutput) {
     }
 }
 
-// The sample game is checked as it stands. Its chapter table names the story
-// scripts of chapters 1 to 4, which the sample content does not have yet;
-// those known gaps are listed in sample-known-faults.txt, and anything else
-// the checker finds fails here. When the scripts come, the list empties and
-// the sample passes clean.
+// The sample game is checked as it stands. It has known gaps (its chapter
+// table names story scripts it does not have yet, and a tour scene's faults),
+// listed in sample-known-faults.txt; anything else the checker finds fails
+// here, and so does a listed fault once it is mended, so that the list only
+// shrinks. When it is empty the sample passes clean.
 TEST_F(VelquorLintTest, TheSampleGameHasNoFaultsBeyondTheKnownOnes) {
     vqtest::TempDir scratch;
     const vqtest::ToolRun result = vqtest::runTool(kTool, {"--text", "--no-summary", VELQUOR_ASSETS_DIR}, "",

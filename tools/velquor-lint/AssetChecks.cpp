@@ -74,23 +74,13 @@ bool findNode(const vq::ui::LayoutNodeDesc& node, const std::string& name, const
 } // namespace
 
 void checkChapterTable(const Content& content, Report& report) {
-    const char* file = "data/settings.json";
-    for (const auto& [key, chapter] : GameManager::getInstance()->_chapterList) {
-        const struct {
-            const char* field;
-            int no;
-        } parts[] = {{"FirstSceneNo", chapter->getFirstSceneNo()},
-                     {"SecondSceneNo", chapter->getSecondSceneNo()},
-                     {"First2SceneNo", chapter->getFirst2SceneNo()},
-                     {"Second2SceneNo", chapter->getSecond2SceneNo()}};
-        char name[16];
-        std::snprintf(name, sizeof name, "Chapter%02d", key);
-        for (const auto& part : parts) {
-            if (part.no != 0 && content.scenes.count(part.no) == 0) {
-                report.error(file, -1, {},
-                             std::string(name) + " " + part.field + " is scene " + std::to_string(part.no) +
-                                 ", which has no script (" + SceneData::getFileName(part.no) + " is missing)");
-            }
+    for (const ChapterPart& part : getChapterParts()) {
+        if (content.scenes.count(part.sceneNo) == 0) {
+            char name[16];
+            std::snprintf(name, sizeof name, "Chapter%02d", part.chapter);
+            report.error("data/settings.json", -1, {},
+                         std::string(name) + " " + part.field + " is scene " + std::to_string(part.sceneNo) +
+                             ", which has no script (" + SceneData::getFileName(part.sceneNo) + " is missing)");
         }
     }
 }
@@ -108,27 +98,24 @@ void checkStageFiles(const Content& content, Report& report) {
                                  missing + " screens");
             }
         }
-        const EventDataList& events = scene.data->getEvents();
-        for (size_t i = 0; i < events.size(); ++i) {
-            const int index = static_cast<int>(i);
-            const EventData* event = events[i].get();
-            const std::string& command = event->getCommand();
-            if (command == "bgset") {
-                checkStageFile(content, scene, index, "the background", "bg/" + event->getArgs(1), report);
-            } else if (command == "picset") {
-                checkStageFile(content, scene, index, "the picture", "pictures/" + event->getArgs(2), report);
-            } else if (command == "bgeffect_set") {
-                checkStageFile(content, scene, index, "the particle file", "images/anime/effects/" + event->getArgs(1),
-                               report);
-            } else if (command == "charset") {
-                checkLayoutFile(content, scene, index, "the character layout",
-                                characterLayout(toInt(event->getArgs(1)), toInt(event->getArgs(2))), report);
-            } else if (command == "emotion") {
-                checkLayoutFile(content, scene, index, "the emotion layout",
-                                "characters/emotion/emo_" + event->getArgs(1) + ".csb", report);
-            }
-        }
     }
+    forEachEvent(content, [&](const SceneScript& scene, int index, const EventData& event) {
+        const std::string& command = event.getCommand();
+        if (command == "bgset") {
+            checkStageFile(content, scene, index, "the background", "bg/" + event.getArgs(1), report);
+        } else if (command == "picset") {
+            checkStageFile(content, scene, index, "the picture", "pictures/" + event.getArgs(2), report);
+        } else if (command == "bgeffect_set") {
+            checkStageFile(content, scene, index, "the particle file", "images/anime/effects/" + event.getArgs(1),
+                           report);
+        } else if (command == "charset") {
+            checkLayoutFile(content, scene, index, "the character layout",
+                            characterLayout(toInt(event.getArgs(1)), toInt(event.getArgs(2))), report);
+        } else if (command == "emotion") {
+            checkLayoutFile(content, scene, index, "the emotion layout",
+                            "characters/emotion/emo_" + event.getArgs(1) + ".csb", report);
+        }
+    });
 }
 
 void checkAudio(const Content& content, Report& report) {
@@ -162,41 +149,28 @@ void checkAudio(const Content& content, Report& report) {
                              ", which the audio list's SE lacks");
         }
     }
-    for (const auto& [no, scene] : content.scenes) {
-        if (!scene.readable) {
-            continue;
-        }
-        const EventDataList& events = scene.data->getEvents();
-        for (size_t i = 0; i < events.size(); ++i) {
-            const int index = static_cast<int>(i);
-            const EventData* event = events[i].get();
-            const std::string& command = event->getCommand();
-            auto need = [&](const AudioList::Table& table, const char* tableName, const std::string& key,
-                            const std::string& what) {
-                if (!key.empty() && table.count(key) == 0) {
-                    report.eventError(scene, index,
-                                      what + " " + quoted(key) + " is not in the audio list's " + tableName);
-                }
-            };
-            if (command == "playbgm") {
-                need(content.bgm, "BGM", event->getArgs(1), "the music");
-            } else if (command == "playse") {
-                need(content.se, "SE", event->getArgs(1), "the sound");
-            } else if (command == "talk") {
-                // "-" silences the speaker's own voice.
-                if (event->getArgs(3) != "-") {
-                    need(content.se, "SE", event->getArgs(3), "the voice");
-                }
+    forEachEvent(content, [&](const SceneScript& scene, int index, const EventData& event) {
+        const std::string& command = event.getCommand();
+        auto need = [&](const AudioList::Table& table, const char* tableName, const std::string& key,
+                        const std::string& what) {
+            if (!key.empty() && table.count(key) == 0) {
+                report.eventError(scene, index, what + " " + quoted(key) + " is not in the audio list's " + tableName);
             }
-            for (int arg : {1, 2, 5}) {
-                if (command == "talk" || command == "script" || command.rfind("char", 0) == 0) {
-                    for (const std::string& key : markupSoundKeys(event->getArgs(arg))) {
-                        need(content.se, "SE", key, "[se name=" + key + "]: the sound");
-                    }
-                }
+        };
+        if (command == "playbgm") {
+            need(content.bgm, "BGM", event.getArgs(1), "the music");
+        } else if (command == "playse") {
+            need(content.se, "SE", event.getArgs(1), "the sound");
+        } else if (command == "talk" && event.getArgs(3) != "-") {
+            // "-" silences the speaker's own voice.
+            need(content.se, "SE", event.getArgs(3), "the voice");
+        }
+        for (const std::string& text : markupArguments(event)) {
+            for (const std::string& key : markupSoundKeys(text)) {
+                need(content.se, "SE", key, "[se name=" + key + "]: the sound");
             }
         }
-    }
+    });
 }
 
 void checkLayouts(const Content& content, Report& report) {

@@ -39,15 +39,35 @@ std::vector<std::string> captureLog(Reader read) {
     return lines;
 }
 
-// A JSON file of the content: its syntax error (with line and column) or nothing.
-bool checkJsonSyntax(const std::string& file, const std::string& text, Report& report) {
-    rapidjson::Document doc;
+// Reads a JSON data file of the content into doc; false (with a finding: what
+// a missing file means, or the syntax error at its line and column) when it is unusable.
+bool readDataFile(const Content& content, const std::string& file, const std::string& whenMissing,
+                  rapidjson::Document& doc, Report& report) {
+    std::string text;
+    if (!readText(content.root + file, text)) {
+        report.error(file, -1, {}, whenMissing);
+        return false;
+    }
     if (vq::json::parse(text, doc)) {
         return true;
     }
     report.error(file, -1, ScriptSourceMap::positionOf(text, doc.GetErrorOffset()),
                  std::string("not valid JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()));
     return false;
+}
+
+// What a reader logged, as findings on file: the reader's own words, less the file name it starts with.
+void reportLogged(const std::vector<std::string>& logged, const std::string& file, Report& report) {
+    for (const std::string& line : logged) {
+        std::string reason = line;
+        for (const std::string& prefix : {file + ": ", file + " "}) {
+            if (line.rfind(prefix, 0) == 0) {
+                reason = line.substr(prefix.size());
+                break;
+            }
+        }
+        report.error(file, -1, {}, reason);
+    }
 }
 
 void readScene(const Content& content, const std::string& name, int no, SceneScript& scene, Report& report) {
@@ -67,11 +87,7 @@ void readScene(const Content& content, const std::string& name, int no, SceneScr
         scene.data = SceneData::createWithText(text, scene.file);
     });
     scene.readable = scene.data != nullptr;
-    for (const std::string& line : logged) {
-        // The reader names the file first; the rest is the reason.
-        const std::string prefix = scene.file + ": ";
-        report.error(scene.file, -1, {}, line.rfind(prefix, 0) == 0 ? line.substr(prefix.size()) : line);
-    }
+    reportLogged(logged, scene.file, report);
     if (scene.readable && scene.data->getSceneNo() != no) {
         report.warning(scene.file, -1, {},
                        "\"SceneNo\" is " + std::to_string(scene.data->getSceneNo()) + " but the file name says " +
@@ -81,49 +97,37 @@ void readScene(const Content& content, const std::string& name, int no, SceneScr
 
 void readAudioList(Content& content, Report& report) {
     const std::string file = "data/audio.json";
-    std::string text;
-    if (!readText(content.root + file, text)) {
-        report.error(file, -1, {}, "the audio list is missing: every sound key will be taken as a file name");
-        return;
-    }
-    if (!checkJsonSyntax(file, text, report)) {
-        return;
-    }
     rapidjson::Document doc;
-    vq::json::parse(text, doc);
-    const std::vector<std::string> logged = captureLog([&] {
-        AudioList::readTable(doc, "BGM", file, content.bgm);
-        AudioList::readTable(doc, "SE", file, content.se);
-    });
-    for (const std::string& line : logged) {
-        report.error(file, -1, {}, line.rfind(file + ": ", 0) == 0 ? line.substr(file.size() + 2) : line);
+    if (!readDataFile(content, file, "the audio list is missing: every sound key will be taken as a file name", doc,
+                      report)) {
+        return;
     }
+    reportLogged(captureLog([&] {
+                     AudioList::readTable(doc, "BGM", file, content.bgm);
+                     AudioList::readTable(doc, "SE", file, content.se);
+                 }),
+                 file, report);
     content.audioListRead = true;
 }
 
-// The characters and the chapter table, through the game manager's own readers.
+// The characters, the chapter table and the awards, through the game manager's own readers.
 void readMasterData(const Content& content, Report& report) {
-    for (const char* file : {"data/characters.json", "data/settings.json"}) {
-        std::string text;
-        if (!readText(content.root + file, text)) {
-            report.error(file, -1, {}, "is missing");
-            continue;
-        }
-        if (!checkJsonSyntax(file, text, report)) {
+    for (const std::string file : {"data/characters.json", "data/settings.json", "data/awards.json"}) {
+        rapidjson::Document doc;
+        if (!readDataFile(content, file, "is missing", doc, report)) {
             continue;
         }
         GameManager* game = GameManager::getInstance();
-        const std::vector<std::string> logged = captureLog([&] {
-            if (std::string(file) == "data/characters.json") {
-                game->readCharactersFile();
-            } else {
-                game->readSettingsFile();
-            }
-        });
-        for (const std::string& line : logged) {
-            const std::string prefix = std::string(file) + " ";
-            report.error(file, -1, {}, line.rfind(prefix, 0) == 0 ? line.substr(prefix.size()) : line);
-        }
+        reportLogged(captureLog([&] {
+                         if (file == "data/characters.json") {
+                             game->readCharactersFile();
+                         } else if (file == "data/settings.json") {
+                             game->readSettingsFile();
+                         } else {
+                             game->readAwardsFile();
+                         }
+                     }),
+                     file, report);
     }
 }
 
@@ -165,6 +169,22 @@ bool loadContent(const std::string& root, Content& content, Report& report) {
         readScene(content, name, no, content.scenes[no], report);
     }
     return true;
+}
+
+std::vector<ChapterPart> getChapterParts() {
+    std::vector<ChapterPart> parts;
+    for (const auto& [key, chapter] : GameManager::getInstance()->_chapterList) {
+        const ChapterPart all[] = {{key, "FirstSceneNo", "first half", chapter->getFirstSceneNo()},
+                                   {key, "SecondSceneNo", "second half", chapter->getSecondSceneNo()},
+                                   {key, "First2SceneNo", "first half, route B", chapter->getFirst2SceneNo()},
+                                   {key, "Second2SceneNo", "second half, route B", chapter->getSecond2SceneNo()}};
+        for (const ChapterPart& part : all) {
+            if (part.sceneNo != 0) {
+                parts.push_back(part);
+            }
+        }
+    }
+    return parts;
 }
 
 bool findAsset(const Content& content, const std::string& file, std::string& missing) {

@@ -79,6 +79,30 @@ struct Summary {
     std::set<std::string> sounds;
 };
 
+// Calls visit(scene, index, event) for every event of every readable scene script.
+template <typename Visit>
+void forEachEvent(const Content& content, Visit visit) {
+    for (const auto& [no, scene] : content.scenes) {
+        if (!scene.readable) {
+            continue;
+        }
+        const EventDataList& events = scene.data->getEvents();
+        for (size_t i = 0; i < events.size(); ++i) {
+            visit(scene, static_cast<int>(i), *events[i]);
+        }
+    }
+}
+
+// The parts of the chapter table that open a story part: the settings key,
+// its field, a name for writers and the scene number (parts without a scene are left out).
+struct ChapterPart {
+    int chapter = 0;
+    const char* field = "";
+    const char* name = "";
+    int sceneNo = 0;
+};
+std::vector<ChapterPart> getChapterParts();
+
 // Reads the content folder. False (with a finding) when it is not a content folder at all.
 bool loadContent(const std::string& root, Content& content, Report& report);
 
@@ -89,6 +113,7 @@ void checkChapterTable(const Content& content, Report& report);
 void checkStageFiles(const Content& content, Report& report);
 void checkAudio(const Content& content, Report& report);
 void checkLayouts(const Content& content, Report& report);
+void checkLayoutPictures(const Content& content, Report& report);
 void checkMessageLengths(const Content& content, Report& report);
 
 Summary summarize(const Content& content);

@@ -74,6 +74,17 @@ void checkMarkup(const SceneScript& scene, int event, const std::string& text, c
     }
 }
 
+std::vector<std::string> markupArguments(const EventData& event) {
+    std::vector<std::string> texts;
+    const auto roles = getCommandRoles().find(event.getCommand());
+    if (roles != getCommandRoles().end()) {
+        for (int arg : roles->second.markupArgs) {
+            texts.push_back(event.getArgs(arg));
+        }
+    }
+    return texts;
+}
+
 std::vector<std::string> markupSoundKeys(const std::string& text) {
     std::vector<std::string> keys;
     if (text.find('[') == std::string::npos) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "story/EventData.h"
+
 #include <string>
 #include <vector>
 
@@ -14,6 +16,9 @@ struct SceneScript;
 // ("argument 2 of talk").
 void checkMarkup(const SceneScript& scene, int event, const std::string& text, const std::string& what,
                  Report& report);
+
+// The texts of an event that the game parses as markup (by its command's roles).
+std::vector<std::string> markupArguments(const EventData& event);
 
 // The sound keys of the [se name=KEY] commands of a text.
 std::vector<std::string> markupSoundKeys(const std::string& text);

@@ -10,6 +10,7 @@
 #include "story/NovelScene.h"
 #include "story/script/ScriptManager.h"
 
+#include <cstdlib>
 #include <unordered_map>
 
 namespace lint {
@@ -37,23 +38,36 @@ void checkMessageLengths(const Content& content, Report& report) {
         if (!scene.readable) {
             continue;
         }
+        // The window picture is shown when the scene opens and talkwin changes it;
+        // the window a message meets is taken from the talkwin before it in the file.
+        bool windowPicture = true;
         const EventDataList& events = scene.data->getEvents();
         for (size_t i = 0; i < events.size(); ++i) {
-            const EventData* event = events[i].get();
-            if (event->getCommand() != "talk") {
+            const EventData& event = *events[i];
+            if (event.getCommand() == "talkwin") {
+                // Read as the game reads it: anything not a number is type 0; types past 2 change nothing.
+                const int type = std::atoi(event.getArgs(2).c_str());
+                if (type >= 0 && type <= 2) {
+                    windowPicture = type == 0;
+                }
+                continue;
+            }
+            if (event.getCommand() != "talk") {
                 continue;
             }
             vq::AutoreleasePool::Scope pool;
-            const bool speaker = !parser->setTextScript(event->getArgs(1), true).empty();
-            const std::string shown = parser->setTextScript(event->getArgs(2), true);
+            const std::string shown = parser->setTextScript(event.getArgs(2), true);
             const vq::TextLines lines =
                 vq::breakLines(vq::splitLetters(shown), advanceOf, MessageWindowMetrics::kWrapWidth);
-            const int room = speaker ? MessageWindowMetrics::kLinesWithSpeaker : MessageWindowMetrics::kLinesWithoutSpeaker;
+            const int room = windowPicture ? MessageWindowMetrics::kLinesWithWindowPicture
+                                           : MessageWindowMetrics::kLinesWithoutWindowPicture;
             if (lines.lineCount() > room) {
                 report.eventError(scene, static_cast<int>(i),
                                   "the message takes " + std::to_string(lines.lineCount()) + " lines; the window holds " +
-                                      std::to_string(room) + (speaker ? " under a speaker's name" : " without a speaker") +
-                                      " (split it with a new talk)");
+                                      std::to_string(room) +
+                                      (windowPicture ? " (with its picture, talkwin type 0)"
+                                                     : " (without its picture, talkwin type 1 or 2)") +
+                                      ": split it with a new talk");
             }
         }
     }

@@ -5,6 +5,7 @@
 #include "Lint.h"
 #include "Markup.h"
 
+#include "foundation/GameManager.h"
 #include "services/Converter.h"
 
 #include <cstdlib>
@@ -190,10 +191,30 @@ void checkReachability(const SceneScript& scene, const std::map<std::string, std
     }
 }
 
+// A loaded game replays its scene up to the first save point with the saved
+// name, so a second point of that name resumes the player at the first.
+void checkSavePoints(const SceneScript& scene, Report& report) {
+    std::map<std::string, int> first;
+    const EventDataList& events = scene.data->getEvents();
+    for (size_t i = 0; i < events.size(); ++i) {
+        const std::string& command = events[i]->getCommand();
+        if (command != "save" && command != "debug") {
+            continue;
+        }
+        const auto [it, isNew] = first.emplace(events[i]->getArgs(1), static_cast<int>(i));
+        if (!isNew) {
+            report.eventError(scene, static_cast<int>(i),
+                              "save point " + quoted(it->first) + " is also at event " + std::to_string(it->second) +
+                                  ": a game saved here resumes there");
+        }
+    }
+}
+
 void checkScene(const Content& content, const SceneScript& scene, Report& report) {
     const EventDataList& events = scene.data->getEvents();
     const auto labels = collectLabels(events);
     checkLabels(scene, labels, report);
+    checkSavePoints(scene, report);
     const auto& table = getCommandRoles();
     for (size_t i = 0; i < events.size(); ++i) {
         const int index = static_cast<int>(i);
@@ -218,6 +239,27 @@ void checkScene(const Content& content, const SceneScript& scene, Report& report
         }
         if (command == "select") {
             checkChoice(scene, index, event, labels, report);
+        } else if (command == "if_verts") {
+            static const std::set<std::string> operators{"=", "==", "!=", "<", "<=", ">", ">="};
+            const std::string op = Converter::trim(event->getArgs(2));
+            if (!op.empty() && op[0] == '%') {
+                if (std::atoi(op.c_str() + 1) == 0) {
+                    report.eventError(scene, index,
+                                      "if_verts has the operator " + quoted(op) +
+                                          ", a remainder by 0: the test never holds");
+                }
+            } else if (operators.count(op) == 0) {
+                report.eventError(scene, index,
+                                  "if_verts has the operator " + quoted(op) +
+                                      ", which the game does not know: the test always holds");
+            }
+        } else if (command == "award_get") {
+            const auto& awards = GameManager::getInstance()->_awardList;
+            if (awards.count(std::atoi(event->getArgs(1).c_str())) == 0) {
+                report.eventError(scene, index,
+                                  "award_get gives award " + quoted(event->getArgs(1)) +
+                                      ", which data/awards.json lacks: the player never sees it in the award list");
+            }
         } else if (command == "goto_scene") {
             const std::string target = event->getArgs(1);
             if (!isNumber(target)) {
@@ -233,9 +275,11 @@ void checkScene(const Content& content, const SceneScript& scene, Report& report
         report.warning(scene.file, -1, {}, "the scene has no events");
     } else {
         const auto lastRoles = table.find(events.back()->getCommand());
-        if (lastRoles == table.end() || lastRoles->second.fallsThrough) {
+        // A script may end on the ending roll, which stays on screen.
+        if ((lastRoles == table.end() || lastRoles->second.fallsThrough) && events.back()->getCommand() != "ending") {
             report.eventWarning(scene, static_cast<int>(events.size()) - 1,
-                                "the last event is not end, goto_scene, goto or select: the story stops here for good");
+                                "the last event is not end, goto_scene, ending, goto or select: the story stops here "
+                                "for good");
         }
     }
     checkReachability(scene, labels, report);
@@ -254,37 +298,25 @@ void checkScripts(const Content& content, Report& report) {
 void checkStoryState(const Content& content, Report& report) {
     std::set<std::string> setVariables;
     std::set<int> recordedChoices;
-    for (const auto& [no, scene] : content.scenes) {
-        if (!scene.readable) {
-            continue;
+    forEachEvent(content, [&](const SceneScript&, int, const EventData& event) {
+        if (event.getCommand() == "verts_set") {
+            setVariables.insert(event.getArgs(1));
+        } else if (event.getCommand() == "save_selected") {
+            recordedChoices.insert(std::atoi(event.getArgs(1).c_str()));
         }
-        for (const auto& event : scene.data->getEvents()) {
-            if (event->getCommand() == "verts_set") {
-                setVariables.insert(event->getArgs(1));
-            } else if (event->getCommand() == "save_selected") {
-                recordedChoices.insert(std::atoi(event->getArgs(1).c_str()));
-            }
+    });
+    forEachEvent(content, [&](const SceneScript& scene, int index, const EventData& event) {
+        if (event.getCommand() == "if_verts" && setVariables.count(event.getArgs(1)) == 0) {
+            report.eventWarning(scene, index,
+                                "if_verts tests the variable " + quoted(event.getArgs(1)) +
+                                    ", which no script sets with verts_set (it is always 0)");
+        } else if (event.getCommand() == "if_selected" &&
+                   recordedChoices.count(std::atoi(event.getArgs(1).c_str())) == 0) {
+            report.eventWarning(scene, index,
+                                "if_selected tests the choice number " + event.getArgs(1) +
+                                    ", which no save_selected records (the test never holds)");
         }
-    }
-    for (const auto& [no, scene] : content.scenes) {
-        if (!scene.readable) {
-            continue;
-        }
-        const EventDataList& events = scene.data->getEvents();
-        for (size_t i = 0; i < events.size(); ++i) {
-            const EventData* event = events[i].get();
-            if (event->getCommand() == "if_verts" && setVariables.count(event->getArgs(1)) == 0) {
-                report.eventWarning(scene, static_cast<int>(i),
-                                    "if_verts tests the variable " + quoted(event->getArgs(1)) +
-                                        ", which no script sets with verts_set (it is always 0)");
-            } else if (event->getCommand() == "if_selected" &&
-                       recordedChoices.count(std::atoi(event->getArgs(1).c_str())) == 0) {
-                report.eventWarning(scene, static_cast<int>(i),
-                                    "if_selected tests the choice number " + event->getArgs(1) +
-                                        ", which no save_selected records (the test never holds)");
-            }
-        }
-    }
+    });
 }
 
 } // namespace lint

@@ -6,7 +6,6 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/StringUtils.h"
-#include "foundation/GameManager.h"
 #include "story/script/ScriptManager.h"
 
 #include <deque>
@@ -61,25 +60,13 @@ void count(const Content& content, PartSummary& part) {
 Summary summarize(const Content& content) {
     Summary summary;
     std::set<int> counted;
-    for (const auto& [key, chapter] : GameManager::getInstance()->_chapterList) {
-        const struct {
-            const char* name;
-            int no;
-        } parts[] = {{"first half", chapter->getFirstSceneNo()},
-                     {"second half", chapter->getSecondSceneNo()},
-                     {"first half, route B", chapter->getFirst2SceneNo()},
-                     {"second half, route B", chapter->getSecond2SceneNo()}};
-        for (const auto& entry : parts) {
-            if (entry.no == 0) {
-                continue;
-            }
-            PartSummary part;
-            part.name = "chapter " + std::to_string(key) + ", " + entry.name;
-            part.scenes = scenesFrom(content, entry.no);
-            count(content, part);
-            counted.insert(part.scenes.begin(), part.scenes.end());
-            summary.parts.push_back(std::move(part));
-        }
+    for (const ChapterPart& entry : getChapterParts()) {
+        PartSummary part;
+        part.name = "chapter " + std::to_string(entry.chapter) + ", " + entry.name;
+        part.scenes = scenesFrom(content, entry.sceneNo);
+        count(content, part);
+        counted.insert(part.scenes.begin(), part.scenes.end());
+        summary.parts.push_back(std::move(part));
     }
     PartSummary others;
     others.name = "scenes no chapter leads to";
@@ -93,36 +80,33 @@ Summary summarize(const Content& content) {
         summary.parts.push_back(std::move(others));
     }
 
+    auto add = [](std::set<std::string>& set, const std::string& name) {
+        if (!name.empty()) {
+            set.insert(name);
+        }
+    };
     for (const auto& [no, scene] : content.scenes) {
-        if (!scene.readable) {
-            continue;
-        }
-        if (!scene.data->getInitBg().empty()) {
-            summary.pictures.insert("bg/" + scene.data->getInitBg());
-        }
-        for (const auto& event : scene.data->getEvents()) {
-            const std::string& command = event->getCommand();
-            auto add = [](std::set<std::string>& set, const std::string& name) {
-                if (!name.empty()) {
-                    set.insert(name);
-                }
-            };
-            if (command == "bgset") {
-                add(summary.pictures, "bg/" + event->getArgs(1));
-            } else if (command == "picset") {
-                add(summary.pictures, "pictures/" + event->getArgs(2));
-            } else if (command == "playbgm" || command == "playse") {
-                add(summary.sounds, event->getArgs(1));
-            } else if (command == "talk") {
-                if (event->getArgs(3) != "-") {
-                    add(summary.sounds, event->getArgs(3));
-                }
-                for (const std::string& key : markupSoundKeys(event->getArgs(2))) {
-                    add(summary.sounds, key);
-                }
-            }
+        if (scene.readable && !scene.data->getInitBg().empty()) {
+            add(summary.pictures, "bg/" + scene.data->getInitBg());
         }
     }
+    forEachEvent(content, [&](const SceneScript&, int, const EventData& event) {
+        const std::string& command = event.getCommand();
+        if (command == "bgset") {
+            add(summary.pictures, "bg/" + event.getArgs(1));
+        } else if (command == "picset") {
+            add(summary.pictures, "pictures/" + event.getArgs(2));
+        } else if (command == "playbgm" || command == "playse") {
+            add(summary.sounds, event.getArgs(1));
+        } else if (command == "talk" && event.getArgs(3) != "-") {
+            add(summary.sounds, event.getArgs(3));
+        }
+        for (const std::string& text : markupArguments(event)) {
+            for (const std::string& key : markupSoundKeys(text)) {
+                add(summary.sounds, key);
+            }
+        }
+    });
     return summary;
 }
 

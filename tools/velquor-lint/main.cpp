@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
         lint::checkStageFiles(content, report);
         lint::checkAudio(content, report);
         lint::checkLayouts(content, report);
+        lint::checkLayoutPictures(content, report);
         lint::checkMessageLengths(content, report);
         summary = lint::summarize(content);
     }
