@@ -169,7 +169,9 @@ std::string emotionLayout(const char* name) {
     return buffer;
 }
 
-// A gravity emitter across the top of the screen, or around its middle.
+// A gravity emitter across the top of the screen, or around its middle. The
+// flakes are round, so they do not spin: a turned picture is far dearer to
+// the software renderer than a straight one.
 std::string particle(const char* comment, int maxParticles, float life, float speed, float angleVariance,
                      float gravityY, float spreadX, float spreadY, float size, float alpha, bool additive) {
     char buffer[2400];
@@ -202,9 +204,6 @@ std::string particle(const char* comment, int maxParticles, float life, float sp
   <key>startParticleSize</key><real>%.1f</real>
   <key>startParticleSizeVariance</key><real>%.1f</real>
   <key>finishParticleSize</key><real>%.1f</real>
-  <key>rotationStart</key><real>0</real>
-  <key>rotationEnd</key><real>180</real>
-  <key>rotationEndVariance</key><real>90</real>
   <key>blendAdditive</key><%s/>
   <key>textureFileName</key><string>soft_flake.png</string>
 </dict>
