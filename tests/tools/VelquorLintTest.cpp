@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -253,18 +254,23 @@ TEST_F(VelquorLintTest, TheSampleGameHasNoFaultsBeyondTheKnownOnes) {
     vqtest::TempDir scratch;
     const vqtest::ToolRun result = vqtest::runTool(kTool, {"--text", "--no-summary", VELQUOR_ASSETS_DIR}, "",
                                                    scratch.path());
+    // Compared without line, column and event, so that edits elsewhere in a file do not count.
+    auto fault = [](const std::string& line) {
+        return std::regex_replace(std::regex_replace(line, std::regex(R"re(^([^:]+):\d+:\d+: )re"), "$1: "),
+                                  std::regex(R"re( \(event \d+\)$)re"), "");
+    };
     std::set<std::string> errors;
     std::istringstream lines(result.out);
     for (std::string line; std::getline(lines, line);) {
         if (line.find(": error: ") != std::string::npos) {
-            errors.insert(line);
+            errors.insert(fault(line));
         }
     }
     std::set<std::string> known;
     std::istringstream list(readFile(kFixtures + "sample-known-faults.txt"));
     for (std::string line; std::getline(list, line);) {
         if (!line.empty() && line[0] != '#') {
-            known.insert(line);
+            known.insert(fault(line));
         }
     }
     EXPECT_EQ(errors, known) << result.out;
