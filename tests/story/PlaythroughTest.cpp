@@ -167,10 +167,7 @@ protected:
             } else {
                 onChapter = 0;
             }
-            if (vq::Scene* running = vq::Director::getInstance()->getRunningScene();
-                running && running->getName() == "NovelScenePlaceholder") {
-                standInForTheGameSceneHandOff();
-            } else if (name == "TitleScene") {
+            if (name == "TitleScene") {
                 driveTitle();
             } else if (name == "LoadingScene") {
                 driveLoading();
@@ -339,16 +336,6 @@ protected:
     unsigned long errorsBefore = 0;
 
 private:
-    // The development part on this branch still leaves through its own
-    // stand-in, which opens an empty placeholder instead of the loading scene
-    // (its hand-off to the loading scene is not merged here yet). The player
-    // would be taken on to the second half: so is the test, the way the
-    // loading scene takes him, with the saves the clear has just written.
-    void standInForTheGameSceneHandOff() {
-        LoadingScene::changeScene(LoadingScene::NEXT_NOVEL, LoadingScene::AD_NONE, 0, true, 1.0f);
-        ++handOffsStoodIn;
-    }
-
     void driveTitle() {
         onTitle += kFrame;
         if (onTitle > 0.6f) {
@@ -604,9 +591,6 @@ private:
     float tutorialWait = 0;
     bool clearAsked = false;
     bool picked = false;
-
-protected:
-    int handOffsStoodIn = 0;
     bool clearTapped = false;
 };
 
@@ -647,7 +631,6 @@ TEST_F(Playthrough, EveryPartEveryRouteAndEveryEndingFromTheTitle) {
     }
     EXPECT_TRUE(faults.empty()) << faults.size() << " fault lines:" << listed;
     EXPECT_EQ(vq::errorLineCount(), errorsBefore);
-    RecordProperty("development_part_hand_offs_stood_in", handOffsStoodIn);
 }
 
 // Run only by the play-through above, in a process of its own: launches from
