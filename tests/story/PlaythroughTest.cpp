@@ -167,6 +167,14 @@ protected:
             } else {
                 onChapter = 0;
             }
+            if (quitRequested) {
+                // The player quits at a choice and comes back: the title takes
+                // him to the story part again, which replays to its last save
+                // point and asks the same question.
+                quitRequested = false;
+                relaunch();
+                continue;
+            }
             if (name == "TitleScene") {
                 driveTitle();
             } else if (name == "LoadingScene") {
@@ -429,6 +437,10 @@ private:
         ASSERT_FALSE(answers.empty()) << "the answers end at a choice";
         Answer answer = answers.front();
         answers.pop_front();
+        if (answer.kind == "quit") {
+            quitRequested = true;
+            return;
+        }
         std::string shown;
         auto captionNode = [&](const std::string& caption) -> vq::Node* {
             shown.clear();
@@ -591,6 +603,7 @@ private:
     float tutorialWait = 0;
     bool clearAsked = false;
     bool picked = false;
+    bool quitRequested = false;
     bool clearTapped = false;
 };
 
