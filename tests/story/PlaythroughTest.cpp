@@ -4,7 +4,8 @@
 // skipping wherever the story lets the player skip. Each time the player is
 // back at the chapter select, the saves are read back by a fresh process and
 // must hold what the game holds; then the game is launched again from them
-// and play goes on from what was read.
+// and play goes on from what was read. Where the answers say so, the player
+// quits in the middle of a part and resumes it from its save point.
 
 #include "scenes/SceneFlowFixture.h"
 
