@@ -1,6 +1,7 @@
 #include "engine/demo/DemoApplication.h"
 #include "engine/platform/desktop/CommandLine.h"
 #include "foundation/AppDelegate.h"
+#include "services/AnalyticsHelper.h"
 
 // The desktop program: the command line becomes the run configuration of
 // the game's application object (or of the engine demo), which runs the
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
         vq::DemoApplication demo;
         return vq::launchApplication(demo, parsed.options);
     }
+    AnalyticsHelper::setEnabled(parsed.options.analytics);
     AppDelegate game;
     return vq::launchApplication(game, parsed.options);
 }

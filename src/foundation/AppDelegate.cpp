@@ -126,7 +126,9 @@ void AppDelegate::loadSaveData() {
     } else {
         const SaveCommonData* common = saves->getSaveCommonData();
         const int now = static_cast<int>(std::time(nullptr));
-        const int minutes = common ? LaunchRules::minutesSinceLastPlay(now, common->getLastDateTime()) : 0;
+        // A common save that no scene has dated yet has no last play to count from.
+        const int last = common ? common->getLastDateTime() : 0;
+        const int minutes = last != 0 ? LaunchRules::minutesSinceLastPlay(now, last) : 0;
         AnalyticsHelper::sendAnalyticsEvent(kScreenName, "アプリ", "起動", "継続", minutes);
     }
     saves->setInstanceFromCommonData();

@@ -120,6 +120,8 @@ public:
     // Captures the screen and opens the share sheet with text (or ShareContext
     // when empty) followed by ShareFooter. Ignored while a capture is running.
     void openShareDialog(std::string text);
+    // The text a share sends: text, or ShareContext when text is empty, then ShareFooter.
+    std::string composeShareText(const std::string& text) const;
     // The host's rewarded-video report: only the status text is read.
     static void callbackRewardedVideos(const char* name, int value, const char* status);
 

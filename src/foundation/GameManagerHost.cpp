@@ -2,13 +2,47 @@
 
 #include "foundation/GameManager.h"
 
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/TextureCache.h"
+#include "services/AudioManager.h"
+#include "services/NativeBridge.h"
+
 #include <cstring>
 
-void GameManager::setEnableBannerAd(bool /*enable*/) {}
+namespace {
+constexpr const char* kScreenshotFile = "screenshot.jpg";
+constexpr const char* kCaptureSound = "camera";
+} // namespace
 
-void GameManager::setEnableRectangleAd(bool /*enable*/) {}
+void GameManager::setEnableBannerAd(bool /*enable*/) { PlatformEx::NativeBridge::setEnableAd(false); }
 
-void GameManager::openShareDialog(std::string /*text*/) {}
+void GameManager::setEnableRectangleAd(bool /*enable*/) { PlatformEx::NativeBridge::setEnableRectangleAd(false); }
+
+std::string GameManager::composeShareText(const std::string& text) const {
+    return (text.empty() ? getShareContext() : text) + getShareFooter();
+}
+
+void GameManager::openShareDialog(std::string text) {
+    if (getIsCapturing()) {
+        return;
+    }
+    setIsCapturing(true);
+    AudioManager::getInstance()->playSe(kCaptureSound, false);
+    // The answer comes on the main thread in a later frame: the registry is
+    // looked up again rather than captured, as tests may have replaced it.
+    vq::utils::captureScreen(
+        [text = std::move(text)](bool ok, const std::string& fullPath) {
+            GameManager* gm = GameManager::getInstance();
+            if (ok) {
+                // The next share writes the same file: a cached texture of it would show this one.
+                vq::TextureCache::getInstance()->removeTextureForKey(fullPath);
+                const std::string message = gm->composeShareText(text);
+                PlatformEx::NativeBridge::openShareDialog(message.c_str(), fullPath.c_str());
+            }
+            gm->setIsCapturing(false);
+        },
+        kScreenshotFile);
+}
 
 void GameManager::callbackRewardedVideos(const char* /*name*/, int /*value*/, const char* status) {
     if (!status) {

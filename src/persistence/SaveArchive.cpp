@@ -1,18 +1,15 @@
 #include "persistence/SaveArchive.h"
 
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
+#include "persistence/SaveFolder.h"
 #include "persistence/ZipCipher.h"
 
 #include <unzip.h>
 #include <zip.h>
 #include <zlib.h>
 
-#include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
-#include <unistd.h>
 
 #ifndef DEF_MEM_LEVEL
 #define DEF_MEM_LEVEL 8
@@ -167,29 +164,6 @@ bool refuse(std::string* reason, std::string text) {
     return false;
 }
 
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-bool writeAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 } // namespace
 
 bool SaveArchive::buildArchive(const std::vector<Entry>& entries, const std::string& password, std::string& out) {
@@ -243,9 +217,18 @@ bool SaveArchive::buildArchive(const std::vector<Entry>& entries, const std::str
 }
 
 bool SaveArchive::writeArchive(const std::vector<Entry>& entries, const std::string& archivePath,
-                               const std::string& password) {
+                               const std::string& password, std::string* reason, int* error) {
     std::string archive;
-    return buildArchive(entries, password, archive) && writeFileAtomically(archivePath, archive);
+    if (!buildArchive(entries, password, archive)) {
+        if (reason) {
+            *reason = "the archive could not be built";
+        }
+        if (error) {
+            *error = 0;
+        }
+        return false;
+    }
+    return SaveFolder::replaceWhole(archivePath, archive, reason, error);
 }
 
 bool SaveArchive::createArchive(const std::vector<std::string>& filePaths, const std::string& archivePath,
@@ -254,7 +237,7 @@ bool SaveArchive::createArchive(const std::vector<std::string>& filePaths, const
     bool allRead = true;
     for (const std::string& path : filePaths) {
         Entry entry;
-        if (!vq::FileUtils::getInstance()->getContents(path, entry.data)) {
+        if (SaveFolder::readFile(path, MAX_ENTRY_SIZE, entry.data) != SaveFolder::ReadResult::OK) {
             vq::log("SaveArchive: cannot read %s; it is left out of %s", path.c_str(), archivePath.c_str());
             allRead = false;
             continue;
@@ -267,7 +250,12 @@ bool SaveArchive::createArchive(const std::vector<std::string>& filePaths, const
     if (entries.empty()) {
         return false;
     }
-    return writeArchive(entries, archivePath, password) && allRead;
+    std::string reason;
+    if (!writeArchive(entries, archivePath, password, &reason)) {
+        vq::log("SaveArchive: %s was not written: %s", archivePath.c_str(), reason.c_str());
+        return false;
+    }
+    return allRead;
 }
 
 bool SaveArchive::readEntry(const std::string& archivePath, const std::string& entryName,
@@ -276,19 +264,13 @@ bool SaveArchive::readEntry(const std::string& archivePath, const std::string& e
     if (archivePath.empty()) {
         return refuse(reason, "no archive path");
     }
-    const long long size = vq::FileUtils::getFileSize(archivePath);
-    if (size < 0) {
-        return refuse(reason, "the archive does not exist");
-    }
-    if (static_cast<unsigned long long>(size) > MAX_ARCHIVE_SIZE) {
-        return refuse(reason, "the archive is " + std::to_string(size) + " bytes, more than a save can be");
-    }
     std::string archive;
-    if (!vq::FileUtils::getInstance()->getContents(archivePath, archive)) {
-        return refuse(reason, "the archive cannot be read");
-    }
-    if (archive.size() > MAX_ARCHIVE_SIZE) {
-        return refuse(reason, "the archive grew while it was read");
+    switch (SaveFolder::readFile(archivePath, MAX_ARCHIVE_SIZE, archive)) {
+    case SaveFolder::ReadResult::OK: break;
+    case SaveFolder::ReadResult::MISSING: return refuse(reason, "the archive does not exist");
+    case SaveFolder::ReadResult::BLOCKED: return refuse(reason, "the archive cannot be read");
+    case SaveFolder::ReadResult::NOT_A_FILE: return refuse(reason, "a folder or special file, not an archive");
+    case SaveFolder::ReadResult::TOO_LARGE: return refuse(reason, "the archive is more than a save can be");
     }
     return readEntryFromData(archive, entryName, password, onlyEntry, out, reason);
 }
@@ -316,6 +298,10 @@ bool SaveArchive::readEntryFromData(const std::string& archive, const std::strin
     }
     if (onlyEntry && global.number_entry != 1) {
         return refuse(reason, "the archive holds " + std::to_string(global.number_entry) + " entries, not one");
+    }
+    if (global.number_entry > MAX_ENTRIES) {
+        return refuse(reason, "the archive holds " + std::to_string(global.number_entry) + " entries, more than " +
+                                  std::to_string(MAX_ENTRIES));
     }
     if (unzLocateFile(zip, entryName.c_str(), 1) != UNZ_OK) {
         return refuse(reason, "no entry named " + entryName);
@@ -391,33 +377,9 @@ bool SaveArchive::readEntryFromData(const std::string& archive, const std::strin
     return true;
 }
 
-std::string SaveArchive::temporaryPathFor(const std::string& path) { return path + ".tmp"; }
+std::string SaveArchive::temporaryPathFor(const std::string& path) { return SaveFolder::temporaryPathFor(path); }
 
-bool SaveArchive::writeFileAtomically(const std::string& path, const std::string& data) {
-    const std::string temporary = temporaryPathFor(path);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        vq::log("SaveArchive: cannot create %s: %s", temporary.c_str(), std::strerror(errno));
-        return false;
-    }
-    const bool written = writeAll(fd, data.data(), data.size()) && ::fsync(fd) == 0;
-    const int writeErrno = errno;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        vq::log("SaveArchive: cannot write %s: %s", temporary.c_str(), std::strerror(written ? errno : writeErrno));
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        vq::log("SaveArchive: cannot replace %s: %s", path.c_str(), std::strerror(errno));
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    // The rename itself lives in the folder; without this a power cut could undo it.
-    const int folder = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
-    return true;
+bool SaveArchive::writeFileAtomically(const std::string& path, const std::string& data, std::string* reason,
+                                      int* error) {
+    return SaveFolder::replaceWhole(path, data, reason, error);
 }

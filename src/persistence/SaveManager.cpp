@@ -6,8 +6,11 @@
 #include "engine/platform/Plist.h"
 #include "foundation/GameSettings.h"
 #include "persistence/SaveArchive.h"
+#include "persistence/SaveFolder.h"
+#include "persistence/SaveNotices.h"
+#include "ui/ScreenNotice.h"
 
-#include <ctime>
+#include <cstring>
 
 namespace {
 
@@ -46,7 +49,8 @@ const std::string& SaveManager::cryptKey() { return GameSettings::CRYPT_KEY; }
 
 std::string SaveManager::getSavePath(int n) {
     const std::string folder = vq::FileUtils::getInstance()->getWritablePath() + SAVE_FOLDER;
-    if (!vq::FileUtils::isDirectoryExist(folder) && !vq::FileUtils::createDirectory(folder)) {
+    if (!vq::FileUtils::isDirectoryExist(folder) && !vq::FileUtils::createDirectory(folder) && !_folderReported) {
+        _folderReported = true;
         vq::log("SaveManager: cannot create the save folder %s", folder.c_str());
     }
     return folder + plainName(n);
@@ -61,83 +65,135 @@ bool SaveManager::readSlotDictionary(int n, vq::ValueMap& out) {
     out.clear();
     _archiveStates.erase(n);
     const std::string path = getCryptSavePath(n);
-    if (vq::FileUtils::getFileSize(path) < 0) {
+    std::string archive;
+    int error = 0;
+    switch (SaveFolder::readFile(path, SaveArchive::MAX_ARCHIVE_SIZE, archive, &error)) {
+    case SaveFolder::ReadResult::OK: break;
+    case SaveFolder::ReadResult::MISSING:
         // A first launch has no archive yet: nothing to report beyond the caller's line.
         return false;
+    case SaveFolder::ReadResult::BLOCKED: turnSavingOff(path, error); return false;
+    case SaveFolder::ReadResult::NOT_A_FILE: return refuseArchive(n, path, "a folder or special file stands there");
+    case SaveFolder::ReadResult::TOO_LARGE: return refuseArchive(n, path, "larger than a save can be");
     }
     std::string text;
     std::string why;
-    bool usable = SaveArchive::readEntry(path, plainName(n), cryptKey(), true, text, &why);
-    if (!usable) {
-        vq::log("SaveManager: %s refused: %s", path.c_str(), why.c_str());
-    } else if (!vq::Plist::readData(text.data(), text.size(), out, path)) {
-        usable = false;
-    } else if (out.empty()) {
-        vq::log("SaveManager: %s refused: an empty dictionary", path.c_str());
-        usable = false;
-    } else if (!(n == COMMON_SLOT ? checkCommonDictionary(out, why) : checkSaveDictionary(out, why))) {
-        vq::log("SaveManager: %s refused: %s", path.c_str(), why.c_str());
-        usable = false;
+    if (!SaveArchive::readEntryFromData(archive, plainName(n), cryptKey(), false, text, &why)) {
+        return refuseArchive(n, path, why);
     }
-    if (!usable) {
-        out.clear();
+    if (!vq::Plist::readData(text.data(), text.size(), out, path)) {
+        return refuseArchive(n, path, "the entry is not a property list dictionary");
     }
-    _archiveStates[n] = usable ? ArchiveState::TRUSTED : ArchiveState::UNREADABLE;
-    return usable;
+    if (out.empty()) {
+        return refuseArchive(n, path, "an empty dictionary");
+    }
+    _archiveStates[n] = ArchiveState::TRUSTED;
+    return true;
 }
 
-bool SaveManager::keepUnreadableArchive(int n) {
+bool SaveManager::refuseArchive(int n, const std::string& path, const std::string& why) {
+    vq::log("SaveManager: %s refused: %s", path.c_str(), why.c_str());
+    _archiveStates[n] = ArchiveState::UNREADABLE;
+    return false;
+}
+
+void SaveManager::keepOriginalBeforeNextWrite(int n) { _archiveStates[n] = ArchiveState::REPAIRED; }
+
+void SaveManager::turnSavingOff(const std::string& path, int error) {
+    if (_savingOff) {
+        return;
+    }
+    _savingOff = true;
+    const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+    const bool folderShut = !SaveFolder::canList(folder);
+    vq::log("SaveManager: %s cannot be opened (%s%s); it is left as it is and nothing is saved in this run",
+            path.c_str(), std::strerror(error), folderShut ? ", its folder cannot be listed" : "");
+    ScreenNotice::show(SaveNotices::savingOff(error, folderShut));
+}
+
+bool SaveManager::reportWriteFailure(const std::string& path, const std::string& reason, int error) {
+    if (!_writeFailing) {
+        _writeFailing = true;
+        vq::log("SaveManager: %s was not saved: %s (further failures are not logged until a save works again)",
+                path.c_str(), reason.c_str());
+        ScreenNotice::show(SaveNotices::writeFailed(error));
+    }
+    return false;
+}
+
+bool SaveManager::prepareArchiveForWrite(int n, std::string& reason, int& error) {
     const std::string path = getCryptSavePath(n);
-    if (vq::FileUtils::getFileSize(path) < 0) {
+    if (!SaveFolder::exists(path, &error)) {
+        _archiveStates.erase(n);
+        if (error != 0) {
+            // Whether a save is there cannot even be told: leave it be.
+            turnSavingOff(path, error);
+            return false;
+        }
         return true;
     }
-    auto state = _archiveStates.find(n);
-    if (state == _archiveStates.end()) {
+    if (_archiveStates.find(n) == _archiveStates.end()) {
         // Not looked at in this run (a write before any read): look now.
         vq::ValueMap probe;
         readSlotDictionary(n, probe);
-        state = _archiveStates.find(n);
+        if (_savingOff) {
+            return false;
+        }
     }
-    if (state != _archiveStates.end() && state->second == ArchiveState::TRUSTED) {
+    const auto state = _archiveStates.find(n);
+    if (state == _archiveStates.end() || state->second == ArchiveState::TRUSTED) {
         return true;
     }
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string kept = path + ".unreadable-" + stamp;
-    for (int i = 2; vq::FileUtils::getFileSize(kept) >= 0 || vq::FileUtils::isDirectoryExist(kept); ++i) {
-        kept = path + ".unreadable-" + stamp + "-" + std::to_string(i);
+    std::string kept;
+    if (state->second == ArchiveState::REPAIRED) {
+        if (!SaveFolder::copyAside(path, "original", kept, &error)) {
+            reason = "a copy of the original cannot be kept beside it: " + std::string(std::strerror(error));
+            return false;
+        }
+        vq::log("SaveManager: %s had keys of the wrong kind; its original is kept as %s", path.c_str(), kept.c_str());
+        state->second = ArchiveState::TRUSTED;
+        return true;
     }
-    if (!vq::FileUtils::renameFile(path, kept)) {
-        vq::log("SaveManager: %s cannot be read and cannot be kept aside; it is not replaced", path.c_str());
+    const bool folder = SaveFolder::isFolder(path);
+    if (!SaveFolder::moveAside(path, "unreadable", kept, &error)) {
+        reason = "it cannot be read and cannot be kept aside (" + std::string(std::strerror(error)) +
+                 "), so it is not replaced";
         return false;
     }
     _archiveStates.erase(n);
-    vq::log("SaveManager: %s could not be read; kept as %s before a fresh save replaces it", path.c_str(),
-            kept.c_str());
+    vq::log(folder ? "SaveManager: a folder stood at %s; kept as %s before a fresh save takes its place"
+                   : "SaveManager: %s could not be read; kept as %s before a fresh save replaces it",
+            path.c_str(), kept.c_str());
     return true;
 }
 
 bool SaveManager::writeSlotDictionary(int n, const vq::ValueMap& dict) {
-    std::string text;
-    if (!vq::Plist::writeToString(dict, text)) {
+    if (_savingOff) {
+        // Said once, on screen and in the log, when it was turned off.
         return false;
     }
     const std::string path = getCryptSavePath(n);
-    if (!keepUnreadableArchive(n)) {
-        return false;
+    std::string text;
+    if (!vq::Plist::writeToString(dict, text)) {
+        return reportWriteFailure(path, "the record cannot be written as a property list", 0);
     }
-    if (!SaveArchive::writeArchive({{plainName(n), text}}, path, cryptKey())) {
-        vq::log("SaveManager: %s was not written", path.c_str());
-        return false;
+    std::string reason;
+    int error = 0;
+    if (!prepareArchiveForWrite(n, reason, error)) {
+        return _savingOff ? false : reportWriteFailure(path, reason, error);
+    }
+    if (!SaveArchive::writeArchive({{plainName(n), text}}, path, cryptKey(), &reason, &error)) {
+        return reportWriteFailure(path, reason, error);
     }
     _archiveStates[n] = ArchiveState::TRUSTED;
+    if (_writeFailing) {
+        _writeFailing = false;
+        vq::log("SaveManager: %s was saved; saving works again", path.c_str());
+    }
     // An earlier version left the plain property list beside the archive; it
     // holds the save in the clear and is never read.
     const std::string plain = getSavePath(n);
-    if (vq::FileUtils::getFileSize(plain) >= 0) {
+    if (SaveFolder::exists(plain) && !SaveFolder::isFolder(plain)) {
         vq::FileUtils::removeFile(plain);
     }
     return true;

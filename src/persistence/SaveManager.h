@@ -15,9 +15,18 @@
 // list is ever put on disk.
 //
 // An archive is replaced atomically, so a crash at any moment leaves the old
-// or the new one whole. An archive that exists but cannot be read is moved
-// aside under a time-stamped name before a fresh one takes its place.
-// Main thread only.
+// or the new one whole. What happens to an archive that does not read well
+// depends on why:
+// - read and found damaged (or a folder standing in its place): moved aside
+//   under a time-stamped name before a fresh one takes its place;
+// - read with some keys of the wrong kind: those keys are read as absent,
+//   the rest is kept, and a copy of the file is kept aside before the record
+//   is next written;
+// - not openable at all (permissions, a folder that cannot be searched, an
+//   I/O error): left exactly as it is, saving is off for the rest of the run
+//   and the player is told why on screen.
+// A save that cannot be written is told on screen and in the log once, until
+// a save works again. Main thread only.
 class SaveManager {
 public:
     static constexpr const char* SAVE_FOLDER = "save/";
@@ -65,15 +74,20 @@ public:
     // AudioManager); false when there is no common record.
     bool setInstanceFromCommonData();
 
+    // True once a save could not be opened in this run: nothing is written
+    // until the next run, so that the save is not replaced unseen.
+    bool isSavingOff() const { return _savingOff; }
+
     // The root dictionaries as they are written (building the common one
     // first sets StartDateTime to now while it is 0), and their readers,
-    // which check every key's type before they change anything. Tools and
-    // tests use them to look at a save without touching the files.
+    // which read key by key. Tools and tests use them to look at a save
+    // without touching the files.
     vq::ValueMap buildCommonDictionary(int now);
     vq::ValueMap buildSaveDictionary();
-    // False (the reason logged, nothing changed) when a present key holds the
-    // wrong kind of value: a list or dictionary where a single value belongs,
-    // or the reverse. Single values convert by Value's rules.
+    // A present key of the wrong kind (a list or dictionary where a single
+    // value belongs, or the reverse) is logged and read as absent; every
+    // other key is read. False when some key was of the wrong kind. Single
+    // values convert by Value's rules.
     bool applyCommonDictionary(const vq::ValueMap& dict);
     bool applySaveDictionary(const vq::ValueMap& dict);
 
@@ -81,19 +95,24 @@ protected:
     SaveManager();
 
 private:
-    // Unpacks and parses the single entry of slot n; logs why when an
-    // existing archive cannot be used.
+    // Unpacks and parses the entry of slot n; logs why when an existing
+    // archive cannot be used, and turns saving off when it cannot be opened.
     bool readSlotDictionary(int n, vq::ValueMap& out);
     // Packs the dictionary as slot n's archive and replaces the old one whole.
     bool writeSlotDictionary(int n, const vq::ValueMap& dict);
-    // Before an archive that was not read or written by us is replaced, checks
-    // it and moves it aside when it cannot be read. False when it could not be kept.
-    bool keepUnreadableArchive(int n);
+    // Before slot n's archive is replaced: one not looked at in this run is
+    // looked at now; a damaged one is moved aside, of one read with wrong keys
+    // a copy is kept. False (why in reason / error) when that cannot be done.
+    bool prepareArchiveForWrite(int n, std::string& reason, int& error);
+    // A read found some keys of the wrong kind.
+    void keepOriginalBeforeNextWrite(int n);
+    // Slot n's archive was read and found damaged.
+    bool refuseArchive(int n, const std::string& path, const std::string& why);
+    void turnSavingOff(const std::string& path, int error);
+    // Logs and shows a failed write, once until a write works again; false.
+    bool reportWriteFailure(const std::string& path, const std::string& reason, int error);
     // GameSettings::CRYPT_KEY; never logged or shown.
     static const std::string& cryptKey();
-    // The type rules of the two dictionaries; `why` names the first offending key.
-    static bool checkCommonDictionary(const vq::ValueMap& dict, std::string& why);
-    static bool checkSaveDictionary(const vq::ValueMap& dict, std::string& why);
 
     static SaveManager* _instance;
 
@@ -103,7 +122,11 @@ private:
     vq::RefPtr<SaveData> _saveData;
 
     // What this run knows of each slot's archive on disk: read or written
-    // whole by us, or there but unusable. Slots not listed are unknown.
-    enum class ArchiveState { TRUSTED, UNREADABLE };
+    // whole by us, there but damaged, or read with keys of the wrong kind
+    // (its original not yet copied aside). Slots not listed are unknown.
+    enum class ArchiveState { TRUSTED, UNREADABLE, REPAIRED };
     std::map<int, ArchiveState> _archiveStates;
+    bool _savingOff = false;
+    bool _writeFailing = false;
+    bool _folderReported = false;
 };

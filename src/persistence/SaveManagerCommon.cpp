@@ -20,35 +20,6 @@ constexpr int kFirstPartTestMode = 901;
 
 } // namespace
 
-bool SaveManager::checkCommonDictionary(const vq::ValueMap& dict, std::string& why) {
-    if (!checkSingles(dict,
-                      {"GameVersion", "StartDateTime", "LastDateTime", "PlayTime", "HeroName", "DrinkCount",
-                       "KataCount", "TanCount", "CriticalCount", "VideoEndTime", "ConfigBgmVolume", "ConfigSeVolume",
-                       "ConfigVoiceVolume", "ConfigFlashDisabled", "ConfigHighPerformance"},
-                      why) ||
-        !checkArrayOfSingles(dict, "NovelSelectedList", why) ||
-        !checkDictOfSingles(dict, "ChapterUnlockedList", why) || !checkDictOfSingles(dict, "AwardStateList", why)) {
-        return false;
-    }
-    if (const vq::Value* clears = find(dict, "GameClearList")) {
-        if (clears->getType() != vq::Value::Type::MAP) {
-            return wrong(why, "GameClearList", "a dictionary");
-        }
-        for (const auto& [key, entry] : clears->asValueMap()) {
-            if (isEmptyValue(entry)) {
-                continue;
-            }
-            if (entry.getType() != vq::Value::Type::MAP) {
-                return wrong(why, "GameClearList/" + key, "a dictionary");
-            }
-            if (!checkSingles(entry.asValueMap(), {"ChallengeCount", "ClearCount"}, why, "GameClearList/" + key + "/")) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 vq::ValueMap SaveManager::buildCommonDictionary(int now) {
     if (!_saveCommonData) {
         setSaveCommonData(SaveCommonData::create());
@@ -105,63 +76,71 @@ vq::ValueMap SaveManager::buildCommonDictionary(int now) {
 }
 
 bool SaveManager::applyCommonDictionary(const vq::ValueMap& dict) {
-    std::string why;
-    if (!checkCommonDictionary(dict, why)) {
-        vq::log("SaveManager: the common save is refused: %s", why.c_str());
-        return false;
-    }
+    KeyReader read("common save");
     if (!_saveCommonData) {
         setSaveCommonData(SaveCommonData::create());
     }
     SaveCommonData* record = _saveCommonData.get();
-    if (const vq::Value* v = find(dict, "GameVersion")) { setGameVersion(v->asInt()); }
-    if (const vq::Value* v = find(dict, "StartDateTime")) { record->setStartDateTime(v->asInt()); }
-    if (const vq::Value* v = find(dict, "LastDateTime")) { record->setLastDateTime(v->asInt()); }
-    if (const vq::Value* v = find(dict, "PlayTime")) { record->setPlayTime(v->asDouble()); }
-    if (const vq::Value* v = find(dict, "HeroName")) { record->setHeroName(v->asString()); }
-    if (const vq::Value* v = find(dict, "DrinkCount")) { record->setDrinkCount(v->asInt()); }
-    if (const vq::Value* v = find(dict, "KataCount")) { record->setKataCount(v->asInt()); }
-    if (const vq::Value* v = find(dict, "TanCount")) { record->setTanCount(v->asInt()); }
-    if (const vq::Value* v = find(dict, "CriticalCount")) { record->setCriticalCount(v->asInt()); }
-    if (const vq::Value* v = find(dict, "VideoEndTime")) { record->setVideoEndTime(v->asInt()); }
-    if (const vq::Value* v = find(dict, "ConfigBgmVolume")) { record->setConfigBgmVolume(v->asFloat()); }
-    if (const vq::Value* v = find(dict, "ConfigSeVolume")) { record->setConfigSeVolume(v->asFloat()); }
-    if (const vq::Value* v = find(dict, "ConfigVoiceVolume")) { record->setConfigVoiceVolume(v->asFloat()); }
-    if (const vq::Value* v = find(dict, "ConfigFlashDisabled")) { record->setConfigFlashDisabled(v->asBool()); }
-    if (const vq::Value* v = find(dict, "ConfigHighPerformance")) { record->setConfigHighPerformance(v->asBool()); }
+    if (const vq::Value* v = read.single(dict, "GameVersion")) { setGameVersion(v->asInt()); }
+    if (const vq::Value* v = read.single(dict, "StartDateTime")) { record->setStartDateTime(v->asInt()); }
+    if (const vq::Value* v = read.single(dict, "LastDateTime")) { record->setLastDateTime(v->asInt()); }
+    if (const vq::Value* v = read.single(dict, "PlayTime")) { record->setPlayTime(v->asDouble()); }
+    if (const vq::Value* v = read.single(dict, "HeroName")) { record->setHeroName(v->asString()); }
+    if (const vq::Value* v = read.single(dict, "DrinkCount")) { record->setDrinkCount(v->asInt()); }
+    if (const vq::Value* v = read.single(dict, "KataCount")) { record->setKataCount(v->asInt()); }
+    if (const vq::Value* v = read.single(dict, "TanCount")) { record->setTanCount(v->asInt()); }
+    if (const vq::Value* v = read.single(dict, "CriticalCount")) { record->setCriticalCount(v->asInt()); }
+    if (const vq::Value* v = read.single(dict, "VideoEndTime")) { record->setVideoEndTime(v->asInt()); }
+    if (const vq::Value* v = read.single(dict, "ConfigBgmVolume")) { record->setConfigBgmVolume(v->asFloat()); }
+    if (const vq::Value* v = read.single(dict, "ConfigSeVolume")) { record->setConfigSeVolume(v->asFloat()); }
+    if (const vq::Value* v = read.single(dict, "ConfigVoiceVolume")) { record->setConfigVoiceVolume(v->asFloat()); }
+    if (const vq::Value* v = read.single(dict, "ConfigFlashDisabled")) { record->setConfigFlashDisabled(v->asBool()); }
+    if (const vq::Value* v = read.single(dict, "ConfigHighPerformance")) {
+        record->setConfigHighPerformance(v->asBool());
+    }
 
-    if (const vq::Value* v = find(dict, "NovelSelectedList")) {
+    if (const vq::ValueVector* list = read.array(dict, "NovelSelectedList")) {
         record->NovelSelectedList.clear();
-        for (const vq::Value& element : v->asValueVector()) {
-            record->NovelSelectedList.push_back(element.asInt());
+        for (size_t i = 0; i < list->size(); ++i) {
+            if (read.element((*list)[i], "NovelSelectedList/" + std::to_string(i))) {
+                record->NovelSelectedList.push_back((*list)[i].asInt());
+            }
         }
     }
-    if (const vq::Value* v = find(dict, "ChapterUnlockedList")) {
+    if (const vq::ValueMap* list = read.dictionary(dict, "ChapterUnlockedList")) {
         record->ChapterUnlockedList.clear();
-        for (const auto& [key, state] : v->asValueMap()) {
-            record->ChapterUnlockedList[keyToInt(key)] = state.asInt();
+        for (const auto& [key, state] : *list) {
+            if (read.element(state, "ChapterUnlockedList/" + key)) {
+                record->ChapterUnlockedList[keyToInt(key)] = state.asInt();
+            }
         }
     }
-    if (const vq::Value* v = find(dict, "GameClearList")) {
+    if (const vq::ValueMap* list = read.dictionary(dict, "GameClearList")) {
         record->GameClearList.clear();
-        for (const auto& [key, entry] : v->asValueMap()) {
+        for (const auto& [key, entry] : *list) {
             if (isEmptyValue(entry)) {
                 continue;
             }
-            const vq::ValueMap& counts = entry.asValueMap();
-            const vq::Value* challenge = find(counts, "ChallengeCount");
-            const vq::Value* clear = find(counts, "ClearCount");
+            const std::string where = "GameClearList/" + key;
+            const vq::ValueMap* counts = read.dictionary(entry, where);
+            if (!counts) {
+                continue;
+            }
+            const vq::Value* challenge = read.single(*counts, "ChallengeCount", where + "/");
+            const vq::Value* clear = read.single(*counts, "ClearCount", where + "/");
             record->GameClearList[keyToInt(key)] = {{"ChallengeCount", challenge ? challenge->asInt() : 0},
                                                     {"ClearCount", clear ? clear->asInt() : 0}};
         }
     }
-    if (const vq::Value* v = find(dict, "AwardStateList")) {
+    if (const vq::ValueMap* list = read.dictionary(dict, "AwardStateList")) {
         record->AwardStateList.clear();
-        for (const auto& [key, state] : v->asValueMap()) {
-            record->AwardStateList[keyToInt(key)] = static_cast<AwardData::AwardStateType>(state.asInt());
+        for (const auto& [key, state] : *list) {
+            if (read.element(state, "AwardStateList/" + key)) {
+                record->AwardStateList[keyToInt(key)] = static_cast<AwardData::AwardStateType>(state.asInt());
+            }
         }
     }
-    return true;
+    return read.wrongKeys() == 0;
 }
 
 bool SaveManager::writeCommonData() {
@@ -179,9 +158,12 @@ bool SaveManager::writeCommonData() {
 
 bool SaveManager::readCommonData() {
     vq::ValueMap dict;
-    if (!readSlotDictionary(COMMON_SLOT, dict) || !applyCommonDictionary(dict)) {
+    if (!readSlotDictionary(COMMON_SLOT, dict)) {
         vq::log("%s is not found or read faild.", getCryptSavePath(COMMON_SLOT).c_str());
         return false;
+    }
+    if (!applyCommonDictionary(dict)) {
+        keepOriginalBeforeNextWrite(COMMON_SLOT);
     }
     return true;
 }

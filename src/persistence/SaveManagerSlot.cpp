@@ -14,29 +14,21 @@ namespace {
 
 constexpr int kFirstMember = 1;
 constexpr int kLastMember = 6;
-constexpr std::initializer_list<const char*> kMemberKeys = {
-    "Lv", "Task", "ClearedTask", "NowTaskProcess", "UseDrinkCount", "SumClearedTask", "Condition", "ConditionTime"};
 
-// Member number -> its dictionary, for the numbers a slot stores.
-std::map<int, const vq::ValueMap*> membersOf(const vq::Value& characters) {
+// Member number -> its dictionary, for the numbers a slot stores; a member
+// that is not a dictionary is read as absent.
+std::map<int, const vq::ValueMap*> membersOf(KeyReader& read, const vq::ValueMap& characters) {
     std::map<int, const vq::ValueMap*> members;
-    for (const auto& [key, member] : characters.asValueMap()) {
+    for (const auto& [key, member] : characters) {
         const int no = keyToInt(key);
-        if (no >= kFirstMember && no <= kLastMember) {
-            members[no] = &member.asValueMap();
+        if (no < kFirstMember || no > kLastMember) {
+            continue;
+        }
+        if (const vq::ValueMap* fields = read.dictionary(member, "CharacterList/" + key)) {
+            members[no] = fields;
         }
     }
     return members;
-}
-
-int intOf(const vq::ValueMap& dict, const char* key) {
-    const vq::Value* v = find(dict, key);
-    return v ? v->asInt() : 0;
-}
-
-float floatOf(const vq::ValueMap& dict, const char* key) {
-    const vq::Value* v = find(dict, key);
-    return v ? v->asFloat() : 0.0f;
 }
 
 vq::ValueVector textArray(const std::vector<std::string>& texts) {
@@ -48,45 +40,18 @@ vq::ValueVector textArray(const std::vector<std::string>& texts) {
     return array;
 }
 
-std::vector<std::string> textsOf(const vq::Value& array) {
+std::vector<std::string> textsOf(KeyReader& read, const vq::ValueVector& array, const std::string& where) {
     std::vector<std::string> texts;
-    texts.reserve(array.asValueVector().size());
-    for (const vq::Value& element : array.asValueVector()) {
-        texts.push_back(element.asString());
+    texts.reserve(array.size());
+    for (size_t i = 0; i < array.size(); ++i) {
+        if (read.element(array[i], where + std::to_string(i))) {
+            texts.push_back(array[i].asString());
+        }
     }
     return texts;
 }
 
 } // namespace
-
-bool SaveManager::checkSaveDictionary(const vq::ValueMap& dict, std::string& why) {
-    if (!checkSingles(dict,
-                      {"PlayingChapter", "PlayingChapterPart", "EndSceneType", "EndTime", "PlayingNovelSceneNo",
-                       "PlayingNovelPoint"},
-                      why) ||
-        !checkArrayOfSingles(dict, "SceneSelectedList", why) || !checkArrayOfSingles(dict, "BackLogList", why) ||
-        !checkDictOfSingles(dict, "VertsList", why)) {
-        return false;
-    }
-    if (const vq::Value* characters = find(dict, "CharacterList")) {
-        if (characters->getType() != vq::Value::Type::MAP) {
-            return wrong(why, "CharacterList", "a dictionary");
-        }
-        for (const auto& [key, member] : characters->asValueMap()) {
-            const int no = keyToInt(key);
-            if (no < kFirstMember || no > kLastMember) {
-                continue;
-            }
-            if (member.getType() != vq::Value::Type::MAP) {
-                return wrong(why, "CharacterList/" + key, "a dictionary");
-            }
-            if (!checkSingles(member.asValueMap(), kMemberKeys, why, "CharacterList/" + key + "/")) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
 
 vq::ValueMap SaveManager::buildSaveDictionary() {
     if (!_saveData) {
@@ -136,61 +101,76 @@ vq::ValueMap SaveManager::buildSaveDictionary() {
 }
 
 bool SaveManager::applySaveDictionary(const vq::ValueMap& dict) {
-    std::string why;
-    if (!checkSaveDictionary(dict, why)) {
-        vq::log("SaveManager: the slot save is refused: %s", why.c_str());
-        return false;
-    }
+    KeyReader read("slot save");
     if (!_saveData) {
         setSaveData(SaveData::create());
     }
     SaveData* record = _saveData.get();
-    if (const vq::Value* v = find(dict, "PlayingChapter")) { record->setPlayingChapter(v->asInt()); }
-    if (const vq::Value* v = find(dict, "PlayingChapterPart")) { record->setPlayingChapterPart(v->asInt()); }
-    if (const vq::Value* v = find(dict, "EndSceneType")) {
+    if (const vq::Value* v = read.single(dict, "PlayingChapter")) { record->setPlayingChapter(v->asInt()); }
+    if (const vq::Value* v = read.single(dict, "PlayingChapterPart")) { record->setPlayingChapterPart(v->asInt()); }
+    if (const vq::Value* v = read.single(dict, "EndSceneType")) {
         record->setEndSceneType(static_cast<SaveData::SceneType>(v->asInt()));
     }
-    if (const vq::Value* v = find(dict, "EndTime")) { record->setEndTime(v->asInt()); }
-    if (const vq::Value* v = find(dict, "PlayingNovelSceneNo")) { record->setPlayingNovelSceneNo(v->asInt()); }
-    if (const vq::Value* v = find(dict, "PlayingNovelPoint")) { record->setPlayingNovelPoint(v->asString()); }
-    if (const vq::Value* v = find(dict, "SceneSelectedList")) { record->SceneSelectedList = textsOf(*v); }
-    if (const vq::Value* v = find(dict, "BackLogList")) { record->BackLogList = textsOf(*v); }
-    if (const vq::Value* v = find(dict, "VertsList")) {
+    if (const vq::Value* v = read.single(dict, "EndTime")) { record->setEndTime(v->asInt()); }
+    if (const vq::Value* v = read.single(dict, "PlayingNovelSceneNo")) { record->setPlayingNovelSceneNo(v->asInt()); }
+    if (const vq::Value* v = read.single(dict, "PlayingNovelPoint")) { record->setPlayingNovelPoint(v->asString()); }
+    if (const vq::ValueVector* list = read.array(dict, "SceneSelectedList")) {
+        record->SceneSelectedList = textsOf(read, *list, "SceneSelectedList/");
+    }
+    if (const vq::ValueVector* list = read.array(dict, "BackLogList")) {
+        record->BackLogList = textsOf(read, *list, "BackLogList/");
+    }
+    if (const vq::ValueMap* verts = read.dictionary(dict, "VertsList")) {
         record->VertsList.clear();
-        for (const auto& [name, value] : v->asValueMap()) {
-            record->VertsList[name] = value.asInt();
+        for (const auto& [name, value] : *verts) {
+            if (read.element(value, "VertsList/" + name)) {
+                record->VertsList[name] = value.asInt();
+            }
         }
     }
-    if (const vq::Value* v = find(dict, "CharacterList")) {
+    if (const vq::ValueMap* characters = read.dictionary(dict, "CharacterList")) {
         record->CharacterList.clear();
         GameManager* game = GameManager::getInstance();
-        for (const auto& [no, fields] : membersOf(*v)) {
+        for (const auto& [no, found] : membersOf(read, *characters)) {
             CharacterData* member = game->getCharacter(no);
+            const vq::ValueMap& fields = *found;
             if (!member) {
                 continue;
             }
-            member->setLv(intOf(*fields, "Lv"));
-            member->setTask(intOf(*fields, "Task"));
-            member->setClearedTask(intOf(*fields, "ClearedTask"));
-            member->setNowTaskProcess(floatOf(*fields, "NowTaskProcess"));
-            member->setUseDrinkCount(intOf(*fields, "UseDrinkCount"));
-            member->setSumClearedTask(intOf(*fields, "SumClearedTask"));
-            member->setCondition(static_cast<CharacterData::CONDITION_TYPE>(intOf(*fields, "Condition")));
-            member->setConditionTime(floatOf(*fields, "ConditionTime"));
+            const std::string where = "CharacterList/" + std::to_string(no) + "/";
+            const auto intOf = [&](const char* key) {
+                const vq::Value* v = read.single(fields, key, where);
+                return v ? v->asInt() : 0;
+            };
+            const auto floatOf = [&](const char* key) {
+                const vq::Value* v = read.single(fields, key, where);
+                return v ? v->asFloat() : 0.0f;
+            };
+            member->setLv(intOf("Lv"));
+            member->setTask(intOf("Task"));
+            member->setClearedTask(intOf("ClearedTask"));
+            member->setNowTaskProcess(floatOf("NowTaskProcess"));
+            member->setUseDrinkCount(intOf("UseDrinkCount"));
+            member->setSumClearedTask(intOf("SumClearedTask"));
+            member->setCondition(static_cast<CharacterData::CONDITION_TYPE>(intOf("Condition")));
+            member->setConditionTime(floatOf("ConditionTime"));
             record->CharacterList[no] = member;
         }
     }
-    return true;
+    return read.wrongKeys() == 0;
 }
 
 bool SaveManager::writeSaveData() { return writeSlotDictionary(_saveDataNo, buildSaveDictionary()); }
 
 bool SaveManager::readSaveData() {
     vq::ValueMap dict;
-    if (!readSlotDictionary(_saveDataNo, dict) || !applySaveDictionary(dict)) {
+    if (!readSlotDictionary(_saveDataNo, dict)) {
         setSaveData(SaveData::create());
         vq::log("%s is not found or read faild.", getCryptSavePath(_saveDataNo).c_str());
         return false;
+    }
+    if (!applySaveDictionary(dict)) {
+        keepOriginalBeforeNextWrite(_saveDataNo);
     }
     return true;
 }

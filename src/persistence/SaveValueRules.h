@@ -1,17 +1,17 @@
 #pragma once
 
+#include "engine/base/Log.h"
 #include "engine/base/Value.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <initializer_list>
 #include <string>
 
 // The type rules shared by the two save dictionaries. A single value
 // (integer, real, true/false or text) converts to whatever the field needs
 // by Value's rules; a list or dictionary in its place, or a single value
-// where a list or dictionary belongs, is a wrong type.
+// where a list or dictionary belongs, is of the wrong kind.
 namespace SaveValueRules {
 
 inline bool isSingle(const vq::Value& v) {
@@ -20,19 +20,26 @@ inline bool isSingle(const vq::Value& v) {
     case vq::Value::Type::FLOAT:
     case vq::Value::Type::DOUBLE:
     case vq::Value::Type::BOOLEAN:
-    case vq::Value::Type::STRING: return true;
-    default: return false;
+    case vq::Value::Type::STRING:
+        return true;
+    default:
+        return false;
     }
 }
 
 // An empty text, list or dictionary.
 inline bool isEmptyValue(const vq::Value& v) {
     switch (v.getType()) {
-    case vq::Value::Type::NONE: return true;
-    case vq::Value::Type::STRING: return v.asString().empty();
-    case vq::Value::Type::VECTOR: return v.asValueVector().empty();
-    case vq::Value::Type::MAP: return v.asValueMap().empty();
-    default: return false;
+    case vq::Value::Type::NONE:
+        return true;
+    case vq::Value::Type::STRING:
+        return v.asString().empty();
+    case vq::Value::Type::VECTOR:
+        return v.asValueVector().empty();
+    case vq::Value::Type::MAP:
+        return v.asValueMap().empty();
+    default:
+        return false;
     }
 }
 
@@ -54,55 +61,48 @@ inline const vq::Value* find(const vq::ValueMap& dict, const char* key) {
     return it == dict.end() ? nullptr : &it->second;
 }
 
-inline bool wrong(std::string& why, const std::string& key, const char* expected) {
-    why = "\"" + key + "\" is not " + expected;
-    return false;
-}
+// Reads a save dictionary key by key: a value of the wrong kind is logged
+// (with its path, "GameClearList/3/ClearCount") and read as absent, so one
+// bad key never costs the rest of the record.
+class KeyReader {
+public:
+    explicit KeyReader(const char* record) : _record(record) {}
 
-// Every listed key that is present holds a single value.
-inline bool checkSingles(const vq::ValueMap& dict, std::initializer_list<const char*> keys, std::string& why,
-                         const std::string& where = "") {
-    for (const char* key : keys) {
+    // The key's value when it holds a single value; nullptr when absent or of the wrong kind.
+    const vq::Value* single(const vq::ValueMap& dict, const char* key, const std::string& where = "") {
         const vq::Value* v = find(dict, key);
-        if (v && !isSingle(*v)) {
-            return wrong(why, where + key, "a single value");
-        }
+        return v && !accept(isSingle(*v), where + key, "a single value") ? nullptr : v;
     }
-    return true;
-}
+    // The key's array; its elements are for element() to check.
+    const vq::ValueVector* array(const vq::ValueMap& dict, const char* key) {
+        const vq::Value* v = find(dict, key);
+        return v && accept(v->getType() == vq::Value::Type::VECTOR, key, "an array") ? &v->asValueVector() : nullptr;
+    }
+    // The key's dictionary (or, with no key, the value itself as one).
+    const vq::ValueMap* dictionary(const vq::ValueMap& dict, const char* key) {
+        const vq::Value* v = find(dict, key);
+        return v ? dictionary(*v, key) : nullptr;
+    }
+    const vq::ValueMap* dictionary(const vq::Value& v, const std::string& where) {
+        return accept(v.getType() == vq::Value::Type::MAP, where, "a dictionary") ? &v.asValueMap() : nullptr;
+    }
+    // An element of a list that must be a single value.
+    bool element(const vq::Value& v, const std::string& where) { return accept(isSingle(v), where, "a single value"); }
 
-// A present key holds an array of single values.
-inline bool checkArrayOfSingles(const vq::ValueMap& dict, const char* key, std::string& why) {
-    const vq::Value* v = find(dict, key);
-    if (!v) {
-        return true;
-    }
-    if (v->getType() != vq::Value::Type::VECTOR) {
-        return wrong(why, key, "an array");
-    }
-    for (const vq::Value& element : v->asValueVector()) {
-        if (!isSingle(element)) {
-            return wrong(why, key, "an array of single values");
-        }
-    }
-    return true;
-}
+    // How many values were read as absent for their kind.
+    int wrongKeys() const { return _wrong; }
 
-// A present key holds a dictionary of single values.
-inline bool checkDictOfSingles(const vq::ValueMap& dict, const char* key, std::string& why) {
-    const vq::Value* v = find(dict, key);
-    if (!v) {
-        return true;
-    }
-    if (v->getType() != vq::Value::Type::MAP) {
-        return wrong(why, key, "a dictionary");
-    }
-    for (const auto& [name, element] : v->asValueMap()) {
-        if (!isSingle(element)) {
-            return wrong(why, std::string(key) + "/" + name, "a single value");
+private:
+    bool accept(bool fits, const std::string& where, const char* expected) {
+        if (!fits) {
+            ++_wrong;
+            vq::log("SaveManager: in the %s, \"%s\" is not %s; it is read as absent", _record, where.c_str(), expected);
         }
+        return fits;
     }
-    return true;
-}
+
+    const char* _record;
+    int _wrong = 0;
+};
 
 } // namespace SaveValueRules

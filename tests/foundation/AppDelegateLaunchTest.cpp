@@ -107,6 +107,18 @@ TEST_F(AppDelegateLaunchTest, LaterLaunchReportsMinutesAwayAndRestoresTheSlot) {
     EXPECT_EQ(gm->getCharacter(1)->getName(), "僕");
 }
 
+TEST_F(AppDelegateLaunchTest, ASecondLaunchBeforeAnyPlayReportsZeroMinutes) {
+    // The first launch writes a common save that no scene has dated yet.
+    LaunchProbe().loadSaveData();
+    ASSERT_EQ(SaveManager::getInstance()->getSaveCommonData()->getLastDateTime(), 0);
+    resetServices();
+
+    LaunchProbe app;
+    vqtest::LogCapture log;
+    app.loadSaveData();
+    EXPECT_TRUE(log.contains("analytics: event アプリ / 起動 / 継続 / 0")) << "not the minutes since 1970";
+}
+
 TEST_F(AppDelegateLaunchTest, BackgroundSavesAndReportsOnlyFromAPlayingScene) {
     struct Case {
         const char* layer;

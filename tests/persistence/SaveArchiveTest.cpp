@@ -114,6 +114,29 @@ TEST(SaveArchive, ReadingRefusesWhatCannotBeTrusted) {
     EXPECT_EQ(out, "2");
 }
 
+// Other entries beside the save's own (left by a tool that repacked the
+// archive, say) are ignored; the entry of the expected name is read.
+TEST_F(SaveTest, ArchivesWithOtherEntriesAreReadByTheEntryName) {
+    const std::string plist = vq::Plist::getStringFromValueMap({{"HeroName", Value("ひかり")}});
+    const struct {
+        const char* what;
+        std::vector<SaveArchive::Entry> entries;
+    } cases[] = {
+        {"an entry after it", {{"save000.plist", plist}, {"save000.plist.bak", "old"}}},
+        {"entries before it", {{"__MACOSX/._save000.plist", "meta"}, {"README", "x"}, {"save000.plist", plist}}},
+        {"a name differing in case", {{"SAVE000.PLIST", "not this one"}, {"save000.plist", plist}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveManager::deleteInstance();
+        putBytes(0, archiveOf(c.entries, key()));
+        ASSERT_TRUE(SaveManager::getInstance()->readCommonData());
+        EXPECT_EQ(SaveManager::getInstance()->getSaveCommonData()->getHeroName(), "ひかり");
+        ASSERT_TRUE(SaveManager::getInstance()->writeCommonData());
+        EXPECT_EQ(saveFiles(), std::vector<std::string>{"save000.sav"}) << "a sound save is simply replaced";
+    }
+}
+
 TEST(SaveArchive, RefusesFilesLargerThanAnySave) {
     vqtest::TempDir dir;
     const std::string path = dir.write("big.sav", std::string(SaveArchive::MAX_ARCHIVE_SIZE + 1, '\0'));
@@ -140,8 +163,8 @@ TEST(SaveArchive, CreatesAnArchiveFromFilesLeavingOutTheUnreadable) {
     EXPECT_TRUE(SaveArchive::readEntry(target, "a.plist", "pw", true, out));
 }
 
-// Every kind of broken archive: the read fails with the log line, the next
-// save writes a fresh record, and the broken file is kept byte for byte.
+// Every kind of damaged archive: the read fails with the log line, the next
+// save writes a fresh record, and the damaged file is kept byte for byte.
 TEST_F(SaveTest, HostileArchivesGiveAFreshRecordAndAreKept) {
     const std::string plist = vq::Plist::getStringFromValueMap({{"HeroName", Value("old")}});
     const std::string good = archiveOf({{"save000.plist", plist}}, key());
@@ -153,6 +176,11 @@ TEST_F(SaveTest, HostileArchivesGiveAFreshRecordAndAreKept) {
         return std::vector<SaveArchive::Entry>{{vq::StringUtils::format("save%03d.plist", n), text}};
     };
     const auto typed = [](const ValueMap& dict) { return vq::Plist::getStringFromValueMap(dict); };
+    std::vector<SaveArchive::Entry> crowded;
+    for (unsigned long long i = 0; i <= SaveArchive::MAX_ENTRIES; ++i) {
+        crowded.push_back({"extra" + std::to_string(i), "x"});
+    }
+    crowded.push_back({"save000.plist", plist});
 
     const struct {
         const char* what;
@@ -165,30 +193,15 @@ TEST_F(SaveTest, HostileArchivesGiveAFreshRecordAndAreKept) {
         {"wrong password", 0, archiveOf(entry(0, plist), "Wrong1Password123456")},
         {"not a ZIP", 0, "not a zip archive at all"},
         {"empty file", 0, ""},
-        {"two entries", 0, archiveOf({{"save000.plist", plist}, {"save000.plist.bak", plist}}, key())},
         {"another entry name", 0, archiveOf(entry(1, plist), key())},
+        {"more entries than any save has", 0, archiveOf(crowded, key())},
         {"entry not a plist", 0, archiveOf(entry(0, "{\"HeroName\": \"json\"}"), key())},
         {"empty dictionary", 0, archiveOf(entry(0, typed({})), key())},
-        {"name is a dictionary", 0, archiveOf(entry(0, typed({{"HeroName", ValueMap{}}})), key())},
-        {"unlocked list is an array", 0,
-         archiveOf(entry(0, typed({{"ChapterUnlockedList", ValueVector{Value(1)}}})), key())},
-        {"award state is a list", 0,
-         archiveOf(entry(0, typed({{"AwardStateList", ValueMap{{"1", ValueVector{}}}}})), key())},
-        {"clear counts are a number", 0, archiveOf(entry(0, typed({{"GameClearList", ValueMap{{"1", Value(3)}}}})), key())},
         {"slot truncated", 1, archiveOf(entry(1, typed({{"PlayingChapter", Value(2)}})), key()).substr(0, 40)},
-        {"slot members are an array", 1, archiveOf(entry(1, typed({{"CharacterList", ValueVector{}}})), key())},
-        {"slot member is a number", 1,
-         archiveOf(entry(1, typed({{"CharacterList", ValueMap{{"2", Value(5)}}}})), key())},
-        {"slot backlog holds a dictionary", 1,
-         archiveOf(entry(1, typed({{"BackLogList", ValueVector{Value(ValueMap{})}}})), key())},
-        {"slot point is an array", 1, archiveOf(entry(1, typed({{"PlayingNovelPoint", ValueVector{}}})), key())},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        SaveManager::deleteInstance();
-        for (const std::string& name : saveFiles()) {
-            vq::FileUtils::removeFile(saveFolder() + name);
-        }
+        startOver();
         putBytes(c.slot, c.bytes);
         SaveManager* saves = SaveManager::getInstance();
         vqtest::LogCapture log;

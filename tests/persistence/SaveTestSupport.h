@@ -5,6 +5,7 @@
 #include "engine/base/Value.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Plist.h"
+#include "engine/scene/Director.h"
 #include "foundation/GameManager.h"
 #include "foundation/GameSettings.h"
 #include "persistence/SaveArchive.h"
@@ -15,6 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +56,7 @@ protected:
         SaveManager::deleteInstance();
         GameManager::deleteInstance();
         AudioManager::deleteInstance();
+        vq::Director::getInstance()->reset(); // notices on screen
         vq::AutoreleasePool::current().clear();
         vq::FileUtils::getInstance()->setWritablePath(_previousWritable);
     }
@@ -81,6 +90,49 @@ protected:
     std::string bytesOf(const std::string& path) const { return vq::FileUtils::getInstance()->getStringFromFile(path); }
 
     std::vector<std::string> saveFiles() const { return vq::FileUtils::listFiles(saveFolder()); }
+
+    // Everything in the save folder goes, folders included.
+    void clearSaveFolder() const {
+        std::error_code ec;
+        std::filesystem::remove_all(saveFolder(), ec);
+        vq::FileUtils::createDirectory(saveFolder());
+    }
+    // As a new run finds it: an empty save folder, a new manager, no notice on screen.
+    void startOver() const {
+        SaveManager::deleteInstance();
+        vq::Director::getInstance()->reset();
+        clearSaveFolder();
+    }
+
+    // Runs the body in a child process that file permissions bind as they
+    // bind a player (as "nobody", owning the test folder, when the tests run
+    // as root, whom no permission stops). The test fails when the body does.
+    void withoutPrivileges(const std::function<void()>& body) const {
+        std::fflush(stdout);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (geteuid() == 0) {
+                constexpr uid_t kNobody = 65534;
+                std::error_code ec;
+                for (const auto& entry : std::filesystem::recursive_directory_iterator(_dir.path(), ec)) {
+                    (void)lchown(entry.path().c_str(), kNobody, kNobody);
+                }
+                if (lchown(_dir.path().c_str(), kNobody, kNobody) != 0 || setgroups(0, nullptr) != 0 ||
+                    setgid(kNobody) != 0 ||
+                    setuid(kNobody) != 0) {
+                    std::printf("cannot drop privileges\n");
+                    _exit(3);
+                }
+            }
+            body();
+            std::fflush(stdout);
+            _exit(::testing::Test::HasFailure() ? 1 : 0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the unprivileged part failed (see above)";
+    }
 
     vqtest::TempDir _dir;
 

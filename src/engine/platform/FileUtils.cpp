@@ -216,21 +216,36 @@ std::string FileUtils::getWritablePath() const {
         const char* home = std::getenv("HOME");
         if (xdg && *xdg == '/') {
             path = withSlash(xdg) + "velquor/";
-        } else if (home && *home) {
+        } else if (home && *home == '/') {
             path = withSlash(home) + ".local/share/velquor/";
         } else {
             path = "/tmp/velquor/";
         }
     }
     if (!isDirectoryExist(path) && !createDirectory(path)) {
-        log("FileUtils: cannot create the writable folder %s", path.c_str());
+        std::lock_guard<std::mutex> lock(_mutex);
+        // Asked for before every save: said once per folder.
+        if (_unmakeableWritablePath != path) {
+            _unmakeableWritablePath = path;
+            log("FileUtils: cannot create the writable folder %s", path.c_str());
+        }
     }
     return path;
 }
 
 void FileUtils::setWritablePath(const std::string& path) {
+    // Made absolute once, here: a relative name would otherwise mean one
+    // folder to the writer (the working folder) and another to a reader.
+    std::string absolute = path;
+    if (!path.empty() && !isAbsolutePath(path)) {
+        std::error_code ec;
+        const fs::path full = fs::absolute(fs::path(path), ec);
+        if (!ec) {
+            absolute = full.lexically_normal().string();
+        }
+    }
     std::lock_guard<std::mutex> lock(_mutex);
-    _writablePath = withSlash(path);
+    _writablePath = withSlash(absolute);
 }
 
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) const {

@@ -48,9 +48,12 @@ public:
     std::string getStringFromFile(const std::string& filename) const;
     std::vector<uint8_t> getDataFromFile(const std::string& filename) const;
 
-    // The folder the game may write to, ending with '/'. On Linux
-    // $XDG_DATA_HOME/velquor/, by default ~/.local/share/velquor/. Created on first use.
+    // The folder the game may write to, an absolute path ending with '/'. On
+    // Linux $XDG_DATA_HOME/velquor/, by default ~/.local/share/velquor/.
+    // Created on first use.
     std::string getWritablePath() const;
+    // A relative path is taken from the working folder at the time of the
+    // call and kept absolute; "" goes back to the default.
     void setWritablePath(const std::string& path);
 
     // Writing takes full paths; the folder must exist.
@@ -80,6 +83,7 @@ private:
     std::vector<std::string> _searchPaths; // after the root, normalised
     std::vector<std::string> _resolutions;
     std::string _writablePath;
+    mutable std::string _unmakeableWritablePath; // the one already reported
     mutable std::unordered_map<std::string, std::string> _fullPathCache;
 };
 

@@ -21,6 +21,15 @@ const Size DEFAULT_DESIGN_SIZE{640, 1136};
 
 TransitionScene* asTransition(Scene* scene) { return dynamic_cast<TransitionScene*>(scene); }
 
+// Takes a node off the stage for good: it leaves (if it runs) and drops its actions and schedules.
+void letGo(Node* node) {
+    if (node->isRunning()) {
+        node->onExitTransitionDidStart();
+        node->onExit();
+    }
+    node->cleanup();
+}
+
 } // namespace
 
 Director* Director::getInstance() {
@@ -159,12 +168,25 @@ void Director::releaseScenes() {
     _nextFromTransition = false;
     if (RefPtr<Scene> running = std::move(_runningScene)) {
         _runningScene = nullptr;
-        if (running->isRunning()) {
-            running->onExitTransitionDidStart();
-            running->onExit();
-        }
-        running->cleanup();
+        letGo(running.get());
     }
+}
+
+void Director::setNotificationNode(Node* node) {
+    if (node == _notificationNode.get()) {
+        return;
+    }
+    if (RefPtr<Node> old = std::move(_notificationNode)) {
+        _notificationNode = nullptr;
+        letGo(old.get());
+    }
+    _notificationNode = node;
+    if (node) {
+        // It belongs to no scene, so it enters here for its actions to run.
+        node->onEnter();
+        node->onEnterTransitionDidFinish();
+    }
+    markSceneDirty();
 }
 
 // --- the frame ---
@@ -213,6 +235,9 @@ void Director::drawScene() {
     if (_runningScene) {
         _runningScene->visit(_renderer, AffineTransform::IDENTITY);
     }
+    if (_notificationNode) {
+        _notificationNode->visit(_renderer, AffineTransform::IDENTITY);
+    }
     _renderer->endFrame();
     if (_drawOnlyWhenDirty) {
         s_sceneDirty = false;
@@ -222,6 +247,7 @@ void Director::drawScene() {
 // --- clean start ---
 
 void Director::purge() {
+    setNotificationNode(nullptr);
     releaseScenes();
     _actionManager->removeAllActions();
     _scheduler->unscheduleAll();

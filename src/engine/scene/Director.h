@@ -9,6 +9,7 @@ namespace vq {
 
 class ActionManager;
 class EventDispatcher;
+class Node;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -53,6 +54,11 @@ public:
     // The scene on screen: during a transition, the transition itself.
     Scene* getRunningScene() const { return _runningScene.get(); }
     bool isTransitionRunning() const;
+
+    // A node drawn above every scene and kept across scene changes (short
+    // notices). Retained and running from here on; null removes it.
+    void setNotificationNode(Node* node);
+    Node* getNotificationNode() const { return _notificationNode.get(); }
 
     // Seconds per frame the loop aims for (1/60 by default).
     void setAnimationInterval(float interval);
@@ -123,6 +129,7 @@ private:
     RefPtr<Scene> _runningScene;
     RefPtr<Scene> _nextScene;
     RefPtr<Scene> _pendingScene; // asked for while a transition runs
+    RefPtr<Node> _notificationNode;
     bool _nextFromTransition = false;
 
     float _animationInterval = 1.0f / 60;

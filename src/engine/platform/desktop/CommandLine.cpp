@@ -151,8 +151,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
         const bool takesValue = name == "--assets" || name == "--data-dir" || name == "--platform" ||
                                 name == "--frame" || name == "--frames" || name == "--input" ||
                                 name == "--screenshot";
-        const bool isFlag = name == "--headless" || name == "--demo" || name == "--verbose" || name == "--help" ||
-                            name == "-h";
+        const bool isFlag = name == "--headless" || name == "--demo" || name == "--verbose" ||
+                            name == "--no-analytics" || name == "--help" || name == "-h";
         if (!takesValue && !isFlag) {
             return failure("unknown argument '" + shown(arguments[i]) + "'");
         }
@@ -175,6 +175,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
             options.demo = true;
         } else if (name == "--verbose") {
             options.verbose = true;
+        } else if (name == "--no-analytics") {
+            options.analytics = false;
         } else if (name == "--assets" || name == "--data-dir" || name == "--input") {
             if (value.empty()) {
                 return failure(name + " needs a non-empty value");
@@ -216,7 +218,7 @@ std::string commandLineUsage(const std::string& program) {
     return "usage: " + program +
            " [--assets DIR] [--data-dir DIR] [--platform linux|windows|mac|android|iphone|ipad]\n"
            "       [--frame WxH] [--headless] [--frames N] [--input FILE] [--screenshot FRAME:FILE]...\n"
-           "       [--demo] [--verbose] [--help]\n"
+           "       [--no-analytics] [--demo] [--verbose] [--help]\n"
            "\n"
            "  --assets DIR          the game's assets folder (default: the source tree's assets)\n"
            "  --data-dir DIR        the writable folder for saves (default: ~/.local/share/velquor)\n"
@@ -230,6 +232,7 @@ std::string commandLineUsage(const std::string& program) {
            "                        'FRAME background', 'FRAME foreground', 'FRAME text STRING'\n"
            "  --screenshot F:FILE   write frame F (counted from 1) to FILE.png after it is drawn;\n"
            "                        repeatable\n"
+           "  --no-analytics        write no analytics records (analytics.jsonl in the data folder)\n"
            "  --demo                show the engine demo scene instead of the game\n"
            "  --verbose             show every log line on the console, not only warnings and\n"
            "                        errors (all of them always go to log/velquor.log in the\n"

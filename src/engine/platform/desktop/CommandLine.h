@@ -12,6 +12,7 @@ struct CommandLineOptions {
     RunConfig config;
     bool demo = false;
     bool verbose = false; // the console shows debug lines too
+    bool analytics = true; // --no-analytics: no analytics records are written
     Application::Platform platform = Application::Platform::LINUX;
 };
 
