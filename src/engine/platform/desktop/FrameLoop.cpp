@@ -118,6 +118,11 @@ bool FrameLoop::prepareView() {
         std::fprintf(stderr, "velquor: no renderer for the %s\n", _config.headless ? "offscreen frame" : "window");
         return false;
     }
+    // VELQUOR_PARTIAL_REDRAW=0 draws every frame whole (to compare, or to rule the partial redraw out).
+    if (const char* partial = std::getenv("VELQUOR_PARTIAL_REDRAW"); partial && std::string(partial) == "0") {
+        _renderer->setPartialRedraw(false);
+        log("renderer: every frame is drawn whole (VELQUOR_PARTIAL_REDRAW=0)");
+    }
     director->setRenderer(_renderer.get());
     IMEDispatcher::getInstance()->setView(_view);
     return true;
@@ -221,6 +226,10 @@ int FrameLoop::runWindow() {
     for (int frame = 1; !quit; ++frame) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_WINDOWEVENT && event.window.event != SDL_WINDOWEVENT_MOVED) {
+                // The window system may have lost what was shown: the next frame is drawn and shown whole.
+                _renderer->invalidateFrame();
+            }
             if (!events.handle(event)) {
                 quit = true;
             }

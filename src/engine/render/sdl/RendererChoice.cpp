@@ -49,12 +49,12 @@ RendererChoice chooseWindowRenderer() {
         return {true, "VELQUOR_RENDERER=software"};
     }
     if (asked == "accelerated") {
-        return {false, "VELQUOR_RENDERER=accelerated"};
+        return {false, "VELQUOR_RENDERER=accelerated", false};
     }
     const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     if (driver && *driver) {
         const bool software = lower(driver) == "software";
-        return {software, std::string("SDL_RENDER_DRIVER=") + driver};
+        return {software, std::string("SDL_RENDER_DRIVER=") + driver, false};
     }
     if (const std::string forced = environment("LIBGL_ALWAYS_SOFTWARE"); !forced.empty() && forced != "0") {
         return {true, "LIBGL_ALWAYS_SOFTWARE is set"};

@@ -100,7 +100,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, Vi
         renderer = SDL_CreateRenderer(window, -1, flags);
         if (!renderer) {
             choice = {true, std::string("no accelerated renderer: ") + SDL_GetError()};
-        } else if (std::string gl = softwareGlName(renderer); !gl.empty()) {
+        } else if (std::string gl = choice.checkGl ? softwareGlName(renderer) : ""; !gl.empty()) {
+            // Rarely reached (a GPU device, yet no driver for it): the rasteriser
+            // stays loaded, but at least draws nothing.
             SDL_DestroyRenderer(renderer);
             renderer = nullptr;
             choice = {true, "OpenGL is " + gl + ", a software rasteriser"};
