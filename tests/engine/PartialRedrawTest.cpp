@@ -340,3 +340,45 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace
+
+namespace {
+
+// The copy of the frame kept below the first changing draw must not outlive a
+// change to the draws below it: a picture moved there, then one above it
+// changed where the first now is.
+TEST(PartialRedraw, AChangeBelowTheKeptCopyIsNotUndoneByALaterOne) {
+    vq::AutoreleasePool::Scope pool;
+    auto partial = SdlRenderer::createOffscreen(200, 200, nullptr);
+    auto full = SdlRenderer::createOffscreen(200, 200, nullptr);
+    full->setPartialRedraw(false);
+    vq::RefPtr<vq::Node> root = vq::Node::create();
+    Sprite* ground = picture(200, 200, 60, false, Vec2::ZERO);
+    ground->setAnchorPoint(Vec2::ZERO);
+    root->addChild(ground);
+    Sprite* low = picture(20, 20, 250, true, {30, 30});
+    root->addChild(low);
+    Sprite* big = picture(180, 180, 120, true, {100, 100}); // changing it redraws everything
+    root->addChild(big);
+    Sprite* high = picture(30, 30, 10, true, {150, 150});
+    root->addChild(high);
+    auto frame = [&] {
+        for (SdlRenderer* r : {partial.get(), full.get()}) {
+            r->beginFrame(Color4B::BLACK);
+            root->visit(r, vq::AffineTransform::IDENTITY);
+            r->endFrame();
+        }
+    };
+    frame();
+    big->setOpacity(200); // whole frame: the copy is kept below the big picture
+    frame();
+    low->setPosition(150, 150); // below the copy: redrawn in part from the clear colour
+    frame();
+    high->setOpacity(90); // above the copy, where the low picture now is
+    frame();
+    Image a, b;
+    ASSERT_TRUE(partial->readPixels(a));
+    ASSERT_TRUE(full->readPixels(b));
+    EXPECT_EQ(firstDifference(a, b), "");
+}
+
+} // namespace

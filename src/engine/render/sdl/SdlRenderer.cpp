@@ -280,6 +280,10 @@ void SdlRenderer::renderFrame() {
         _lastPlan.prefix = commonPrefix(_previous, _frame);
     }
     _invalidated = false;
+    if (_lastPlan.prefix < _savedIndex) {
+        // A draw below the kept copy changed: the copy no longer shows what they draw.
+        _savedIndex = 0;
+    }
     const std::vector<DrawCommand>& commands = _frame.commands;
     const Color4B& clear = _frame.clearColor;
     if (_lastPlan.full) {
