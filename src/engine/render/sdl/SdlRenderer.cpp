@@ -277,7 +277,8 @@ void SdlRenderer::renderFrame() {
     } else {
         _lastPlan = RedrawPlan{};
         _lastPlan.full = true;
-        _lastPlan.prefix = commonPrefix(_previous, _frame);
+        // Where the next frames will likely change, to keep a copy below it.
+        _lastPlan.prefix = keepsPixels ? commonPrefix(_previous, _frame) : 0;
     }
     _invalidated = false;
     if (_lastPlan.prefix < _savedIndex) {
