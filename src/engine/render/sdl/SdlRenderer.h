@@ -65,6 +65,7 @@ public:
                        int indexCount, BlendMode blend = BlendMode::ALPHA) override;
     void pushClipRect(const Rect& worldRect) override;
     void popClipRect() override;
+    bool isClippedAway() const override { return currentClip().isEmpty(); }
     void pushOpacity(float factor) override;
     void popOpacity() override;
     Size getFrameSize() const override;
