@@ -1,6 +1,7 @@
 #include "foundation/AppDelegate.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/LogText.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/View.h"
 #include "engine/scene/Director.h"
@@ -41,7 +42,7 @@ bool hasGameAssets() {
         return true;
     }
     vq::logError("velquor: the assets folder %s has no %s (missing: %s)",
-                 files->getDefaultResourceRootPath().c_str(),
+                 vq::printableText(files->getDefaultResourceRootPath()).c_str(),
                  noData && noLayouts ? "layouts or data" : noData ? "data" : "layouts", missing.c_str());
     return false;
 }

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -184,6 +186,19 @@ bool exists(const std::string& path, int* error) {
 bool isFolder(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool makeFolder(const std::string& folder, int* error) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::error_code probe;
+    // A link to a folder will do as well as the folder.
+    if (std::filesystem::is_directory(folder, probe)) {
+        setError(error, 0);
+        return true;
+    }
+    setError(error, ec && ec.category() == std::generic_category() ? ec.value() : ENOTDIR);
+    return false;
 }
 
 bool canList(const std::string& folder) { return ::faccessat(AT_FDCWD, folder.c_str(), R_OK | X_OK, AT_EACCESS) == 0; }

@@ -27,6 +27,9 @@ ReadResult readFile(const std::string& path, size_t maxSize, std::string& out, i
 // with `error` 0 when nothing does, with errno when that cannot be known.
 bool exists(const std::string& path, int* error = nullptr);
 bool isFolder(const std::string& path);
+// Makes the folder and its missing parents; true when it is there
+// afterwards, else false with the errno of the failure.
+bool makeFolder(const std::string& folder, int* error = nullptr);
 // True when the folder's entries can be listed and opened.
 bool canList(const std::string& folder);
 

@@ -10,6 +10,7 @@
 #include "persistence/SaveNotices.h"
 #include "ui/ScreenNotice.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -49,9 +50,9 @@ const std::string& SaveManager::cryptKey() { return GameSettings::CRYPT_KEY; }
 
 std::string SaveManager::getSavePath(int n) {
     const std::string folder = vq::FileUtils::getInstance()->getWritablePath() + SAVE_FOLDER;
-    if (!vq::FileUtils::isDirectoryExist(folder) && !vq::FileUtils::createDirectory(folder) && !_folderReported) {
+    if (!SaveFolder::makeFolder(folder, &_folderError) && !_folderReported) {
         _folderReported = true;
-        vq::log("SaveManager: cannot create the save folder %s", folder.c_str());
+        vq::log("SaveManager: cannot create the save folder %s: %s", folder.c_str(), std::strerror(_folderError));
     }
     return folder + plainName(n);
 }
@@ -112,6 +113,10 @@ void SaveManager::turnSavingOff(const std::string& path, int error) {
 }
 
 bool SaveManager::reportWriteFailure(const std::string& path, const std::string& reason, int error) {
+    if (error == ENOENT && _folderError != 0) {
+        // The file could not be made because its folder could not: say why that was.
+        error = _folderError;
+    }
     if (!_writeFailing) {
         _writeFailing = true;
         vq::log("SaveManager: %s was not saved: %s (further failures are not logged until a save works again)",

@@ -129,4 +129,5 @@ private:
     bool _savingOff = false;
     bool _writeFailing = false;
     bool _folderReported = false;
+    int _folderError = 0; // why "save/" could not be made, the last time it was asked for
 };

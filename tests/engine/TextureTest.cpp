@@ -75,6 +75,9 @@ std::string pngChunk(const std::string& type, const std::string& data) {
 // A zlib stream of one stored block: a row's filter byte and a few pixel bytes, all 0.
 const std::string kSixZeroBytes("\x78\x01\x01\x06\x00\xf9\xff\x00\x00\x00\x00\x00\x00\x00\x06\x00\x01", 17);
 
+const std::string kBigDrawing = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"5000\" height=\"5000\">"
+                                "<rect width=\"5000\" height=\"5000\" fill=\"red\"/></svg>";
+
 // A PNG whose header claims the size but whose few bytes of data hold next to nothing.
 std::string claimedPng(uint32_t width, uint32_t height) {
     std::string header;
@@ -113,6 +116,10 @@ TEST(ImageTest, APictureOverThePixelBudgetIsRefusedFromItsHeader) {
         {"a width of 0", claimedPng(0, 16), "gives no size"},
         {"a JPEG without a frame", std::string("\xff\xd8\xff\xd9", 4), "gives no size"},
         {"a GIF", "GIF89a\x10\x00\x10\x00", "neither PNG nor JPEG"},
+        // 257x257 by its JPEG header, but a decoder that guessed the kind
+        // would draw the drawing inside at the size the drawing asks for.
+        {"a JPEG holding a drawing", std::string("\xff\xd8\xff\xc0\x01\x11\x08\x01\x01\x01\x01") + kBigDrawing,
+         "could not be decoded: "},
         // At the budget the header passes and the decoder finds the data missing.
         {"exactly 4096x4096", claimedPng(4096, 4096), "could not be decoded: "},
     };
@@ -191,6 +198,26 @@ TEST_F(TextureTest, MissingPictureLogsOneLineAndGivesNull) {
     EXPECT_EQ(TextureCache::getInstance()->addImage("no/such/picture.png"), nullptr);
     EXPECT_EQ(logs.lines().size(), 1u);
     EXPECT_TRUE(logs.contains("no/such/picture.png"));
+}
+
+TEST_F(TextureTest, ARefusedPictureIsReadAndReportedOnce) {
+    vqtest::TempDir dir;
+    const std::string path = dir.write("bomb.png", claimedPng(65535, 65535));
+    TextureCache* cache = TextureCache::getInstance();
+    vqtest::LogCapture logs;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(cache->addImage(path), nullptr);
+        EXPECT_FALSE(cache->preloadImage(path));
+    }
+    EXPECT_EQ(logs.lines().size(), 1u) << "a list of many items says it once";
+    EXPECT_EQ(logs.count("over the pixel budget"), 1);
+
+    // Forgotten on request: the picture may have been mended since.
+    cache->removeTextureForKey(path);
+    const std::vector<uint8_t> good = FileUtils::getInstance()->getDataFromFile(renderFixture("quad.png"));
+    dir.write("bomb.png", std::string(good.begin(), good.end()));
+    FileUtils::getInstance()->purgeCachedEntries();
+    EXPECT_NE(cache->addImage(path), nullptr);
 }
 
 TEST_F(TextureTest, WhiteTextureTintsToTheDrawColour) {

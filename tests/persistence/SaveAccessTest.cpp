@@ -79,6 +79,16 @@ TEST_F(SaveTest, AFailedWriteIsToldOnceUntilASaveWorksAgain) {
              setrlimit(RLIMIT_FSIZE, &any);
          },
          "セーブできませんでした"},
+        {"writable folder that cannot be made",
+         [&] {
+             chmod(_dir.path().c_str(), 0500);
+             vq::FileUtils::getInstance()->setWritablePath(_dir.path() + "elsewhere");
+         },
+         [&] {
+             chmod(_dir.path().c_str(), 0700);
+             vq::FileUtils::getInstance()->setWritablePath(_dir.path());
+         },
+         "書き込む権限がありません"},
     };
     withoutPrivileges([&] {
         for (const auto& c : cases) {
@@ -90,8 +100,10 @@ TEST_F(SaveTest, AFailedWriteIsToldOnceUntilASaveWorksAgain) {
             for (int round = 0; round < 2; ++round) {
                 c.breakIt();
                 EXPECT_FALSE(saves->writeCommonData());
+                const size_t linesOfOneFailure = log.lines().size();
                 EXPECT_FALSE(saves->writeSaveData());
                 EXPECT_FALSE(saves->writeCommonData());
+                EXPECT_EQ(log.lines().size(), linesOfOneFailure) << "nothing more is said while it keeps failing";
                 c.mendIt();
                 EXPECT_EQ(log.count("was not saved"), round + 1);
                 const std::vector<std::string> notices = ScreenNotice::getTexts();

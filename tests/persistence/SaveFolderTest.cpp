@@ -81,3 +81,18 @@ TEST_F(SaveTest, AFolderInTheWayIsMovedAsideAndTheSaveWritten) {
         EXPECT_TRUE(log.contains(saveFolder() + files[1])) << "the log says where it went";
     }
 }
+
+// Opened like a file, a FIFO would wait for a writer for ever.
+TEST_F(SaveTest, AFifoAtTheArchiveNameIsSetAsideWithoutWaiting) {
+    vq::FileUtils::createDirectory(saveFolder());
+    ASSERT_EQ(mkfifo(archivePath(0).c_str(), 0600), 0);
+    SaveManager* saves = SaveManager::getInstance();
+    vqtest::LogCapture log;
+    EXPECT_FALSE(saves->readCommonData());
+    ASSERT_TRUE(saves->writeCommonData());
+    const std::vector<std::string> files = saveFiles();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0], "save000.sav");
+    EXPECT_TRUE(fs::is_fifo(saveFolder() + files[1])) << files[1];
+    EXPECT_EQ(readArchive(0).at("HeroName"), Value("僕"));
+}

@@ -45,3 +45,19 @@ Rect AffineTransform::applyToRect(const Rect& r) const {
 }
 
 } // namespace vq
+
+namespace vq {
+
+bool rectIntersectsCircle(const Rect& rect, const Vec2& centre, float radius) {
+    if (radius < 0) {
+        return false;
+    }
+    // The rectangle's point nearest to the centre decides.
+    const float nearestX = std::clamp(centre.x, rect.getMinX(), rect.getMaxX());
+    const float nearestY = std::clamp(centre.y, rect.getMinY(), rect.getMaxY());
+    const float dx = centre.x - nearestX;
+    const float dy = centre.y - nearestY;
+    return dx * dx + dy * dy <= radius * radius;
+}
+
+} // namespace vq

@@ -108,3 +108,11 @@ struct AffineTransform {
 inline constexpr AffineTransform AffineTransform::IDENTITY{};
 
 } // namespace vq
+
+namespace vq {
+
+// Whether the rectangle and the disc of that radius around centre share a
+// point (touching counts). A negative radius meets nothing.
+bool rectIntersectsCircle(const Rect& rect, const Vec2& centre, float radius);
+
+} // namespace vq

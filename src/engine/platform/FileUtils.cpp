@@ -223,10 +223,15 @@ std::string FileUtils::getWritablePath() const {
         }
     }
     if (!isDirectoryExist(path) && !createDirectory(path)) {
-        std::lock_guard<std::mutex> lock(_mutex);
-        // Asked for before every save: said once per folder.
-        if (_unmakeableWritablePath != path) {
+        bool firstTime = false;
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            // Asked for before every save: said once per folder.
+            firstTime = _unmakeableWritablePath != path;
             _unmakeableWritablePath = path;
+        }
+        // Outside the lock: a log sink may well ask for the writable folder itself.
+        if (firstTime) {
             log("FileUtils: cannot create the writable folder %s", path.c_str());
         }
     }

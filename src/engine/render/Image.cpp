@@ -28,8 +28,7 @@ constexpr uint64_t kPixelBudget = uint64_t{4096} * 4096;
 // Refuses, before any decoder runs, what is not a PNG or JPEG or what claims
 // more pixels than the budget: decoders allocate the whole picture from the
 // header's word before they find out the data behind it is missing.
-bool headerAllowsDecoding(const uint8_t* data, size_t size, const std::string& sourceName) {
-    const PictureHeader header = PictureHeader::read(data, size);
+bool headerAllowsDecoding(const PictureHeader& header, const std::string& sourceName) {
     if (header.kind == PictureHeader::Kind::UNKNOWN) {
         log("picture %s could not be decoded: it is neither PNG nor JPEG", sourceName.c_str());
         return false;
@@ -66,7 +65,8 @@ bool Image::initWithImageData(const uint8_t* data, size_t size, const std::strin
         log("picture %s is empty or too large to decode", sourceName.c_str());
         return false;
     }
-    if (!headerAllowsDecoding(data, size, sourceName)) {
+    const PictureHeader header = PictureHeader::read(data, size);
+    if (!headerAllowsDecoding(header, sourceName)) {
         return false;
     }
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
@@ -74,12 +74,17 @@ bool Image::initWithImageData(const uint8_t* data, size_t size, const std::strin
         log("picture %s could not be opened: %s", sourceName.c_str(), SDL_GetError());
         return false;
     }
-    SDL_Surface* decoded = IMG_Load_RW(stream, 1);
+    // Only the decoder of the kind the header gave: SDL_image's own guess
+    // would hand a "JPEG" that merely contains "<svg" to its vector
+    // renderer, which draws at whatever size the drawing asks for.
+    SDL_Surface* decoded = header.kind == PictureHeader::Kind::PNG ? IMG_LoadPNG_RW(stream) : IMG_LoadJPG_RW(stream);
+    SDL_RWclose(stream);
     if (!decoded) {
         log("picture %s could not be decoded: %s", sourceName.c_str(), IMG_GetError());
         return false;
     }
-    if (decoded->w <= 0 || decoded->h <= 0 || decoded->w > kMaxSide || decoded->h > kMaxSide) {
+    if (decoded->w <= 0 || decoded->h <= 0 || decoded->w > kMaxSide || decoded->h > kMaxSide ||
+        uint64_t(decoded->w) * uint64_t(decoded->h) > kPixelBudget) {
         log("picture %s has an unsupported size %dx%d", sourceName.c_str(), decoded->w, decoded->h);
         SDL_FreeSurface(decoded);
         return false;

@@ -79,6 +79,9 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         if (it != _textures.end()) {
             return it->second.get();
         }
+        if (!full.empty() && _refused.count(full) != 0) {
+            return nullptr; // said when it was read
+        }
     }
     if (full.empty()) {
         log("picture %s is not found.", path.c_str());
@@ -92,6 +95,8 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     }
     Image image;
     if (!image.initWithImageFile(full)) {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _refused.insert(full);
         return nullptr;
     }
     auto* texture = new Texture2D();
@@ -131,17 +136,19 @@ bool TextureCache::preloadImage(const std::string& path, std::function<void(Text
     }
     const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
     auto pixels = std::make_shared<Image>();
-    bool cached = false;
+    bool cached = false, refused = false;
     {
         std::lock_guard<std::mutex> lock(_mutex);
         cached = !full.empty() && _textures.count(full) > 0;
+        refused = !full.empty() && _refused.count(full) > 0;
     }
     bool ok = cached;
-    if (!cached) {
+    if (!cached && !refused) {
         if (full.empty()) {
             log("picture %s is not found.", path.c_str());
-        } else {
-            ok = pixels->initWithImageFile(full);
+        } else if (!(ok = pixels->initWithImageFile(full))) {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _refused.insert(full);
         }
     }
     Director::getInstance()->getScheduler()->runOnMainThread([full, pixels, ok, done]() {
@@ -185,6 +192,8 @@ void TextureCache::removeTextureForKey(const std::string& key) {
         dropped = std::move(it->second);
         _textures.erase(it);
     }
+    _refused.erase(key);
+    _refused.erase(resolveKey(key));
 }
 
 void TextureCache::removeTexture(Texture2D* texture) {
@@ -220,6 +229,7 @@ void TextureCache::removeAllTextures() {
     std::unordered_map<std::string, RefPtr<Texture2D>> dropped;
     std::lock_guard<std::mutex> lock(_mutex);
     dropped.swap(_textures);
+    _refused.clear();
 }
 
 size_t TextureCache::getTextureCount() const {

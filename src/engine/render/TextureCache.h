@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace vq {
 
@@ -26,7 +27,9 @@ public:
 
     // Main thread. The texture of a picture file (PNG or JPEG), read and
     // decoded on first use. A missing or broken picture logs one line and
-    // gives nullptr.
+    // gives nullptr. A picture that was there but could not be decoded (or
+    // was over the pixel budget) is not read again: later asks give nullptr
+    // without a line, so that a list of a hundred items says it once.
     Texture2D* addImage(const std::string& path);
     // Main thread. Keeps pixels made in memory under a key of the caller's choice
     // (an existing texture of that key is replaced).
@@ -39,8 +42,8 @@ public:
 
     // The cached texture of a picture path (as given or full) or of a memory key; nullptr when none.
     Texture2D* getTextureForKey(const std::string& key) const;
-    // Forgets the texture (sprites that hold it keep drawing it); the next
-    // addImage of the path reads the file again.
+    // Forgets the texture (sprites that hold it keep drawing it), or that the
+    // picture was refused; the next addImage of the path reads the file again.
     void removeTextureForKey(const std::string& key);
     void removeTexture(Texture2D* texture);
     // Forgets the textures that nothing but the cache holds.
@@ -68,6 +71,8 @@ private:
 
     mutable std::mutex _mutex;
     std::unordered_map<std::string, RefPtr<Texture2D>> _textures;
+    // Full paths of pictures that were read and could not be decoded.
+    std::unordered_set<std::string> _refused;
     RefPtr<Texture2D> _white;
 };
 

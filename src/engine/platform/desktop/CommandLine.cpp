@@ -151,8 +151,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
         const bool takesValue = name == "--assets" || name == "--data-dir" || name == "--platform" ||
                                 name == "--frame" || name == "--frames" || name == "--input" ||
                                 name == "--screenshot";
-        const bool isFlag = name == "--headless" || name == "--demo" || name == "--verbose" ||
-                            name == "--no-analytics" || name == "--help" || name == "-h";
+        const bool isFlag = name == "--headless" || name == "--demo" || name == "--no-analytics" ||
+                            name == "--verbose" || name == "--help" || name == "-h";
         if (!takesValue && !isFlag) {
             return failure("unknown argument '" + shown(arguments[i]) + "'");
         }
@@ -173,10 +173,10 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
             config.headless = true;
         } else if (name == "--demo") {
             options.demo = true;
-        } else if (name == "--verbose") {
-            options.verbose = true;
         } else if (name == "--no-analytics") {
             options.analytics = false;
+        } else if (name == "--verbose") {
+            options.verbose = true;
         } else if (name == "--assets" || name == "--data-dir" || name == "--input") {
             if (value.empty()) {
                 return failure(name + " needs a non-empty value");
@@ -280,14 +280,14 @@ int launchApplication(Application& app, const CommandLineOptions& options) {
         config.assetsDir = defaultAssetsDirectory();
     }
     if (!FileUtils::isDirectoryExist(config.assetsDir)) {
-        std::fprintf(stderr, "velquor: the assets folder '%s' does not exist\n", config.assetsDir.c_str());
+        std::fprintf(stderr, "velquor: the assets folder '%s' does not exist\n", shown(config.assetsDir).c_str());
         return 1;
     }
     FileUtils* files = FileUtils::getInstance();
     files->setDefaultResourceRootPath(config.assetsDir);
     if (!config.dataDir.empty()) {
         if (!FileUtils::createDirectory(config.dataDir)) {
-            std::fprintf(stderr, "velquor: cannot create the data folder '%s'\n", config.dataDir.c_str());
+            std::fprintf(stderr, "velquor: cannot create the data folder '%s'\n", shown(config.dataDir).c_str());
             return 1;
         }
         files->setWritablePath(config.dataDir);

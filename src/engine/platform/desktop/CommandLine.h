@@ -11,8 +11,8 @@ namespace vq {
 struct CommandLineOptions {
     RunConfig config;
     bool demo = false;
-    bool verbose = false; // the console shows debug lines too
     bool analytics = true; // --no-analytics: no analytics records are written
+    bool verbose = false; // the console shows debug lines too
     Application::Platform platform = Application::Platform::LINUX;
 };
 

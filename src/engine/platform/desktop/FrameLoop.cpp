@@ -175,7 +175,7 @@ void FrameLoop::writeScreenshots(int frame) {
         Image pixels;
         if (!_renderer->readPixels(pixels) || !saveImage(pixels, file)) {
             std::fprintf(stderr, "velquor: the screenshot of frame %d could not be written to %s\n", frame,
-                         file.c_str());
+                         printableText(file).c_str());
             _screenshotFailed = true;
         }
     }
@@ -191,7 +191,7 @@ void FrameLoop::requestScreenshots(int frame) {
         _renderer->requestCapture([this, frame, path = file](bool ok, Image& pixels) {
             if (!ok || !saveImage(pixels, path)) {
                 std::fprintf(stderr, "velquor: the screenshot of frame %d could not be written to %s\n", frame,
-                             path.c_str());
+                             printableText(path).c_str());
                 _screenshotFailed = true;
             }
         });

@@ -1,0 +1,144 @@
+// What the development screen shows: the panels follow the records, and the
+// screen mid-game and during a tutorial step is written out to look at.
+#include "GameSceneFixture.h"
+
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/platform/desktop/HeadlessView.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/SeekNode.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using gametest::GameSceneTest;
+
+std::string textOf(vq::Node* root, const char* name) {
+    auto* text = vq::ui::seekByName<vq::ui::Text>(root, name);
+    return text ? text->getString() : "<missing>";
+}
+
+TEST_F(GameSceneTest, MidGameScreenShowsEveryMemberAtWork) {
+    GameManager* gm = GameManager::getInstance();
+    gm->setDrinkCount(3);
+    ASSERT_NE(openPastTutorials(3), nullptr);
+    // Five members in every state the figures have.
+    character(2)->setTask(2);
+    character(3)->setTask(0);
+    character(3)->setCondition(CharacterData::CONDITION_TOP);
+    character(3)->setConditionTime(100);
+    character(4)->setTask(1);
+    character(4)->setCondition(CharacterData::CONDITION_SLUMP);
+    character(5)->setTask(2);
+    character(5)->setCondition(CharacterData::CONDITION_TOP);
+    character(5)->setConditionTime(100);
+    character(6)->setTask(0);
+    character(6)->setClearedTask(40);
+    for (vq::ui::Layout* panel : scene->getCharPanelList()) {
+        scene->renewPanel(panel);
+    }
+    scene->renewHeadStatus();
+    frames(40);
+    screenshot("game_midgame.png");
+
+    vq::Node* root = scene->getMainNode();
+    vq::Node* slump = vq::ui::seekNodeByName(root, "PanelChar4");
+    ASSERT_NE(slump, nullptr);
+    auto* condition = slump->getChildByName<vq::ui::Text>("TextCharCondition");
+    ASSERT_NE(condition, nullptr);
+    EXPECT_EQ(condition->getString(), "フチョー");
+    EXPECT_EQ(condition->getTextColor(), vq::Color4B(192, 192, 255, 255));
+    auto* fill = slump->getChildByName<vq::Sprite>("SpriteGage");
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->getColor(), vq::Color3B(168, 168, 168));
+    EXPECT_TRUE(vq::ui::seekNodeByName(root, "PanelChar6")->getChildByName("SpriteCharClear")->isVisible());
+    EXPECT_EQ(textOf(root, "TextHeroDrink"), "x 3");
+}
+
+TEST_F(GameSceneTest, CapacityBarGrowsWithCapacityAndFillsWithTasks) {
+    GameManager::getInstance()->setChapterNo(3);
+    ASSERT_NE(open(), nullptr);
+    vq::ui::Layout* panel = nullptr;
+    for (vq::ui::Layout* p : scene->getCharPanelList()) {
+        if (p->getName() == "PanelChar3") {
+            panel = p;
+        }
+    }
+    ASSERT_NE(panel, nullptr);
+    const vq::Size full = scene->getGageMaxSize();
+    ASSERT_GT(full.width, 6);
+    struct Case {
+        int lv, task;
+    } cases[] = {{1, 1}, {1, 2}, {31, 17}, {31, 0}, {5, 3}};
+    for (const Case& c : cases) {
+        CharacterData* member = character(3);
+        member->setLv(c.lv);
+        member->setStatus(3, false);
+        member->setTask(c.task);
+        scene->renewGage(panel);
+        const int capW = static_cast<int>((full.width - 6) * static_cast<float>(member->getMaxReserveTask()) / 17);
+        auto* base = panel->getChildByName<vq::Sprite>("SpriteGageBase");
+        auto* cap = panel->getChildByName<vq::Sprite>("SpriteGageLastFrame");
+        auto* fill = panel->getChildByName<vq::Sprite>("SpriteGage");
+        EXPECT_FLOAT_EQ(base->getTextureRect().size.width, static_cast<float>(capW + 3)) << c.lv;
+        EXPECT_FLOAT_EQ(cap->getPositionX(), base->getPositionX() + static_cast<float>(capW + 2)) << c.lv;
+        EXPECT_FLOAT_EQ(fill->getTextureRect().size.width,
+                        static_cast<float>(static_cast<int>(static_cast<float>(capW) * static_cast<float>(c.task) /
+                                                            static_cast<float>(member->getMaxReserveTask()))))
+            << c.lv << " " << c.task;
+    }
+}
+
+TEST_F(GameSceneTest, HeroDeskShowsThePileAndTheDrinkButtonState) {
+    GameManager::getInstance()->setChapterNo(3);
+    ASSERT_NE(open(), nullptr);
+    vq::Node* root = scene->getMainNode();
+    struct Case {
+        int task, drinks;
+        bool task1, pile, drinkEnabled;
+    } cases[] = {{0, 0, false, false, false}, {1, 0, true, false, false}, {2, 1, true, true, true}};
+    for (const Case& c : cases) {
+        character(1)->setTask(c.task);
+        GameManager::getInstance()->setDrinkCount(c.drinks);
+        scene->renewHeroPanel();
+        EXPECT_EQ(root->getChildByName("SpriteTask")->isVisible(), c.task1) << c.task;
+        EXPECT_EQ(vq::ui::seekNodeByName(root, "SpriteTaskBack")->isVisible(), c.pile) << c.task;
+        EXPECT_EQ(vq::ui::seekByName<vq::ui::Button>(root, "ButtonDrink")->isEnabled(), c.drinkEnabled) << c.drinks;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// On the 4:3 design the tall layout is scaled to fit whole: the header and
+// the keyboard stay on screen and drags still find the panels.
+TEST_F(GameSceneTest, SquareScreenShowsTheWholeLayout) {
+    vq::Director* director = vq::Director::getInstance();
+    vq::RefPtr<vq::HeadlessView> view = vq::HeadlessView::create("test", vq::Size(768, 1024));
+    view->setDesignResolutionSize(768, 1024, vq::ResolutionPolicy::SHOW_ALL);
+    director->setView(view);
+    renderer = vq::SdlRenderer::createOffscreen(768, 1024, nullptr);
+    director->setRenderer(renderer.get());
+    ASSERT_NE(openPastTutorials(3), nullptr);
+    frames(10);
+    screenshot("game_square.png");
+    vq::Node* header = vq::ui::seekNodeByName(scene->getMainNode(), "PanelHeader");
+    const vq::Vec2 top = header->convertToWorldSpace(vq::Vec2(0, 72));
+    EXPECT_LE(top.y, 1024.5f);
+    const int before = character(4)->getTask();
+    vq::Node* panel = vq::ui::seekNodeByName(scene->getMainNode(), "PanelChar4");
+    const vq::Vec2 target = panel->convertToWorldSpace(vq::Vec2(90, 87));
+    vq::Node* task = scene->getMainNode()->getChildByName("SpriteTask");
+    const vq::Vec2 from = task->getParent()->convertToWorldSpace(task->getPosition());
+    touch(vq::TouchPhase::BEGAN, from.x, from.y);
+    touch(vq::TouchPhase::MOVED, (from.x + target.x) / 2, (from.y + target.y) / 2);
+    touch(vq::TouchPhase::MOVED, target.x, target.y);
+    touch(vq::TouchPhase::ENDED, target.x, target.y);
+    frames(1);
+    EXPECT_EQ(character(4)->getTask(), before + 1);
+    director->setView(nullptr);
+}
+
+} // namespace
