@@ -45,6 +45,26 @@ bool saveImage(const Image& image, const std::string& file) {
     return image.saveToFile(path.string());
 }
 
+// The window system may have lost what was shown, or the frame changed size:
+// the next frame is drawn and shown whole.
+bool windowNeedsWholeFrame(const SDL_Event& event) {
+    if (event.type != SDL_WINDOWEVENT) {
+        return false;
+    }
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 FrameLoop::FrameLoop(Application& app) : _app(app), _config(app.getRunConfig()) {}
@@ -226,8 +246,7 @@ int FrameLoop::runWindow() {
     for (int frame = 1; !quit; ++frame) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_WINDOWEVENT && event.window.event != SDL_WINDOWEVENT_MOVED) {
-                // The window system may have lost what was shown: the next frame is drawn and shown whole.
+            if (windowNeedsWholeFrame(event)) {
                 _renderer->invalidateFrame();
             }
             if (!events.handle(event)) {
