@@ -39,6 +39,11 @@ std::vector<std::string> artMakers() {
 class ArtMakers : public testing::TestWithParam<std::string> {};
 
 TEST_P(ArtMakers, WriteTheCommittedFilesByteForByte) {
+#if defined(__clang__) || !defined(NDEBUG)
+    // Floating point is rounded differently by other compilers and without
+    // optimisation, and a few soft edges then differ by one step of colour.
+    GTEST_SKIP() << "the committed art is made by the gcc Release build of the makers";
+#endif
     const std::string tool = vqtest::toolPath(GetParam());
     if (!fs::exists(tool)) {
         GTEST_SKIP() << GetParam() << " is not built in " << VELQUOR_BINARY_DIR;
