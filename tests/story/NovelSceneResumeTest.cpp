@@ -132,6 +132,20 @@ namespace {
 
 class NovelSceneLostPointTest : public storytest::NovelSceneTest {};
 
+// A test start and a save point may carry one name; a saved game comes back
+// at the save point, not at the test start above it.
+TEST_F(NovelSceneLostPointTest, ASavedPointSharingItsNameWithADebugStartResumesAtTheSave) {
+    writeScene(977, {{"debug", {"roof", "false"}},
+                     {"talk", {"", "before"}},
+                     {"save", {"roof"}},
+                     {"talk", {"", "after"}}});
+    NovelScene* novel = start(977, "roof");
+    run(1.2f);
+    EXPECT_FALSE(novel->getIsLoadSkip());
+    EXPECT_EQ(novel->getEventNum(), 3);
+    EXPECT_EQ(novel->getLabelMessage()->getString(), "after");
+}
+
 TEST_F(NovelSceneLostPointTest, ASavedPointTheScriptLacksPlaysTheSceneFromItsBeginning) {
     NovelScene* novel = start(970, "point_of_an_older_script");
     EXPECT_FALSE(novel->getIsLoadSkip());
