@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/ServiceHandoffs.h"
 #include "scenes/TitleScene.h"
+#include "story/MessageWindowMetrics.h"
 
 #include <filesystem>
 #include <thread>
@@ -207,6 +208,28 @@ TEST_F(NovelSceneScreenTest, StageCommandsShowWhatTheScriptAsks) {
     EXPECT_EQ(novel->getEventNum(), 9);
     EXPECT_EQ(node(novel, "Picture_memo"), nullptr);
     EXPECT_EQ(node(novel, "CharMain"), nullptr);
+}
+
+// The content checker measures messages with these metrics, so a message the
+// checker passes is one the window shows in full.
+TEST_F(NovelSceneScreenTest, TheMessageIsLaidOutWithTheSharedWindowMetrics) {
+    struct Case {
+        const char* windowType;
+        float textTop;
+    } cases[] = {{"0", MessageWindowMetrics::kTextTopWithWindowPicture},
+                 {"2", MessageWindowMetrics::kTextTopWithoutWindowPicture}};
+    for (const Case& c : cases) {
+        writeScene(985, {{"talkwin", {"true", c.windowType, "0", "true"}}, {"talk", {"", "message"}}});
+        NovelScene* novel = start(985);
+        vq::Label* label = novel->getLabelMessage();
+        ASSERT_NE(label, nullptr) << c.windowType;
+        EXPECT_EQ(label->getFontSize(), MessageWindowMetrics::kFontSize) << c.windowType;
+        EXPECT_EQ(label->getLineHeight(), MessageWindowMetrics::kLineHeight) << c.windowType;
+        EXPECT_EQ(label->getMaxLineWidth(), MessageWindowMetrics::kWrapWidth) << c.windowType;
+        EXPECT_EQ(label->getPositionY(), node(novel, "PanelText")->getContentSize().height - c.textTop)
+            << c.windowType;
+        vq::Director::getInstance()->reset();
+    }
 }
 
 TEST_F(NovelSceneScreenTest, MissingLayoutsAndPicturesAreLoggedAndTheStoryStepsOn) {
