@@ -8,11 +8,13 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Text.h"
+#include "foundation/LayoutContract.h"
 #include "foundation/ServiceHandoffs.h"
 #include "scenes/TitleScene.h"
 #include "story/MessageWindowMetrics.h"
 
 #include <filesystem>
+#include <set>
 #include <thread>
 
 namespace {
@@ -264,6 +266,41 @@ TEST_F(NovelSceneScreenTest, ALayoutWithoutItsPanelsStillPlaysTheScript) {
     run(0.5f);
     EXPECT_TRUE(log.contains("PanelMessage is not found."));
     EXPECT_TRUE(novel->getIsSelectView()); // the choice has nowhere to show: logged, the story waits
+}
+
+// The content checker holds NovelScene.csb to the layout contract; a layout
+// with none of the nodes makes the scene name the nodes it looks up, and
+// every one of them must be in the contract, or the checker would pass a
+// layout the scene cannot play.
+TEST_F(NovelSceneScreenTest, TheNodesTheSceneLooksUpAreTheLayoutContracts) {
+    root.write("NovelScene.csb", R"({ "format": "velquor-layout", "version": 1,
+        "root": { "type": "Node", "name": "NovelScene", "size": [640, 1136] } })");
+    files->purgeCachedEntries();
+    writeScene(987, {{"talk", {"", "no layout"}}});
+    start(987);
+    run(0.5f);
+    const std::string prefix = std::string(NovelScene::LAYOUT_FILE) + ": ";
+    const std::string suffix = " is not found.";
+    std::set<std::string> sought;
+    for (const std::string& line : log.lines()) {
+        const size_t at = line.find(prefix);
+        if (at != std::string::npos && line.size() > suffix.size() &&
+            line.compare(line.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            const size_t from = at + prefix.size();
+            sought.insert(line.substr(from, line.size() - suffix.size() - from));
+        }
+    }
+    std::set<std::string> contract;
+    for (const LayoutNodeRequirement& node : getLayoutContract()) {
+        if (std::string(node.file) == NovelScene::LAYOUT_FILE) {
+            contract.insert(node.node);
+        }
+    }
+    EXPECT_FALSE(sought.empty());
+    for (const std::string& name : sought) {
+        EXPECT_TRUE(contract.count(name)) << name << " is sought in " << NovelScene::LAYOUT_FILE
+                                          << " but the layout contract (src/foundation/LayoutContract.cpp) lacks it";
+    }
 }
 
 TEST_F(NovelSceneScreenTest, CreditsTakeTwelveSecondsAPanelAndThenStepOn) {
