@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouch.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
@@ -137,7 +138,11 @@ void NovelScene::preloadSound() {
 }
 
 void NovelScene::preloadSprite() {
-    vq::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("images/parts/CommonPlist.plist");
+    constexpr const char* kSheet = "images/parts/CommonPlist.plist";
+    // The shared sheet is optional: every common picture is also a file of its own.
+    if (vq::FileUtils::getInstance()->isFileExist(kSheet)) {
+        vq::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
+    }
 }
 
 void NovelScene::setWidgetEnabled(vq::ui::Widget* widget, bool enable) {

@@ -234,6 +234,17 @@ TEST_F(NovelSceneScreenTest, TheMessageIsLaidOutWithTheSharedWindowMetrics) {
     }
 }
 
+// The player's log stays free of missing-file lines when nothing is missing:
+// the shared sprite sheet is optional and not sought when it is not there.
+TEST_F(NovelSceneScreenTest, APlainStoryStartLogsNoMissingFile) {
+    writeScene(988, {{"talkwin", {"true", "0", "0", "false"}}, {"talk", {"", "message"}}});
+    start(988);
+    run(0.5f);
+    for (const std::string& line : log.lines()) {
+        EXPECT_EQ(line.find("not found"), std::string::npos) << line;
+    }
+}
+
 TEST_F(NovelSceneScreenTest, MissingLayoutsAndPicturesAreLoggedAndTheStoryStepsOn) {
     writeScene(985, {{"charset", {"42", "1", "0.5"}},
                      {"emotion", {"no_such_mark"}},
