@@ -190,6 +190,10 @@ void NovelScene::onTouchButtonSkip(vq::Ref* /*sender*/, vq::ui::TouchEventType t
 }
 
 void NovelScene::startSkipMode() {
+    // With taps off a timed event (a wait, a fade, the credits) is running and
+    // steps on by itself when it ends; stepping here too would run the story
+    // ahead underneath it.
+    const bool waitingForTap = getIsTouchEnable();
     setIsSkip(true);
     setIsTouchEnable(false);
     setEnableMenu(false);
@@ -197,7 +201,9 @@ void NovelScene::startSkipMode() {
         setTextProcess(TEXT_FINISH_NOW);
         setEscapementEffect(0, "");
     }
-    stepNextEvent();
+    if (waitingForTap) {
+        stepNextEvent();
+    }
 }
 
 void NovelScene::onTouchButtonChapter(vq::Ref* /*sender*/, vq::ui::TouchEventType type) {
