@@ -2,6 +2,7 @@
 #pragma once
 
 #include "../art-kit/Canvas.h"
+#include "../art-kit/TextFile.h"
 #include "../art-kit/RoundRect.h"
 
 #include <filesystem>
@@ -42,6 +43,6 @@ bool makeEffects(const std::filesystem::path& assets);
 bool makeLayouts(const std::filesystem::path& assets);
 
 // Writes a text file only through here, so every file ends the same way.
-bool writeText(const std::filesystem::path& path, const std::string& text);
+using art::writeText;
 
 } // namespace gameart

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "../art-kit/Canvas.h"
+#include "../art-kit/TextFile.h"
 
 #include <filesystem>
 #include <string>
@@ -25,7 +26,7 @@ void ellipse(Canvas& c, float cx, float cy, float rx, float ry, const Rgba& colo
 // A filled convex polygon given as x0, y0, x1, y1, ...
 void polygon(Canvas& c, const float* points, int count, const Rgba& color);
 // Writes a text file (layouts, particle descriptions), creating its folder.
-bool writeText(const std::filesystem::path& path, const std::string& text);
+using art::writeText;
 
 // Each writes its pictures (and layouts) below the assets folder.
 bool makeBackgrounds(const std::filesystem::path& assets);

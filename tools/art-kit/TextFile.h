@@ -1,11 +1,15 @@
-#include "GameArt.h"
+// Writing the makers' text files (layouts, sheets, particles), with the same
+// "wrote" line the pictures print.
+#pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <string>
 
-namespace gameart {
+namespace art {
 
-bool writeText(const std::filesystem::path& path, const std::string& text) {
+inline bool writeText(const std::filesystem::path& path, const std::string& text) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary);
     out << text;
@@ -17,4 +21,4 @@ bool writeText(const std::filesystem::path& path, const std::string& text) {
     return true;
 }
 
-} // namespace gameart
+} // namespace art
