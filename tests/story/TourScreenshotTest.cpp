@@ -3,6 +3,7 @@
 // build/story-shots/ to look at. Every asset they name must be there.
 
 #include "NovelSceneTestSupport.h"
+#include "StoryScreen.h"
 
 #include "engine/platform/desktop/HeadlessView.h"
 #include "engine/render/Image.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -20,21 +22,14 @@ class TourScreenshotTest : public storytest::NovelSceneTest {
 protected:
     void SetUp() override {
         NovelSceneTest::SetUp();
-        renderer = vq::SdlRenderer::createOffscreen(640, 1136, nullptr);
-        ASSERT_NE(renderer, nullptr);
-        vq::Director::getInstance()->setRenderer(renderer.get());
-        std::filesystem::create_directories(shots);
+        screen.emplace();
+        ASSERT_TRUE(screen->ready());
     }
     void TearDown() override {
-        vq::Director::getInstance()->setRenderer(nullptr);
+        screen.reset();
         NovelSceneTest::TearDown();
-        renderer.reset();
     }
-    void shoot(const std::string& name) {
-        vq::Image image;
-        ASSERT_TRUE(renderer->readPixels(image));
-        ASSERT_TRUE(image.saveToFile(shots + name));
-    }
+    void shoot(const std::string& name) { screen->shoot(name); }
     // Reads on: picks the first open option of a choice, answers a dialog with
     // its OK, or taps the stage.
     void readOn(NovelScene* novel) {
@@ -71,8 +66,7 @@ protected:
         return step;
     }
 
-    std::unique_ptr<vq::SdlRenderer> renderer;
-    const std::string shots = VELQUOR_BINARY_DIR "/story-shots/";
+    std::optional<storytest::StoryScreen> screen;
 };
 
 TEST_F(TourScreenshotTest, BothToursPlayToTheirEndWithEveryAssetInPlace) {

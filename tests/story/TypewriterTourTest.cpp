@@ -3,6 +3,7 @@
 // of the choice, and the history viewer opened before the end. A picture of
 // every step goes to <build>/story-shots/tour903_*.png to look at.
 
+#include "StoryScreen.h"
 #include "TypewriterFixture.h"
 
 #include "engine/render/Image.h"
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -24,22 +26,17 @@ class TypewriterTourTest : public typewritertest::StoryTest {
 protected:
     void SetUp() override {
         StoryTest::SetUp();
-        renderer = vq::SdlRenderer::createOffscreen(640, 1136, nullptr);
-        ASSERT_NE(renderer, nullptr);
-        vq::Director::getInstance()->setRenderer(renderer.get());
-        std::filesystem::create_directories(shots);
+        screen.emplace();
+        ASSERT_TRUE(screen->ready());
     }
     void TearDown() override {
-        vq::Director::getInstance()->setRenderer(nullptr);
+        screen.reset();
         StoryTest::TearDown();
-        renderer.reset();
     }
     void shoot(int step, const char* what) {
-        vq::Image image;
-        ASSERT_TRUE(renderer->readPixels(image));
         char name[64];
         std::snprintf(name, sizeof name, "tour903_%02d_%s.png", step, what);
-        ASSERT_TRUE(image.saveToFile(shots + name));
+        screen->shoot(name);
     }
     // The first option of the choice on screen.
     void pickFirst() {
@@ -55,8 +52,7 @@ protected:
         ADD_FAILURE() << "no choice on screen";
     }
 
-    std::unique_ptr<vq::SdlRenderer> renderer;
-    const std::string shots = VELQUOR_BINARY_DIR "/story-shots/";
+    std::optional<storytest::StoryScreen> screen;
 };
 
 TEST_F(TypewriterTourTest, PlaysToItsEndWithEveryEffectAndTheHistory) {
