@@ -1,6 +1,7 @@
 #include "engine/platform/desktop/InputRouter.h"
 
 #include "engine/event/EventDispatcher.h"
+#include "engine/event/MouseScroll.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/IMEDispatcher.h"
 #include "engine/platform/desktop/InputScript.h"
@@ -38,6 +39,11 @@ void pressReturn() {
     if (!IMEDispatcher::getInstance()->dispatchReturn()) {
         pressKey(KeyCode::KEY_RETURN);
     }
+}
+
+void scroll(const Vec2& designPoint, float notches) {
+    MouseScroll wheel{designPoint, notches};
+    dispatcher()->dispatchCustomEvent(MouseScroll::EVENT_NAME, &wheel);
 }
 
 bool typeText(const std::string& text) { return IMEDispatcher::getInstance()->dispatchInsertText(text); }

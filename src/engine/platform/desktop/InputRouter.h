@@ -25,6 +25,8 @@ void pressBack();
 void pressBackspace();
 // Return: to the focused text field, else the return key.
 void pressReturn();
+// The mouse wheel turned by notches (positive away from the player) over the point.
+void scroll(const Vec2& designPoint, float notches);
 // Committed text to the focused text field. False when no field has the focus.
 bool typeText(const std::string& text);
 void enterBackground();

@@ -74,6 +74,12 @@ bool SdlEventHandler::handle(const SDL_Event& event) {
             InputRouter::touch(TouchPhase::ENDED, _view->convertWindowPointToDesign(event.button.x, event.button.y));
         }
         break;
+    case SDL_MOUSEWHEEL: {
+        // Under natural scrolling the system flips the values; undo that so notches follow the wheel.
+        const float notches = event.wheel.preciseY * (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+        InputRouter::scroll(_view->convertWindowPointToDesign(event.wheel.mouseX, event.wheel.mouseY), notches);
+        break;
+    }
     case SDL_KEYDOWN:
         handleKeyDown(event);
         break;

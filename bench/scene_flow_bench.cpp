@@ -1,0 +1,222 @@
+// The scene flow on the sample game, drawn by the headless renderer: from the
+// title's start tap to the first frame of the chapter select (a save left at
+// the chapter select, all four sample chapters opened) and of a story part;
+// the chapter select's creation and preparation; and one frame of the
+// chapter select with every row opened.
+//
+// The flows step the game clock a quarter second a frame, so the fixed
+// delays (the title's wait, the fades, the indicator's wind-down) cost only
+// the few frames that cross them; what is measured is the work.
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/sdl/SdlRenderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TransitionScene.h"
+#include "engine/ui/LayoutLoader.h"
+#include "foundation/AppDelegate.h"
+#include "foundation/GameManager.h"
+#include "persistence/SaveManager.h"
+#include "scenes/ChapterScene.h"
+#include "scenes/LoadingScene.h"
+#include "scenes/TitleScene.h"
+#include "services/AudioManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr float kCoarseStep = 0.25f;
+constexpr float kFrame = 1.0f / 60;
+
+class Launcher : public AppDelegate {
+public:
+    using AppDelegate::loadMasterData;
+    using AppDelegate::loadSaveData;
+};
+
+const std::map<int, int> kEverything = {{101, 9}, {102, 9}, {103, 9}, {191, 9}, {201, 9}, {202, 9}, {203, 9},
+                                        {221, 9}, {222, 9}, {223, 9}, {291, 9}, {292, 2}, {301, 9}, {302, 9},
+                                        {303, 4}, {391, 9}, {392, 9}, {401, 2}, {491, 9}};
+
+// The sample game on the offscreen renderer with saves of a player who
+// stands at `sceneType` with every chapter opened.
+struct Game {
+    std::string folder;
+    std::unique_ptr<vq::SdlRenderer> renderer;
+
+    explicit Game(SaveData::SceneType sceneType) {
+        vq::setLogQuiet(true);
+        std::string pattern = (std::filesystem::temp_directory_path() / "velquor-bench-XXXXXX").string();
+        folder = mkdtemp(pattern.data()) ? pattern + "/" : std::string();
+        vq::FileUtils* files = vq::FileUtils::getInstance();
+        files->setDefaultResourceRootPath(VELQUOR_ASSETS_DIR);
+        files->setSearchResolutionsOrder({"images/16-9"});
+        files->setSearchPaths({"images/16-9", "images"});
+        files->setWritablePath(folder);
+        files->purgeCachedEntries();
+        vq::AudioSystem::startNull();
+        AppDelegate::_designResolutionSize = vq::Size(640, 1136);
+        {
+            vq::AutoreleasePool::Scope pool;
+            SaveManager* saves = SaveManager::getInstance();
+            saves->writeCommonData();
+            saves->getSaveCommonData()->ChapterUnlockedList = kEverything;
+            saves->setSaveData(SaveData::create());
+            saves->getSaveData()->setEndSceneType(sceneType);
+            saves->getSaveData()->setPlayingNovelSceneNo(101);
+            saves->writeCommonData();
+            saves->writeSaveData();
+            SaveManager::deleteInstance();
+            Launcher launcher;
+            launcher.loadMasterData();
+            launcher.loadSaveData();
+        }
+        renderer = vq::SdlRenderer::createOffscreen(640, 1136, nullptr);
+        vq::Director::getInstance()->setRenderer(renderer.get());
+    }
+    ~Game() {
+        vq::Director::getInstance()->reset();
+        SaveManager::deleteInstance();
+        AudioManager::deleteInstance();
+        GameManager::deleteInstance();
+        vq::AudioSystem::shutdown();
+        vq::ui::LayoutLoader::purgeCache();
+        vq::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        vq::TextureCache::getInstance()->removeAllTextures();
+        if (!folder.empty()) {
+            std::filesystem::remove_all(folder);
+        }
+        vq::setLogQuiet(false);
+    }
+
+    static std::string runningName() {
+        vq::Scene* running = vq::Director::getInstance()->getRunningScene();
+        if (!running || dynamic_cast<vq::TransitionScene*>(running) || running->getChildren().empty()) {
+            return "";
+        }
+        return running->getChildren().front()->getName();
+    }
+
+    // The title on screen with its music started, ready for the tap.
+    void showTitle() {
+        vq::Director* director = vq::Director::getInstance();
+        director->reset();
+        director->setRenderer(renderer.get());
+        director->runWithScene(TitleScene::createScene());
+        director->mainLoop(0);
+        director->mainLoop(0.3f);
+    }
+
+    // Taps and steps until `target` has drawn its first frame; the frames it took.
+    int tapThrough(const std::string& target) {
+        vq::Director* director = vq::Director::getInstance();
+        vq::EventDispatcher* events = director->getEventDispatcher();
+        events->dispatchTouch(vq::TouchPhase::BEGAN, 0, vq::Vec2(320, 500));
+        events->dispatchTouch(vq::TouchPhase::ENDED, 0, vq::Vec2(320, 500));
+        int frames = 0;
+        while (frames < 10000) {
+            director->mainLoop(kCoarseStep);
+            ++frames;
+            if (runningName() == target) {
+                director->mainLoop(kFrame); // its first frame of its own
+                return frames + 1;
+            }
+            if (LoadingScene* loading = LoadingScene::findLayer(director->getRunningScene())) {
+                if (loading->getNextSceneObj() && !loading->getIsEndLoadScene()) {
+                    std::this_thread::yield();
+                }
+            }
+        }
+        return -1;
+    }
+};
+
+void flow(benchmark::State& state, SaveData::SceneType saved, const std::string& target) {
+    Game game(saved);
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.showTitle();
+        state.ResumeTiming();
+        frames = game.tapThrough(target);
+        if (frames < 0) {
+            state.SkipWithError(("never reached " + target).c_str());
+            return;
+        }
+    }
+    state.counters["frames"] = frames;
+}
+
+void BM_TitleTapToChapterSelect(benchmark::State& state) { flow(state, SaveData::SCENE_CHAPTER, "ChapterScene"); }
+BENCHMARK(BM_TitleTapToChapterSelect)->Unit(benchmark::kMillisecond);
+
+void BM_TitleTapToStoryPart(benchmark::State& state) { flow(state, SaveData::SCENE_NOVEL_FIRST, "NovelScene"); }
+BENCHMARK(BM_TitleTapToStoryPart)->Unit(benchmark::kMillisecond);
+
+// What the loading scene does on the main thread before its thread starts:
+// the chapter select's construction, with its layout, sheet and list, cold.
+void BM_ChapterSceneCreate(benchmark::State& state) {
+    Game game(SaveData::SCENE_CHAPTER);
+    for (auto _ : state) {
+        state.PauseTiming();
+        vq::ui::LayoutLoader::purgeCache();
+        vq::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        vq::TextureCache::getInstance()->removeAllTextures();
+        state.ResumeTiming();
+        vq::AutoreleasePool::Scope pool;
+        benchmark::DoNotOptimize(ChapterScene::createScene());
+    }
+}
+BENCHMARK(BM_ChapterSceneCreate)->Unit(benchmark::kMillisecond);
+
+// The preparation itself: the chapter select's asyncLoadScenes on a thread of
+// its own and the steps it hands back to the main thread.
+void BM_ChapterPreparation(benchmark::State& state) {
+    Game game(SaveData::SCENE_CHAPTER);
+    vq::Scheduler* scheduler = vq::Director::getInstance()->getScheduler();
+    for (auto _ : state) {
+        state.PauseTiming();
+        vq::AutoreleasePool::Scope pool;
+        vq::AudioSystem::startNull(); // cold sound caches
+        AudioManager::deleteInstance();
+        AudioManager::getInstance()->readAudioListFile("data/audio.json");
+        vq::Scene* scene = ChapterScene::createScene();
+        auto* chapter = scene->getChildByName<ChapterScene>(ChapterScene::LAYER_NAME);
+        state.ResumeTiming();
+        std::thread([chapter] { chapter->asyncLoadScenes(); }).join();
+        scheduler->runMainThreadFunctions();
+    }
+}
+BENCHMARK(BM_ChapterPreparation)->Unit(benchmark::kMillisecond);
+
+// One frame (update and drawing) of the chapter select with every row opened.
+void BM_ChapterSelectFrameAllOpened(benchmark::State& state) {
+    Game game(SaveData::SCENE_CHAPTER);
+    vq::Director* director = vq::Director::getInstance();
+    director->runWithScene(ChapterScene::createScene());
+    for (int i = 0; i < 120; ++i) {
+        director->mainLoop(kFrame); // the entry, the uploads, the particles filling up
+    }
+    for (auto _ : state) {
+        director->mainLoop(kFrame);
+    }
+    state.counters["draw_calls"] = game.renderer->getDrawCallCount();
+}
+BENCHMARK(BM_ChapterSelectFrameAllOpened)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,197 @@
+#include "scenes/ChapterListPlan.h"
+
+#include "persistence/SaveCommonData.h"
+
+#include <cstdio>
+
+namespace ChapterListPlan {
+
+namespace {
+
+constexpr int kChapterCount = 100;
+// Story keys and the chapter the extra pointer rule belongs to; their meaning
+// is the scene scripts' business.
+constexpr int kExtraRuleChapter = 5;
+constexpr int kExtraRuleOpenKey = 1;
+constexpr int kExtraRuleDoneKey = 522;
+
+constexpr int STATE_NONE = 0;
+constexpr int STATE_HELD = SaveCommonData::RELEASE_SECOND_HELD;
+constexpr int STATE_NEW = SaveCommonData::RELEASE_OPENED;
+constexpr int STATE_SECOND_NEW = SaveCommonData::RELEASE_SECOND_OPENED;
+constexpr int STATE_SECOND_HELD = SaveCommonData::RELEASE_SECOND_HELD_LATER;
+constexpr int STATE_SECOND_LATER = SaveCommonData::RELEASE_SECOND_LATER;
+constexpr int STATE_CLEARED = SaveCommonData::RELEASE_CLEARED;
+
+int stateOf(const OpenedList& opened, int key) {
+    const auto it = opened.find(key);
+    return it == opened.end() ? STATE_NONE : it->second;
+}
+
+bool isOpened(const OpenedList& opened, int key) { return key != 0 && opened.count(key) != 0; }
+
+} // namespace
+
+const char* buttonName(PartButton button) {
+    static const char* const names[PART_BUTTON_COUNT] = {"ButtonFirst", "ButtonFirst2", "ButtonGame",
+                                                         "ButtonGame2", "ButtonSecond", "ButtonSecond2"};
+    return names[button];
+}
+
+const char* panelName(PartButton button) {
+    switch (button) {
+    case FIRST:
+    case FIRST2:
+        return "PanelFirst";
+    case GAME:
+    case GAME2:
+        return "PanelGame";
+    default:
+        return "PanelSecond";
+    }
+}
+
+const char* layoutFor(const ChapterData& chapter) {
+    if (chapter.getGameNo() == 0) {
+        return "layers/ChapterAnotherListItemLayer.csb";
+    }
+    if (chapter.getFirst2No() == 0) {
+        return "layers/ChapterListItemLayer.csb";
+    }
+    return "layers/ChapterListItemLayer2.csb";
+}
+
+int partNumber(const ChapterData& chapter, PartButton button) {
+    switch (button) {
+    case FIRST:
+        return chapter.getFirstNo();
+    case FIRST2:
+        return chapter.getFirst2No();
+    case GAME:
+        return chapter.getGameNo();
+    case GAME2:
+        return chapter.getGame2No();
+    case SECOND:
+        return chapter.getSecondNo();
+    case SECOND2:
+        return chapter.getSecond2No();
+    default:
+        return 0;
+    }
+}
+
+bool openHeldBackSecondHalves(const ChapterTable& chapters, OpenedList& opened) {
+    bool changed = false;
+    for (const auto& [index, chapter] : chapters) {
+        if (!chapter || chapter->getSecondNo() == 0) {
+            continue;
+        }
+        const auto second = opened.find(chapter->getSecondNo());
+        if (second == opened.end() || (second->second != STATE_HELD && second->second != STATE_SECOND_HELD)) {
+            continue;
+        }
+        second->second = second->second == STATE_HELD ? STATE_SECOND_NEW : STATE_SECOND_LATER;
+        // A chapter without a development part has no key to mark; writing
+        // one under 0 would open a part that does not exist.
+        if (chapter->getGameNo() != 0) {
+            opened[chapter->getGameNo()] = STATE_CLEARED;
+        }
+        changed = true;
+    }
+    return changed;
+}
+
+Plan planChapterList(const ChapterTable& chapters, const OpenedList& opened) {
+    Plan plan;
+    bool pointerPlaced = false;
+    // The first part that qualifies, in row and button order, gets the one pointer.
+    auto point = [&](RowPlan& row, PartButton button, Pointer kind, int rowIndex, int height) {
+        if (pointerPlaced) {
+            return;
+        }
+        pointerPlaced = true;
+        row.buttons[button].pointer = kind;
+        plan.focusRow = rowIndex;
+        plan.focusHeight = height;
+    };
+    for (int e = 0; e < kChapterCount; ++e) {
+        const auto found = chapters.find(e);
+        if (found == chapters.end() || !found->second || !isOpened(opened, found->second->getFirstNo())) {
+            continue;
+        }
+        const ChapterData& chapter = *found->second;
+        const int r = static_cast<int>(plan.rows.size());
+        RowPlan row;
+        row.chapterIndex = e;
+        row.chapter = found->second.get();
+        row.layoutFile = layoutFor(chapter);
+        const bool routeB = chapter.getGameNo() != 0 && chapter.getFirst2No() != 0;
+        const bool extraRule = chapter.getChapterNo() == kExtraRuleChapter && isOpened(opened, kExtraRuleOpenKey) &&
+                               !isOpened(opened, kExtraRuleDoneKey);
+
+        ButtonPlan& first = row.buttons[FIRST];
+        first.shown = true;
+        const int firstState = stateOf(opened, chapter.getFirstNo());
+        if (firstState == STATE_NEW) {
+            point(row, FIRST, Pointer::HORIZONTAL, r, 0);
+        }
+        first.stamp = firstState == STATE_CLEARED;
+
+        if (routeB && isOpened(opened, chapter.getFirst2No())) {
+            const int state = stateOf(opened, chapter.getFirst2No());
+            row.buttons[FIRST2].shown = true;
+            if (state == STATE_NEW) {
+                point(row, FIRST2, Pointer::VERTICAL, r, 1);
+            }
+            row.buttons[FIRST2].stamp = state == STATE_CLEARED;
+        }
+
+        if (chapter.getGameNo() != 0) {
+            const int secondState = stateOf(opened, chapter.getSecondNo());
+            if (isOpened(opened, chapter.getGameNo())) {
+                const int state = stateOf(opened, chapter.getGameNo());
+                row.buttons[GAME].shown = true;
+                if (state == STATE_NEW ||
+                    (extraRule && state == STATE_CLEARED && secondState < STATE_SECOND_LATER)) {
+                    point(row, GAME, Pointer::HORIZONTAL, r, 1);
+                }
+            }
+            if (routeB && isOpened(opened, chapter.getGame2No())) {
+                row.buttons[GAME2].shown = true;
+                if (stateOf(opened, chapter.getGame2No()) == STATE_NEW) {
+                    point(row, GAME2, Pointer::VERTICAL, r, 1);
+                }
+            }
+            if (isOpened(opened, chapter.getSecondNo())) {
+                row.buttons[SECOND].shown = true;
+                if (secondState == STATE_NEW || secondState == STATE_SECOND_NEW ||
+                    (secondState == STATE_SECOND_LATER && extraRule)) {
+                    point(row, SECOND, Pointer::HORIZONTAL, r, 2);
+                }
+                row.buttons[SECOND].stamp = secondState == STATE_CLEARED;
+            }
+            if (routeB && isOpened(opened, chapter.getSecond2No())) {
+                const int state = stateOf(opened, chapter.getSecond2No());
+                row.buttons[SECOND2].shown = true;
+                if (state == STATE_NEW || state == STATE_SECOND_NEW) {
+                    point(row, SECOND2, Pointer::VERTICAL, r, 2);
+                }
+                row.buttons[SECOND2].stamp = state == STATE_CLEARED;
+            }
+            const bool secondOpened = isOpened(opened, chapter.getSecondNo());
+            for (size_t j = 0; j < chapter._endNoList.size(); ++j) {
+                if (isOpened(opened, chapter._endNoList[j])) {
+                    char label[32];
+                    std::snprintf(label, sizeof label, "END%d-%d", e, static_cast<int>(j) + 1);
+                    row.endings.push_back({true, label});
+                } else if (secondOpened) {
+                    row.endings.push_back({false, "？"});
+                }
+            }
+        }
+        plan.rows.push_back(std::move(row));
+    }
+    return plan;
+}
+
+} // namespace ChapterListPlan

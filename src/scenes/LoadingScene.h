@@ -1,0 +1,106 @@
+#pragma once
+
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Layer.h"
+
+#include <memory>
+
+namespace vq {
+class Scene;
+}
+
+// Every change between the big scenes (title, chapter select, story part,
+// development part) goes through this scene: it spins an indicator (and,
+// after a save, a short "saved" animation) while it creates the next scene
+// and lets it prepare itself on a background thread, then moves on by itself
+// or waits for the player's OK. The layer is named "LoadingScene".
+class LoadingScene : public vq::Layer {
+public:
+    static constexpr const char* LAYER_NAME = "LoadingScene";
+    static constexpr const char* LAYOUT_FILE = "LoadingScene.csb";
+
+    enum NextSceneType : int {
+        NEXT_CHAPTER = 1, // the chapter select
+        NEXT_NOVEL = 2,   // a story part
+        NEXT_GAME = 9,    // a development part
+    };
+    enum AdType : int {
+        AD_NONE = 0, // move on by itself
+        AD_WAIT = 1, // hide the banner, wait for ButtonOK
+    };
+
+    // A new scene holding a new loading layer.
+    static vq::Scene* createScene();
+    static LoadingScene* create();
+    bool init() override;
+
+    // The whole calling sequence in one call, for story and development code:
+    // a new loading scene told where to go, set up, and shown behind a fade.
+    static void changeScene(NextSceneType type, AdType adType = AD_NONE, int infoType = 0, bool isSaved = false,
+                            float fadeTime = 1.0f);
+    // The loading layer of a scene made by createScene, or nullptr.
+    static LoadingScene* findLayer(vq::Scene* scene);
+
+    virtual vq::Node* getMainNode() const;
+    virtual void setMainNode(vq::Node* mainNode);
+    virtual NextSceneType getNextSceneType() const;
+    virtual void setNextSceneType(NextSceneType type);
+    virtual vq::Scene* getNextSceneObj() const;
+    virtual void setNextSceneObj(vq::Scene* scene);
+    virtual AdType getAdType() const;
+    virtual void setAdType(AdType type);
+    // Stored for callers; the loading scene does not use it.
+    virtual int getInfoType() const;
+    virtual void setInfoType(int type);
+    virtual bool getIsSaved() const;
+    virtual void setIsSaved(bool saved);
+    virtual bool getIsEndLoadScene() const;
+    virtual void setIsEndLoadScene(bool end);
+    virtual bool getIsViewNextButton() const;
+    virtual void setIsViewNextButton(bool view);
+
+    // Prepares the display for IsSaved and AdType; callers call it after
+    // setting the members and before showing the scene.
+    void setupScene();
+    // The scene NextSceneType names. An unknown type opens the chapter select.
+    vq::Scene* createNextScene();
+    // The next scene's preparation step (its layer's asyncLoadScenes).
+    // Runs on the preparation thread.
+    void asyncLoadScene(vq::Scene* scene);
+    // Starts the loading; runs when the entry transition has finished.
+    void setupEvent();
+    void endLoadingAnimation();
+    void moveToNextScene();
+
+    void onEnterTransitionDidFinish() override;
+    void update(float dt) override;
+
+    ~LoadingScene() override;
+
+protected:
+    LoadingScene() = default;
+
+private:
+    // Shared with the preparation thread; the layer is cleared when it dies so
+    // that a late completion finds nobody to tell.
+    struct Link {
+        LoadingScene* layer = nullptr;
+    };
+    // The body of asyncLoadScene; touches nothing of the loading layer, which
+    // may be gone before the thread ends.
+    static void prepareScene(vq::Scene* scene);
+    // The completion, on the main thread.
+    void onPreparationFinished();
+    void startCharaMotion(vq::Node* chara);
+
+    vq::RefPtr<vq::Node> _mainNode;
+    NextSceneType _nextSceneType = NEXT_CHAPTER;
+    vq::RefPtr<vq::Scene> _nextSceneObj;
+    AdType _adType = AD_NONE;
+    int _infoType = 0;
+    bool _isSaved = false;
+    bool _isEndLoadScene = false;
+    bool _isViewNextButton = false;
+    bool _isMoving = false;
+    std::shared_ptr<Link> _link;
+};

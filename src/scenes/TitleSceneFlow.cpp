@@ -1,0 +1,105 @@
+// Leaving the title: the start, the two buttons and the back key.
+
+#include "scenes/TitleScene.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LayoutLoader.h"
+#include "foundation/GameManager.h"
+#include "foundation/GameSettings.h"
+#include "persistence/SaveManager.h"
+#include "scenes/LoadingScene.h"
+#include "services/AnalyticsHelper.h"
+#include "services/AudioManager.h"
+#include "ui/DialogManager.h"
+
+namespace {
+constexpr int kFirstSceneNo = 101;
+constexpr int kFirstChapter = 1;
+const vq::Size kQuitSize(540, 300);
+} // namespace
+
+void TitleScene::changeNextScene(float fadeTime) {
+    SaveManager* saves = SaveManager::getInstance();
+    SaveData* slot = saves->getSaveData();
+    const int saved = slot ? slot->getEndSceneType() : SaveData::SCENE_NONE;
+    LoadingScene::NextSceneType next = LoadingScene::NEXT_NOVEL;
+    if (saved == SaveData::SCENE_CHAPTER) {
+        next = LoadingScene::NEXT_CHAPTER;
+    } else if (saved == SaveData::SCENE_GAME) {
+        next = LoadingScene::NEXT_GAME;
+    } else if (saved == SaveData::SCENE_NONE) {
+        if (GameSettings::TEST_MODE == 1) {
+            next = LoadingScene::NEXT_CHAPTER;
+        } else {
+            // A new game: the first story scene of chapter 1.
+            if (!slot) {
+                saves->setSaveData(SaveData::create());
+                slot = saves->getSaveData();
+            }
+            slot->setPlayingNovelSceneNo(kFirstSceneNo);
+            slot->setPlayingChapter(kFirstChapter);
+            slot->setEndSceneType(SaveData::SCENE_NOVEL_FIRST);
+            slot->setEndTime(0);
+            GameManager* gm = GameManager::getInstance();
+            gm->setChapterNo(kFirstChapter);
+            gm->setSceneType(SaveData::SCENE_NOVEL_FIRST);
+            saves->writeSaveData();
+        }
+    }
+    LoadingScene::changeScene(next, LoadingScene::AD_NONE, 0, false, fadeTime);
+}
+
+void TitleScene::wireButtons(vq::Node* root) {
+    if (auto* share = vq::ui::seekByName<vq::ui::Button>(root, "ButtonShare")) {
+        share->addTouchEventListener([this](vq::Ref*, vq::ui::TouchEventType type) {
+            if (type != vq::ui::TouchEventType::ENDED || getIsStarted()) {
+                return;
+            }
+            AnalyticsHelper::sendAnalyticsEvent(getName(), "タイトル画面", "シェア", "", 0);
+            GameManager::getInstance()->openShareDialog("");
+        });
+    } else {
+        vq::log("%s: ButtonShare is not found.", LAYOUT_FILE);
+    }
+    if (auto* info = vq::ui::seekByName<vq::ui::Button>(root, "ButtonInfo")) {
+        info->addTouchEventListener([this](vq::Ref*, vq::ui::TouchEventType type) {
+            if (type != vq::ui::TouchEventType::ENDED || getIsStarted()) {
+                return;
+            }
+            AudioManager::getInstance()->playSe("ui_ok", false);
+            DialogManager::getInstance()->createInfoDialog(this, DialogManager::DIALOG_THEME_1);
+        });
+    } else {
+        vq::log("%s: ButtonInfo is not found.", LAYOUT_FILE);
+    }
+}
+
+void TitleScene::onKeyReleased(vq::KeyCode key, vq::Event* /*event*/) {
+    if (key != vq::KeyCode::KEY_BACK || _isQuitting) {
+        return;
+    }
+    DialogManager* dialogs = DialogManager::getInstance();
+    if (dialogs->closeNonConfirmDialog(this)) {
+        return;
+    }
+    dialogs->createConfirmDialog(
+        this, "ゲームを終了しますか？", [this](vq::Ref*, vq::ui::TouchEventType) { quitGame(); },
+        DialogManager::DIALOG_THEME_1, kQuitSize);
+}
+
+void TitleScene::quitGame() {
+    if (_isQuitting) {
+        return;
+    }
+    _isQuitting = true;
+    // Everything the game changed was saved where it changed; only the play
+    // time since then is new.
+    SaveManager* saves = SaveManager::getInstance();
+    if (SaveCommonData* common = saves->getSaveCommonData()) {
+        common->setPlayTime(GameManager::getInstance()->getPlayTime());
+        saves->writeCommonData();
+    }
+    vq::Director::getInstance()->end();
+}

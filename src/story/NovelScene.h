@@ -1,0 +1,337 @@
+#pragma once
+
+#include "engine/action/Action.h"
+#include "engine/base/Color.h"
+#include "engine/base/RefPtr.h"
+#include "engine/event/KeyCode.h"
+#include "engine/scene/Layer.h"
+#include "engine/ui/Widget.h"
+#include "story/EventData.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vq {
+class Event;
+class FiniteTimeAction;
+class Label;
+class Scene;
+class Sprite;
+class Touch;
+} // namespace vq
+
+// The screen on which a story part is played: one scene script at a time, with
+// its background, the character on stage, pictures, the message window, the
+// chapter header and the menu. The layer owns the interpreter state (the event
+// cursor, labels, skip and replay) and the message display state. It is named
+// "NovelScene" so that other scenes and the lifecycle hooks find it.
+//
+// The implementation is split by concern beside this file: creation, frame and
+// taps (NovelScene.cpp), the menu and back key, the dispatch and flow commands,
+// the state commands with save points and replay, the stage commands, the
+// choices, the dialogs, leaving the scene, the saving and credits animations,
+// and the typewriter and backlog.
+class NovelScene : public vq::Layer {
+public:
+    static constexpr const char* LAYER_NAME = "NovelScene";
+    static constexpr const char* LAYOUT_FILE = "NovelScene.csb";
+    static constexpr const char* ENDING_LAYOUT_FILE = "layers/EndingLayer.csb";
+    static constexpr const char* MESSAGE_FONT = "fonts/GenJyuuGothic-Regular.ttf";
+    // The one scene played without header and menu.
+    static constexpr int SCENE_NO_WITHOUT_MENU = 723;
+    // The scene a slot without a playing scene opens.
+    static constexpr int DEFAULT_SCENE_NO = 2;
+
+    // State of the message on screen; the numbers are the ones the story uses.
+    enum TextProcessType : int {
+        TEXT_NONE = 0,
+        TEXT_TYPING = 1,
+        TEXT_RESUME = 2,
+        TEXT_FINISH_NOW = 5,
+        TEXT_TAP_WAIT = 7,
+        TEXT_ABORTED = 8,
+        TEXT_DONE = 9,
+    };
+
+    using ActionList = std::vector<vq::RefPtr<vq::FiniteTimeAction>>;
+    using LabelMap = std::map<std::string, int>;
+
+    // A new scene holding a new novel layer. The caller sets LoadingColor if it
+    // wants one and then calls asyncLoadScenes before the scene is shown.
+    static vq::Scene* createScene();
+    static NovelScene* create();
+    bool init() override;
+    ~NovelScene() override;
+
+    // --- properties, in the order the scene keeps them ---
+    virtual vq::Node* getMainNode() const;
+    virtual void setMainNode(vq::Node* mainNode);
+    virtual vq::Sprite* getNextSprite() const;
+    virtual void setNextSprite(vq::Sprite* nextSprite);
+    virtual vq::Label* getLabelMessage() const;
+    virtual void setLabelMessage(vq::Label* labelMessage);
+    virtual EventDataList getEventList() const;
+    virtual void setEventList(const EventDataList& eventList);
+    virtual int getSceneNo() const;
+    virtual void setSceneNo(int sceneNo);
+    virtual int getEventNum() const;
+    virtual void setEventNum(int eventNum);
+    virtual bool getIsTouchEnable() const;
+    virtual void setIsTouchEnable(bool isTouchEnable);
+    virtual bool getIsHideWindow() const;
+    virtual void setIsHideWindow(bool isHideWindow);
+    virtual bool getIsKeepWindow() const;
+    virtual void setIsKeepWindow(bool isKeepWindow);
+    virtual bool getIsSkip() const;
+    virtual void setIsSkip(bool isSkip);
+    virtual bool getIsLoadSkip() const;
+    virtual void setIsLoadSkip(bool isLoadSkip);
+    virtual bool getIsSelectView() const;
+    virtual void setIsSelectView(bool isSelectView);
+    virtual int getSceneSelectCnt() const;
+    virtual void setSceneSelectCnt(int sceneSelectCnt);
+    virtual std::string getLastBgmKey() const;
+    virtual void setLastBgmKey(std::string lastBgmKey);
+    virtual TextProcessType getTextProcess() const;
+    virtual void setTextProcess(TextProcessType textProcess);
+    virtual int getViewAcharCount() const;
+    virtual void setViewAcharCount(int viewAcharCount);
+    virtual float getEscapementSpeed() const;
+    virtual void setEscapementSpeed(float escapementSpeed);
+    virtual int getTapWaitPos() const;
+    virtual void setTapWaitPos(int tapWaitPos);
+    virtual float getTapWaitSpeed() const;
+    virtual void setTapWaitSpeed(float tapWaitSpeed);
+    virtual std::string getTapWaitVoice() const;
+    virtual void setTapWaitVoice(std::string tapWaitVoice);
+    virtual vq::Color3B getLoadingColor() const;
+    virtual void setLoadingColor(vq::Color3B loadingColor);
+
+    // The choices picked in this scene, in order (the slot save keeps them).
+    const std::vector<std::string>& getSceneSelectedList() const { return _sceneSelectedList; }
+    void setSceneSelectedList(std::vector<std::string> list) { _sceneSelectedList = std::move(list); }
+    const LabelMap& getLabelMap() const { return _labelMap; }
+    const std::map<int, std::string>& getCondSelectTable() const { return _condSelectList; }
+
+    // --- the scene ---
+    // Wires the buttons and taps and preloads sounds and sprites. The loading
+    // scene calls it on its preparation thread, "goto_scene" on the main thread.
+    void asyncLoadScenes();
+    // Reads the story position from the slot save record.
+    void loadFromSaveObject();
+    // Writes the entry status into both save records and files.
+    void saveNovelStatus();
+    void setEnableMenu(bool enable);
+    void setEnableSkipButton(bool enable);
+    // The half of the chapter being played has been cleared.
+    bool isClearedChapter() const;
+    void preloadSound();
+    void preloadSprite();
+    void viewSavingAnimation();
+    void viewSaveEndAnimation();
+    void viewLoadingAnimation();
+    void viewLoadEndAnimation();
+    // The credits roll over the panels of the ending layout.
+    ActionList getEndingAction();
+    // The colour screen, the fade cover, the flash layer and the loading
+    // cover; each found by name or made on the spot.
+    vq::Sprite* getScreenSprite();
+    vq::Sprite* getFadeSprite();
+    vq::Sprite* getFlashSprite();
+    vq::Sprite* getLoadingSprite();
+    void onTouchButtonSkip(vq::Ref* sender, vq::ui::TouchEventType type);
+    void onTouchButtonChapter(vq::Ref* sender, vq::ui::TouchEventType type);
+    void onKeyReleased(vq::KeyCode keyCode, vq::Event* event);
+    // A tap anywhere on the scene has ended (the message reactions).
+    void onTouchStage();
+
+    // --- the interpreter ---
+    void execEvent(EventData* event);
+    void stepNextEvent(int index);
+    void stepNextEvent();
+    // An instant action: taps on or off and, when asked, the next event.
+    vq::FiniteTimeAction* setActionTouchEnable(bool enable, bool stepNext);
+    vq::FiniteTimeAction* setActionTouchEnable(bool enable);
+    // Copies the story position into the save records; writes no file.
+    void setSaveData(int sceneNo, const std::string& point);
+    // Forgets the choices of the scene and stores a position without save point.
+    void resetSceneStatus();
+    // The locked-option table: choice number -> the variable that opens it.
+    std::map<int, std::string> getCondSelectList() const;
+    void viewSelectMode(EventData* event);
+    void endSelectMode(const std::string& label);
+    vq::FiniteTimeAction* setActionCharacterFade(vq::Node* node, bool fadeIn, float duration);
+
+    // What the OK buttons of the menu's confirmations do.
+    void startSkipMode();
+    void returnToChapterSelect();
+    // The OK of the name input: false (nothing changed) for an empty name.
+    bool applyHeroName(const std::string& name);
+
+    // typewriter and backlog
+    // Sets up the display of LabelMessage from the markup index of the message
+    // just parsed. The caller sets TextProcess first (TEXT_NONE for a new
+    // message, TEXT_FINISH_NOW or TEXT_RESUME for the tap reactions).
+    void setEscapementEffect(float speed, const std::string& voice);
+    // Stores one entry of the message history.
+    void addBacklog(const std::string& text);
+    void onTouchButtonLog(vq::Ref* sender, vq::ui::TouchEventType type);
+    // The actions of the inline markup of text on node (never empty).
+    ActionList getActionListFromScript(const std::string& text, vq::Node* node);
+    const std::vector<std::string>& getBackLogList() const { return _backLogList; }
+    void setBackLogList(std::vector<std::string> list) { _backLogList = std::move(list); }
+    static constexpr int BACKLOG_LIMIT = 50;
+    static constexpr int LOG_TEXT_HEIGHT_FACTOR = 4;
+    // Puts the tap indicator just after a letter of the message label.
+    void placeNextSprite(vq::Label* label, vq::Sprite* letter);
+    // end of typewriter and backlog
+
+protected:
+    NovelScene() = default;
+    void onEnterTransitionDidFinish() override;
+    void update(float dt) override;
+
+private:
+    using Handler = void (NovelScene::*)(EventData*);
+    static const std::map<std::string, Handler>& getDispatchTable();
+
+    // Layout nodes looked up once; any may be null when the layout lacks it.
+    struct Nodes {
+        vq::Node* panelMain = nullptr;
+        vq::Node* panelMessage = nullptr;
+        vq::Node* panelText = nullptr;
+        vq::Node* spriteMsgBg = nullptr;
+        vq::Node* spriteMsgBgSk = nullptr;
+        vq::Node* spriteCharNameBg = nullptr;
+        vq::Node* textCharName = nullptr;
+        vq::Node* panelCenter = nullptr;
+        vq::Node* panelBg = nullptr;
+        vq::Node* panelCharacter = nullptr;
+        vq::Node* panelPicture = nullptr;
+        vq::Node* panelFadeScreen = nullptr;
+        vq::Node* panelEffectScreen = nullptr;
+        vq::Node* panelFlashScreen = nullptr;
+        vq::Node* panelHeader = nullptr;
+        vq::Node* panelMenu = nullptr;
+        vq::Node* panelLoading = nullptr;
+        vq::ui::Widget* buttonShare = nullptr;
+        vq::ui::Widget* buttonConfig = nullptr;
+        vq::ui::Widget* buttonSkip = nullptr;
+        vq::ui::Widget* buttonLog = nullptr;
+        vq::ui::Widget* buttonChapter = nullptr;
+        vq::ui::Widget* buttonHide = nullptr;
+    };
+    // The main-thread part of asyncLoadScenes: buttons, taps, the indicator, sounds.
+    void wireScene();
+    void findLayoutNodes();
+    void fitLayoutToScreen();
+    vq::Sprite* findOrMakeCover(vq::Node* panel, const std::string& name, const char* panelName);
+    void setMessageWindowVisible(bool visible);
+    void setWidgetEnabled(vq::ui::Widget* widget, bool enable);
+    void setSceneHeader();
+    void setInitialBackground(const std::string& initBg);
+    void startScene();
+    // Jumps to label, or logs "label is not found." and waits for a tap.
+    void jumpToLabel(const std::string& label);
+    // Ends the replay when point is the saved one, else steps on.
+    void checkResumePoint(const std::string& point);
+    // Lifts the loading cover and hands the story back to the player.
+    void endReplay(bool stepOn);
+    void runOnScene(ActionList actions);
+
+    // flow
+    void execComment(EventData* event);
+    void execLabel(EventData* event);
+    void execGoto(EventData* event);
+    void execGotoScene(EventData* event);
+    void execEnd(EventData* event);
+    void execEnding(EventData* event);
+    void execIfChapterCleared(EventData* event);
+    void execIfChapterAllend(EventData* event);
+    void execIfSelected(EventData* event);
+    void execIfVerts(EventData* event);
+    // state and game
+    void execVertsSet(EventData* event);
+    void execSaveSelected(EventData* event);
+    void execChapterState(EventData* event);
+    void execDrinkGet(EventData* event);
+    void execAwardGet(EventData* event);
+    void execMenuEnabled(EventData* event);
+    void execAnalytics(EventData* event);
+    void execSave(EventData* event);
+    void execSaveClear(EventData* event);
+    void execInputName(EventData* event);
+    void execBonusView(EventData* event);
+    void execReviewView(EventData* event);
+    void execSelect(EventData* event);
+    // stage
+    void execTalkwin(EventData* event);
+    void execTalk(EventData* event);
+    void execWait(EventData* event);
+    void execBgset(EventData* event);
+    void execBgeffectSet(EventData* event);
+    void execBgeffectEnd(EventData* event);
+    void execCharset(EventData* event);
+    void execCharMarkup(EventData* event);
+    void execCharstop(EventData* event);
+    void execCharend(EventData* event);
+    void execEmotion(EventData* event);
+    void execPicset(EventData* event);
+    void execPicend(EventData* event);
+    void execScreenFadeIn(EventData* event);
+    void execScreenFadeOut(EventData* event);
+    void execScript(EventData* event);
+    void execPlayse(EventData* event);
+    void execPlaybgm(EventData* event);
+    void execStopbgm(EventData* event);
+
+    // Dialogs (NovelSceneDialogs.cpp).
+    void viewSkipConfirmDialog();
+    void viewChapterConfirmDialog();
+    void viewConfigDialog();
+    void viewNameInputDialog();
+    void viewBonusDialog(const std::string& text, int lines);
+    void viewReviewDialog();
+    // True when a dialog without a confirmation was closed.
+    bool closeNonConfirmDialog();
+    // Leaving the story part (NovelSceneLeave.cpp): the next big scene behind a fade.
+    void changeToNextScene(int nextSceneType, float fadeTime, int adType, int infoType);
+
+    vq::RefPtr<vq::Node> _mainNode;
+    vq::Sprite* _nextSprite = nullptr;
+    vq::RefPtr<vq::Label> _labelMessage;
+    EventDataList _eventList;
+    int _sceneNo = 0;
+    int _eventNum = 0;
+    bool _isTouchEnable = true;
+    bool _isHideWindow = false;
+    bool _isKeepWindow = false;
+    bool _isSkip = false;
+    bool _isLoadSkip = false;
+    bool _isSelectView = false;
+    int _sceneSelectCnt = 0;
+    std::string _lastBgmKey;
+    TextProcessType _textProcess = TEXT_NONE;
+    int _viewAcharCount = 0;
+    float _escapementSpeed = 0.05f;
+    int _tapWaitPos = 0;
+    float _tapWaitSpeed = 0.05f;
+    std::string _tapWaitVoice;
+    vq::Color3B _loadingColor = vq::Color3B::BLACK;
+
+    LabelMap _labelMap;
+    std::map<int, std::string> _condSelectList;
+    std::vector<std::string> _sceneSelectedList;
+    std::vector<std::string> _backLogList;
+    Nodes _nodes;
+    // The saved point a replay runs to ("" when not replaying).
+    std::string _resumePoint;
+    // Events run in a loop rather than by nesting: while the loop is running,
+    // stepNextEvent only moves the cursor and asks for one more turn.
+    bool _isRunningEvents = false;
+    bool _hasPendingEvent = false;
+    bool _isPrepared = false;
+    bool _isStarted = false;
+    bool _isScriptMissing = false;
+};

@@ -1,0 +1,178 @@
+// The choices: up to four options over a dimmed stage, options already taken
+// in a muted colour, options locked behind a script variable, and the replay
+// of remembered choices.
+
+#include "story/NovelScene.h"
+
+#include "engine/action/ActionInstant.h"
+#include "engine/action/ActionInterval.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemSprite.h"
+#include "engine/ui/Text.h"
+#include "foundation/GameManager.h"
+#include "services/AudioManager.h"
+#include "services/Converter.h"
+#include "story/script/ScriptManager.h"
+
+#include <cstdlib>
+
+namespace {
+// Options are read from arguments 1 up to (not including) this bound.
+constexpr int kSelectOptionBound = 5;
+constexpr float kRowHeight = 110;
+constexpr uint8_t kPlateOpacity = 204;
+constexpr const char* kPlateFrame = "images/parts/novel/msg_select.png";
+constexpr const char* kLockedFrame = "images/parts/novel/msg_select_locked.png";
+constexpr const char* kPlateColor = "0xfff39800";
+constexpr const char* kPlateMutedColor = "0xffa56100";
+constexpr const char* kPlatePressedColor = "0xfff15A24";
+constexpr const char* kCaptionMutedColor = "0xffc6c6c6";
+
+vq::Color3B rgb(const char* text) {
+    const vq::Color4B c = Converter::fromARGB(text);
+    return vq::Color3B(c.r, c.g, c.b);
+}
+} // namespace
+
+std::map<int, std::string> NovelScene::getCondSelectList() const { return {{50320, "novel001"}}; }
+
+void NovelScene::execSelect(EventData* event) {
+    setSceneSelectCnt(getSceneSelectCnt() + 1);
+    const size_t n = static_cast<size_t>(getSceneSelectCnt());
+    if (getIsLoadSkip() && n <= _sceneSelectedList.size()) {
+        const std::string& label = _sceneSelectedList[n - 1];
+        const auto it = _labelMap.find(label);
+        if (it != _labelMap.end()) {
+            setMessageWindowVisible(false);
+            stepNextEvent(it->second);
+            return;
+        }
+        // A remembered choice the script no longer has: ask the player again.
+        vq::log("label is not found.");
+        _sceneSelectedList.resize(n - 1);
+    }
+    if (getIsLoadSkip()) {
+        // The replay cannot answer this choice, so it ends here: the player sees
+        // the choice, picks, and plays on from it.
+        vq::log("NovelScene: the replay to \"%s\" ends at a choice it has no answer for", _resumePoint.c_str());
+        endReplay(false);
+    }
+    viewSelectMode(event);
+}
+
+void NovelScene::viewSelectMode(EventData* event) {
+    setIsSkip(false);
+    setEnableMenu(true);
+    setEnableSkipButton(false);
+    setIsSelectView(true);
+
+    vq::Node* panel = _nodes.panelCenter;
+    if (!panel) {
+        vq::log("select: %s has no PanelCenter; the choice cannot be shown", LAYOUT_FILE);
+        return;
+    }
+    panel->removeAllChildren();
+    GameManager* game = GameManager::getInstance();
+    ScriptManager* script = ScriptManager::getInstance();
+    const float panelHeight = panel->getContentSize().height;
+    const float centerX = panel->getContentSize().width / 2;
+    float lastRow = 0;
+    for (int i = 1; i < kSelectOptionBound; ++i) {
+        const std::vector<std::string> fields = Converter::split(event->getArgs(i), ':');
+        if (fields.size() != 3) {
+            continue;
+        }
+        const std::string caption = script->setTextScript(fields[0], true);
+        const std::string label = fields[1];
+        const int number = std::atoi(fields[2].c_str());
+        const bool taken = game->isExistSelectedNum(number);
+        bool locked = false;
+        if (!taken) {
+            const auto cond = _condSelectList.find(number);
+            if (cond != _condSelectList.end()) {
+                const auto var = game->_vertsList.find(cond->second);
+                locked = var == game->_vertsList.end() || var->second == 0;
+            }
+        }
+        vq::Sprite* normal = vq::Sprite::createWithSpriteFrameName(kPlateFrame);
+        vq::Sprite* pressed = vq::Sprite::createWithSpriteFrameName(kPlateFrame);
+        normal->setOpacity(kPlateOpacity);
+        pressed->setOpacity(kPlateOpacity);
+        normal->setColor(rgb(taken || locked ? kPlateMutedColor : kPlateColor));
+        pressed->setColor(rgb(kPlatePressedColor));
+
+        const float row = panelHeight - static_cast<float>(i) * kRowHeight;
+        auto* item = vq::ui::MenuItemSprite::create(normal, pressed, [this, label, caption](vq::Ref*) {
+            AudioManager::getInstance()->playSe("ui_ok", false);
+            _sceneSelectedList.push_back(label);
+            addBacklog(": ＞ " + caption);
+            endSelectMode(label);
+        });
+        item->setAnchorPoint(vq::Vec2::ANCHOR_MIDDLE);
+        vq::ui::Menu* menu = vq::ui::Menu::createWithItem(item);
+        menu->setPosition(centerX, row);
+        panel->addChild(menu);
+
+        vq::ui::Text* text = vq::ui::Text::create(caption, MESSAGE_FONT, 28);
+        text->setAnchorPoint(vq::Vec2::ANCHOR_MIDDLE);
+        text->setPosition(vq::Vec2(centerX, row));
+        text->setTextColor(taken || locked ? vq::Color4B(rgb(kCaptionMutedColor), 255) : vq::Color4B::WHITE);
+        panel->addChild(text);
+
+        if (locked) {
+            item->setEnabled(false);
+            vq::Sprite* lock = vq::Sprite::createWithSpriteFrameName(kLockedFrame);
+            lock->setPosition(centerX, row);
+            panel->addChild(lock);
+        }
+        lastRow = row;
+    }
+    const float messageHeight = _nodes.panelMessage ? _nodes.panelMessage->getContentSize().height : 0;
+    panel->setPositionY(panel->getPositionY() - (lastRow - messageHeight) * 0.5f + 55);
+    panel->setVisible(false);
+
+    vq::Sprite* fade = getFadeSprite();
+    if (!fade) {
+        panel->setVisible(true);
+        return;
+    }
+    fade->setColor(vq::Color3B::BLACK);
+    fade->runAction(vq::Sequence::create(setActionTouchEnable(false), vq::FadeTo::create(0.3f, 64),
+                                         vq::CallFunc::create([panel] { panel->setVisible(true); })));
+}
+
+void NovelScene::endSelectMode(const std::string& label) {
+    auto finish = [this, label] {
+        setIsTouchEnable(true);
+        setIsSkip(false);
+        setEnableSkipButton(true);
+        setIsSelectView(false);
+        setEnableMenu(true);
+        const auto it = _labelMap.find(label);
+        if (it != _labelMap.end()) {
+            stepNextEvent(it->second);
+        } else {
+            vq::log("label is not found.");
+        }
+    };
+    auto clear = [this] {
+        setIsTouchEnable(false);
+        if (_nodes.panelCenter) {
+            _nodes.panelCenter->removeAllChildren();
+            _nodes.panelCenter->setPositionY(0);
+        }
+        setMessageWindowVisible(false);
+    };
+    vq::Sprite* fade = getFadeSprite();
+    if (!fade) {
+        clear();
+        finish();
+        return;
+    }
+    // The picked button is removed by this sequence's first step, so the
+    // sequence runs on the fade sprite rather than on the button.
+    fade->runAction(
+        vq::Sequence::create(vq::CallFunc::create(clear), vq::FadeTo::create(0.2f, 0), vq::CallFunc::create(finish)));
+}

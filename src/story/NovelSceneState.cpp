@@ -1,0 +1,224 @@
+// The commands that change the game state, the save points and the replay
+// that resumes a saved point.
+
+#include "story/NovelScene.h"
+
+#include "engine/action/ActionInstant.h"
+#include "engine/action/ActionInterval.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Sprite.h"
+#include "foundation/GameManager.h"
+#include "persistence/SaveManager.h"
+#include "services/AnalyticsHelper.h"
+#include "services/AudioManager.h"
+#include "services/Converter.h"
+
+#include <cstdlib>
+
+namespace {
+constexpr float kResumeCoverFadeTime = 0.4f;
+} // namespace
+
+void NovelScene::execVertsSet(EventData* event) {
+    if (!getIsLoadSkip()) {
+        GameManager::getInstance()->_vertsList[event->getArgs(1)] = std::atoi(event->getArgs(2).c_str());
+    }
+    stepNextEvent();
+}
+
+void NovelScene::execSaveSelected(EventData* event) {
+    if (!getIsLoadSkip()) {
+        GameManager* game = GameManager::getInstance();
+        const int no = std::atoi(event->getArgs(1).c_str());
+        if (Converter::stringToBool(event->getArgs(2), true)) {
+            game->addSelectedNum(no);
+        } else {
+            game->removeSelectedNum(no);
+        }
+        if (Converter::stringToBool(event->getArgs(3), true)) {
+            SaveManager* saves = SaveManager::getInstance();
+            if (SaveCommonData* common = saves->getSaveCommonData()) {
+                common->NovelSelectedList = game->_novelSelectedList;
+            }
+            saves->writeCommonData();
+        }
+    }
+    stepNextEvent();
+}
+
+void NovelScene::execChapterState(EventData* event) {
+    if (!getIsLoadSkip()) {
+        GameManager* game = GameManager::getInstance();
+        const int part = std::atoi(event->getArgs(1).c_str());
+        const int state = std::atoi(event->getArgs(2).c_str());
+        auto& released = game->_chapterUnlockedList;
+        const auto it = released.find(part);
+        // Release states only rise.
+        if (it == released.end() || it->second < state) {
+            released[part] = state;
+        }
+        SaveManager* saves = SaveManager::getInstance();
+        if (SaveCommonData* common = saves->getSaveCommonData()) {
+            common->ChapterUnlockedList = released;
+        }
+        saves->writeCommonData();
+    }
+    stepNextEvent();
+}
+
+void NovelScene::execDrinkGet(EventData* event) {
+    if (!getIsLoadSkip()) {
+        GameManager* game = GameManager::getInstance();
+        game->setDrinkCount(game->getDrinkCount() + std::atoi(event->getArgs(1).c_str()));
+        SaveManager* saves = SaveManager::getInstance();
+        if (SaveCommonData* common = saves->getSaveCommonData()) {
+            common->setDrinkCount(game->getDrinkCount());
+        }
+        saves->writeCommonData();
+    }
+    stepNextEvent();
+}
+
+void NovelScene::execAwardGet(EventData* event) {
+    if (!getIsLoadSkip()) {
+        const std::string stateArg = event->getArgs(2);
+        const int state = stateArg.empty() ? AwardData::AWARD_STATE_UNLOCKED : std::atoi(stateArg.c_str());
+        GameManager::getInstance()->setAwardState(std::atoi(event->getArgs(1).c_str()), true,
+                                                  static_cast<AwardData::AwardStateType>(state));
+    }
+    stepNextEvent();
+}
+
+void NovelScene::execMenuEnabled(EventData* event) {
+    setEnableMenu(Converter::stringToBool(event->getArgs(1), true));
+    stepNextEvent();
+}
+
+void NovelScene::execAnalytics(EventData* event) {
+    if (!getIsLoadSkip()) {
+        AnalyticsHelper::sendAnalyticsEvent(getMainNode()->getName(), event->getArgs(1), event->getArgs(2),
+                                            event->getArgs(3), std::atoi(event->getArgs(4).c_str()));
+    }
+    stepNextEvent();
+}
+
+void NovelScene::execSave(EventData* event) {
+    const std::string point = event->getArgs(1);
+    if (getIsLoadSkip()) {
+        checkResumePoint(point);
+        return;
+    }
+    if (event->getCommand() == "save") {
+        viewSavingAnimation();
+        setSaveData(getSceneNo(), point);
+        SaveManager::getInstance()->writeCommonData();
+        SaveManager::getInstance()->writeSaveData();
+        viewSaveEndAnimation();
+    }
+    stepNextEvent();
+}
+
+void NovelScene::execSaveClear(EventData* /*event*/) {
+    resetSceneStatus();
+    stepNextEvent();
+}
+
+void NovelScene::checkResumePoint(const std::string& point) {
+    if (point != _resumePoint) {
+        stepNextEvent();
+        return;
+    }
+    endReplay(true);
+}
+
+void NovelScene::endReplay(bool stepOn) {
+    _resumePoint.clear();
+    viewLoadEndAnimation();
+    auto finish = vq::CallFunc::create([this, stepOn] {
+        setIsSkip(false);
+        setIsLoadSkip(false);
+        setEnableSkipButton(!getIsSelectView());
+        setIsTouchEnable(true);
+        setEnableMenu(true);
+        if (!getLastBgmKey().empty()) {
+            AudioManager::getInstance()->playBgm(getLastBgmKey(), 0, true);
+        }
+        if (stepOn) {
+            stepNextEvent();
+        }
+    });
+    if (vq::Sprite* cover = getLoadingSprite()) {
+        cover->runAction(vq::Sequence::create(vq::FadeTo::create(kResumeCoverFadeTime, 0), finish));
+    } else {
+        runAction(vq::Sequence::create(vq::DelayTime::create(kResumeCoverFadeTime), finish));
+    }
+}
+
+void NovelScene::setSaveData(int sceneNo, const std::string& point) {
+    GameManager* game = GameManager::getInstance();
+    SaveManager* saves = SaveManager::getInstance();
+    if (SaveCommonData* common = saves->getSaveCommonData()) {
+        common->setPlayTime(game->getPlayTime());
+    }
+    SaveData* slot = saves->getSaveData();
+    if (!slot) {
+        return;
+    }
+    slot->setPlayingChapter(game->getChapterNo());
+    slot->setPlayingNovelSceneNo(sceneNo);
+    slot->setPlayingNovelPoint(point);
+    slot->SceneSelectedList = _sceneSelectedList;
+    slot->BackLogList = _backLogList;
+    slot->VertsList = game->_vertsList;
+}
+
+void NovelScene::resetSceneStatus() {
+    _sceneSelectedList.clear();
+    setSaveData(getSceneNo(), "");
+    SaveManager::getInstance()->writeSaveData();
+}
+
+void NovelScene::execInputName(EventData* /*event*/) {
+    if (getIsLoadSkip()) {
+        stepNextEvent();
+        return;
+    }
+    viewNameInputDialog();
+}
+
+bool NovelScene::applyHeroName(const std::string& name) {
+    if (name.empty()) {
+        return false;
+    }
+    GameManager* game = GameManager::getInstance();
+    if (CharacterData* hero = game->getCharacter(1)) {
+        hero->setName(name);
+    }
+    SaveManager* saves = SaveManager::getInstance();
+    if (SaveCommonData* common = saves->getSaveCommonData()) {
+        common->setHeroName(name);
+    }
+    saves->writeCommonData();
+    if (SaveData* slot = saves->getSaveData()) {
+        slot->CharacterList = game->_characterList;
+    }
+    return true;
+}
+
+void NovelScene::execBonusView(EventData* event) {
+    AudioManager::getInstance()->playSe("lvup", false);
+    std::string text = "\n\n" + event->getArgs(1);
+    int lines = 1;
+    for (int i = 2; i <= 3; ++i) {
+        if (!event->getArgs(i).empty()) {
+            text += "\n" + event->getArgs(i);
+            ++lines;
+        }
+    }
+    viewBonusDialog(text, lines);
+}
+
+void NovelScene::execReviewView(EventData* /*event*/) {
+    AudioManager::getInstance()->playSe("lvup", false);
+    viewReviewDialog();
+}

@@ -1,0 +1,166 @@
+// The story's dialogs and its ways out: the name input, the bonus and review
+// dialogs, "goto_scene" with its three transitions and "end" through the
+// loading scene.
+
+#include "NovelSceneTestSupport.h"
+
+#include "engine/scene/TransitionCrossFade.h"
+#include "engine/scene/TransitionFade.h"
+#include "engine/scene/TransitionTileFade.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/Text.h"
+#include "scenes/LoadingScene.h"
+
+namespace {
+
+using storytest::Ev;
+using storytest::NovelSceneTest;
+
+class NovelSceneDialogsTest : public NovelSceneTest {
+protected:
+    static vq::Node* dialog(NovelScene* novel) { return novel->getChildByName("DialogLayer"); }
+};
+
+TEST_F(NovelSceneDialogsTest, TheNameInputRenamesTheHeroAndStepsOnOnlyForANonEmptyName) {
+    writeScene(1001, {{"input_name", {}}, {"talk", {"[c no=1]", "[c no=1]です。"}}});
+    NovelScene* novel = start(1001);
+    ASSERT_NE(dialog(novel), nullptr);
+    auto* box = vq::ui::seekByName<vq::ui::EditBox>(dialog(novel), "InputNameBox");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getText(), game()->getCharacter(1)->getName());
+    box->setText("");
+    answerDialog(novel, "ButtonOK");
+    ASSERT_NE(dialog(novel), nullptr); // nothing to take: the dialog stays
+    EXPECT_EQ(novel->getEventNum(), 0);
+
+    box->setText("ユウ");
+    tapNamed(dialog(novel), "ButtonOK");
+    EXPECT_EQ(game()->getCharacter(1)->getName(), "ユウ");
+    EXPECT_EQ(SaveManager::getInstance()->getSaveCommonData()->getHeroName(), "ユウ");
+    EXPECT_EQ(slot()->CharacterList.at(1).get(), game()->getCharacter(1));
+    EXPECT_EQ(novel->getEventNum(), 0);
+    run(1.1f);
+    EXPECT_EQ(dialog(novel), nullptr);
+    EXPECT_EQ(novel->getEventNum(), 1);
+    untilShown(novel);
+    EXPECT_EQ(novel->getLabelMessage()->getString(), "ユウです。");
+}
+
+TEST_F(NovelSceneDialogsTest, TheBonusDialogGrowsWithItsLinesAndItsButtonStepsOn) {
+    struct Case {
+        std::vector<std::string> lines;
+        float height;
+    } cases[] = {{{"一行"}, 360}, {{"一行", "二行"}, 420}, {{"一行", "二行", "三行"}, 480}};
+    for (const Case& c : cases) {
+        writeScene(1002, {{"bonus_view", c.lines}, {"talk", {"", "after"}}});
+        NovelScene* novel = start(1002);
+        ASSERT_NE(dialog(novel), nullptr);
+        vq::Node* panel = vq::ui::seekNodeByName(dialog(novel), "PanelDialog");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->getContentSize().height, c.height);
+        auto* text = vq::ui::seekByName<vq::ui::Text>(dialog(novel), "TextMessage");
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->getString().substr(0, 2), "\n\n");
+        EXPECT_NE(text->getString().find(c.lines.back()), std::string::npos);
+        answerDialog(novel, "ButtonOK");
+        EXPECT_EQ(dialog(novel), nullptr);
+        EXPECT_EQ(novel->getEventNum(), 1);
+        vq::Director::getInstance()->reset();
+    }
+}
+
+TEST_F(NovelSceneDialogsTest, TheReviewRequestOffersItsTwoAnswersAndEitherStepsOn) {
+    for (const char* answer : {"ButtonOK", "ButtonCancel"}) {
+        writeScene(1003, {{"review_view", {}}, {"talk", {"", "after"}}});
+        NovelScene* novel = start(1003);
+        ASSERT_NE(dialog(novel), nullptr);
+        auto* ok = vq::ui::seekByName<vq::ui::Button>(dialog(novel), "ButtonOK");
+        auto* cancel = vq::ui::seekByName<vq::ui::Button>(dialog(novel), "ButtonCancel");
+        ASSERT_NE(ok, nullptr);
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(ok->getTitleText(), "いいよ");
+        EXPECT_EQ(cancel->getTitleText(), "結構です");
+        answerDialog(novel, answer);
+        EXPECT_EQ(dialog(novel), nullptr) << answer;
+        EXPECT_EQ(novel->getEventNum(), 1) << answer;
+        vq::Director::getInstance()->reset();
+    }
+}
+
+TEST_F(NovelSceneDialogsTest, GotoSceneOpensTheNextSceneBehindItsTransition) {
+    writeScene(1005, {{"talk", {"", "next scene"}}});
+    struct Case {
+        const char* type;
+        const char* color;
+    } cases[] = {{"1", ""}, {"2", ""}, {"0", "0xff336699"}};
+    for (const Case& c : cases) {
+        slot()->SceneSelectedList = {"old"};
+        writeScene(1004, {{"goto_scene", {"1005", c.type, "0.5", c.color}}});
+        start(1004);
+        vq::Scene* running = vq::Director::getInstance()->getRunningScene();
+        frame();
+        running = vq::Director::getInstance()->getRunningScene();
+        const std::string type = c.type;
+        if (type == "1") {
+            EXPECT_NE(dynamic_cast<vq::TransitionTileFade*>(running), nullptr);
+        } else if (type == "2") {
+            EXPECT_NE(dynamic_cast<vq::TransitionCrossFade*>(running), nullptr);
+        } else {
+            EXPECT_NE(dynamic_cast<vq::TransitionFade*>(running), nullptr);
+        }
+        EXPECT_EQ(slot()->getPlayingNovelSceneNo(), 1005);
+        EXPECT_EQ(slot()->getPlayingNovelPoint(), "");
+        EXPECT_TRUE(slot()->SceneSelectedList.empty());
+        run(0.6f);
+        NovelScene* next = runningNovel();
+        ASSERT_NE(next, nullptr) << c.type;
+        EXPECT_EQ(next->getSceneNo(), 1005);
+        if (type == "0") {
+            EXPECT_EQ(next->getLoadingColor(), vq::Color3B(0x33, 0x66, 0x99));
+        }
+        vq::Director::getInstance()->reset();
+    }
+}
+
+TEST_F(NovelSceneDialogsTest, EndHandsOverToTheLoadingSceneWithItsNextScene) {
+    struct Case {
+        const char* target;
+        LoadingScene::NextSceneType next;
+    } cases[] = {{"1", LoadingScene::NEXT_GAME}, {"0", LoadingScene::NEXT_CHAPTER}, {"", LoadingScene::NEXT_CHAPTER}};
+    for (const Case& c : cases) {
+        writeScene(1006, {{"playbgm", {"title"}}, {"save", {"p"}}, {"end", {c.target, "0.5", "0", "0"}}});
+        start(1006);
+        EXPECT_EQ(slot()->getPlayingNovelPoint(), "p");
+        run(0.2f);
+        EXPECT_NE(runningNovel(), nullptr); // a quarter second passes first
+        run(0.1f);
+        EXPECT_EQ(AudioManager::getInstance()->getBgmName(), "");
+        EXPECT_EQ(slot()->getPlayingNovelPoint(), "");
+        run(0.6f);
+        LoadingScene* loading = LoadingScene::findLayer(vq::Director::getInstance()->getRunningScene());
+        ASSERT_NE(loading, nullptr) << c.target;
+        EXPECT_EQ(loading->getNextSceneType(), c.next) << c.target;
+        EXPECT_TRUE(loading->getIsSaved());
+        vq::Director::getInstance()->reset();
+    }
+}
+
+} // namespace
+
+namespace {
+
+class NovelSceneMissingScriptTest : public storytest::NovelSceneTest {};
+
+TEST_F(NovelSceneMissingScriptTest, ASceneWithoutItsScriptGoesBackToTheChapterSelect) {
+    root.write("scenes/scene1007.json", "{ \"SceneNo\": 1007, \"Events\": [ ");
+    files->purgeCachedEntries();
+    start(1007);
+    EXPECT_TRUE(log.contains("JSON解析エラー"));
+    run(1.5f);
+    LoadingScene* loading = LoadingScene::findLayer(vq::Director::getInstance()->getRunningScene());
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->getNextSceneType(), LoadingScene::NEXT_CHAPTER);
+}
+
+} // namespace
