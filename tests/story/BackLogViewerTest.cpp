@@ -205,6 +205,30 @@ TEST_F(BackLogViewerTest, TheCloseButtonClosesItAndTapsNeverReachTheStoryBelow) 
     EXPECT_EQ(storyTaps, 1);
 }
 
+// On either screen shape the viewer sits in the middle and no tap reaches the story around it.
+TEST_F(BackLogViewerTest, CoversTheWholeScreenOfEitherShape) {
+    int storyTaps = 0;
+    auto* story = vq::EventListenerTouchOneByOne::create();
+    story->onTouchBegan = [](vq::Touch*, vq::Event*) { return true; };
+    story->onTouchEnded = [&storyTaps](vq::Touch*, vq::Event*) { ++storyTaps; };
+    vq::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(story, root);
+    for (const vq::Size design : {vq::Size(640, 1136), vq::Size(768, 1024)}) {
+        SCOPED_TRACE(design.width);
+        AppDelegate::_designResolutionSize = design;
+        vq::Node* layer = open(numbered(3));
+        ASSERT_NE(layer, nullptr);
+        const Vec2 frameCentre = centreOf(vq::ui::seekNodeByName(layer, "PanelFrame"));
+        EXPECT_EQ(frameCentre, Vec2(design.width / 2, design.height / 2));
+        for (const Vec2 corner : {Vec2(1, 1), Vec2(design.width - 1, 1), Vec2(1, design.height - 1),
+                                  Vec2(design.width - 1, design.height - 1)}) {
+            vq::InputRouter::tap(corner);
+        }
+        EXPECT_EQ(storyTaps, 0);
+        BackLogLayer::close(root);
+        frame();
+    }
+}
+
 TEST_F(BackLogViewerTest, AMissingLayoutIsLoggedAndOpensNothing) {
     vqtest::TempDir empty;
     useRoot(empty.path());

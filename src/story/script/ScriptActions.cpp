@@ -40,8 +40,6 @@ class OptionReader {
 public:
     explicit OptionReader(const ScriptCommand* command) : _command(command), _options(command->getOptionMap()) {}
 
-    bool has(const std::string& key) const { return _options.count(key) != 0; }
-
     std::string text(const std::string& key, const std::string& fallback) const {
         const auto it = _options.find(key);
         return it == _options.end() ? fallback : it->second;
