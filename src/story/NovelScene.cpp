@@ -92,6 +92,7 @@ bool NovelScene::init() {
         }
     }
     _resumePoint = slot ? slot->getPlayingNovelPoint() : std::string();
+    applyWarp();
     if (!_resumePoint.empty() && !getCommandMap("save", _eventList).count(_resumePoint) &&
         !getCommandMap("debug", _eventList).count(_resumePoint)) {
         // A replay to a point the script lacks would never end under its cover.
@@ -324,6 +325,7 @@ void NovelScene::update(float dt) {
         const TextProcessType state = getTextProcess();
         next->setVisible(!getIsSelectView() && (state == TEXT_TAP_WAIT || state == TEXT_DONE));
     }
+    updateDesktopPlay(dt);
 }
 
 void NovelScene::onTouchStage() {

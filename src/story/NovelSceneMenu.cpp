@@ -120,6 +120,7 @@ void NovelScene::wireScene() {
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
 
     preloadSound();
+    wireDesktopPlay();
 }
 
 void NovelScene::preloadSound() {
