@@ -217,6 +217,9 @@ void SdlEventHandler::handleKeyDown(const SDL_Event& event) {
 
 void SdlEventHandler::handleKeyUp(const SDL_Event& event) {
     const SDL_Keycode key = event.key.keysym.sym;
+    if (isWindowKey(event)) {
+        return;
+    }
     if (isBackKey(key) || key == SDLK_BACKSPACE) {
         if (_backDown) {
             _backDown = false;

@@ -34,6 +34,7 @@ private:
     // F11 and Alt+Enter (full screen), F12 (a screenshot): the window's own
     // keys, which the game never sees. True when the key was one of them.
     bool handleWindowKey(const SDL_Event& event);
+    static bool isWindowKey(const SDL_Event& event);
     // A held Ctrl whose release goes to another window is let go here.
     void releaseHeldKeys();
 

@@ -37,29 +37,34 @@ std::string screenshotName() {
 
 } // namespace
 
-bool SdlEventHandler::handleWindowKey(const SDL_Event& event) {
+bool SdlEventHandler::isWindowKey(const SDL_Event& event) {
     const SDL_Keycode key = event.key.keysym.sym;
     const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
-    if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
+    return key == SDLK_F11 || key == SDLK_F12 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER));
+}
+
+bool SdlEventHandler::handleWindowKey(const SDL_Event& event) {
+    if (!isWindowKey(event)) {
+        return false;
+    }
+    const SDL_Keycode key = event.key.keysym.sym;
+    if (key != SDLK_F12) {
         _view->toggleFullscreen();
         Director::markSceneDirty();
         return true;
     }
-    if (key == SDLK_F12) {
-        FileUtils::createDirectory(FileUtils::getInstance()->getWritablePath() + "screenshots");
-        utils::captureScreen(
-            [](bool ok, const std::string& path) {
-                if (ok) {
-                    log("screenshot: %s", path.c_str());
-                } else {
-                    logWarning("screenshot: %s could not be written", path.c_str());
-                }
-            },
-            screenshotName());
-        Director::markSceneDirty(); // the capture waits for a drawn frame
-        return true;
-    }
-    return false;
+    FileUtils::createDirectory(FileUtils::getInstance()->getWritablePath() + "screenshots");
+    utils::captureScreen(
+        [](bool ok, const std::string& path) {
+            if (ok) {
+                log("screenshot: %s", path.c_str());
+            } else {
+                logWarning("screenshot: %s could not be written", path.c_str());
+            }
+        },
+        screenshotName());
+    Director::markSceneDirty(); // the capture waits for a drawn frame
+    return true;
 }
 
 void SdlEventHandler::releaseHeldKeys() {
