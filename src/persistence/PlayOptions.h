@@ -7,6 +7,10 @@
 // have. Speeds run from 0 (slowest) to 1 (fastest); 0.5 is the pace the
 // scene scripts are written for.
 struct PlayOptions {
+    // A custom event sent when the player changes one of these options, so
+    // a running scene applies it at once.
+    static constexpr const char* EVENT_CHANGED = "velquor.play_options_changed";
+
     float textSpeed = 0.5f;
     float autoSpeed = 0.5f;
     // Of the message window's background; the text itself stays opaque.

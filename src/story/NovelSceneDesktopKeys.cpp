@@ -40,6 +40,11 @@ void NovelScene::wireDesktopPlay() {
     });
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(wheel, this);
 
+    auto* changed = vq::EventListenerCustom::create(PlayOptions::EVENT_CHANGED, [this](vq::EventCustom*) {
+        applyPlayOptions();
+    });
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(changed, this);
+
     if (_nodes.panelMenu && getSceneNo() != SCENE_NO_WITHOUT_MENU) {
         vq::ui::Button* button = vq::ui::Button::create(kAutoButtonPicture);
         if (!button || button->getContentSize().width <= 0) {
