@@ -273,3 +273,41 @@ TEST_F(DesktopPlayTest, F5ReloadsTheScriptAndReplaysToTheCurrentEvent) {
 }
 
 } // namespace
+
+namespace {
+
+using storytest::NovelSceneTest;
+
+class DesktopPlayOptionsTest : public NovelSceneTest {};
+
+// The options page's changes reach the running story at once: the window's
+// opacity on the spot, the text speed from the next message on.
+TEST_F(DesktopPlayOptionsTest, WindowOpacityAppliesAtOnceAndTextSpeedScalesTyping) {
+    const std::string text = "十文字ちょうどのメッセージ";
+    auto timeToShow = [this, &text](float textSpeed) {
+        SaveManager::getInstance()->getSaveCommonData()->PlayOptionList.textSpeed = textSpeed;
+        writeScene(968, {{"talk", {"", text, "-", "0.05"}}});
+        NovelScene* novel = start(968);
+        int frames = 0;
+        while (novel->getTextProcess() != NovelScene::TEXT_DONE && frames < 1200) {
+            frame();
+            ++frames;
+        }
+        vq::Director::getInstance()->reset();
+        return frames;
+    };
+    const int slow = timeToShow(0.0f), normal = timeToShow(0.5f), fast = timeToShow(1.0f);
+    EXPECT_GT(slow, normal + 20);
+    EXPECT_GT(normal, fast + 10);
+
+    writeScene(969, {{"talk", {"", "見える？"}}});
+    NovelScene* novel = start(969);
+    vq::Node* window = node(novel, "SpriteMsgBg");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getOpacity(), 255);
+    SaveManager::getInstance()->getSaveCommonData()->PlayOptionList.windowOpacity = 0.4f;
+    vq::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(PlayOptions::EVENT_CHANGED);
+    EXPECT_EQ(window->getOpacity(), 102);
+}
+
+} // namespace
