@@ -67,6 +67,12 @@ TEST_F(NovelSceneScreenTest, ASlotWithoutSceneOpensSceneTwoAndScene723HasNoHeade
     NovelScene* quiet = start(723);
     EXPECT_FALSE(node(quiet, "PanelHeader")->isVisible());
     EXPECT_FALSE(node(quiet, "PanelMenu")->isVisible());
+    // Hiding and showing the window again does not bring the menu back.
+    untilShown(quiet);
+    tapNamed(quiet->getMainNode(), "ButtonHide");
+    tap();
+    EXPECT_TRUE(node(quiet, "PanelMessage")->isVisible());
+    EXPECT_FALSE(node(quiet, "PanelMenu")->isVisible());
 }
 
 TEST_F(NovelSceneScreenTest, AHiddenWindowComesBackOnTheNextTapWithoutSteppingOn) {
