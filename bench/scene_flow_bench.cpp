@@ -1,7 +1,7 @@
 // The scene flow on the sample game, drawn by the headless renderer: from the
 // title's start tap to the first frame of the chapter select (a save left at
 // the chapter select, all four sample chapters opened) and of a story part;
-// the chapter select's creation and preparation; and one frame of the
+// each next scene's creation and preparation; and one frame of the
 // chapter select with every row opened.
 //
 // The flows step the game clock a quarter second a frame, so the fixed
@@ -78,7 +78,8 @@ struct Game {
             saves->getSaveCommonData()->ChapterUnlockedList = kEverything;
             saves->setSaveData(SaveData::create());
             saves->getSaveData()->setEndSceneType(sceneType);
-            saves->getSaveData()->setPlayingNovelSceneNo(101);
+            saves->getSaveData()->setPlayingChapter(1);
+            saves->getSaveData()->setPlayingNovelSceneNo(901);
             saves->writeCommonData();
             saves->writeSaveData();
             SaveManager::deleteInstance();
@@ -168,41 +169,46 @@ BENCHMARK(BM_TitleTapToChapterSelect)->Unit(benchmark::kMillisecond);
 void BM_TitleTapToStoryPart(benchmark::State& state) { flow(state, SaveData::SCENE_NOVEL_FIRST, "NovelScene"); }
 BENCHMARK(BM_TitleTapToStoryPart)->Unit(benchmark::kMillisecond);
 
-// What the loading scene does on the main thread before its thread starts:
-// the chapter select's construction, with its layout, sheet and list, cold.
-void BM_ChapterSceneCreate(benchmark::State& state) {
+// What the loading scene does on the main thread before its thread starts,
+// cold: the next scene's construction with its layout, pictures and content.
+// The argument is the next scene type (1 chapter select, 2 story, 9 development part).
+void BM_NextSceneCreate(benchmark::State& state) {
     Game game(SaveData::SCENE_CHAPTER);
     for (auto _ : state) {
         state.PauseTiming();
         vq::ui::LayoutLoader::purgeCache();
         vq::SpriteFrameCache::getInstance()->removeSpriteFrames();
         vq::TextureCache::getInstance()->removeAllTextures();
-        state.ResumeTiming();
         vq::AutoreleasePool::Scope pool;
-        benchmark::DoNotOptimize(ChapterScene::createScene());
+        LoadingScene* loading = LoadingScene::create();
+        loading->setNextSceneType(static_cast<LoadingScene::NextSceneType>(state.range(0)));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(loading->createNextScene());
     }
 }
-BENCHMARK(BM_ChapterSceneCreate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NextSceneCreate)->Arg(1)->Arg(2)->Arg(9)->Unit(benchmark::kMillisecond);
 
-// The preparation itself: the chapter select's asyncLoadScenes on a thread of
-// its own and the steps it hands back to the main thread.
-void BM_ChapterPreparation(benchmark::State& state) {
+// The preparation itself: the next scene's asyncLoadScenes on a thread of its
+// own, then the steps it handed to the main thread, with cold sound caches.
+void BM_NextScenePreparation(benchmark::State& state) {
     Game game(SaveData::SCENE_CHAPTER);
     vq::Scheduler* scheduler = vq::Director::getInstance()->getScheduler();
     for (auto _ : state) {
         state.PauseTiming();
         vq::AutoreleasePool::Scope pool;
-        vq::AudioSystem::startNull(); // cold sound caches
+        vq::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        vq::AudioSystem::startNull();
         AudioManager::deleteInstance();
         AudioManager::getInstance()->readAudioListFile("data/audio.json");
-        vq::Scene* scene = ChapterScene::createScene();
-        auto* chapter = scene->getChildByName<ChapterScene>(ChapterScene::LAYER_NAME);
+        LoadingScene* loading = LoadingScene::create();
+        loading->setNextSceneType(static_cast<LoadingScene::NextSceneType>(state.range(0)));
+        vq::Scene* scene = loading->createNextScene();
         state.ResumeTiming();
-        std::thread([chapter] { chapter->asyncLoadScenes(); }).join();
+        std::thread([loading, scene] { loading->asyncLoadScene(scene); }).join();
         scheduler->runMainThreadFunctions();
     }
 }
-BENCHMARK(BM_ChapterPreparation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NextScenePreparation)->Arg(1)->Arg(2)->Arg(9)->Unit(benchmark::kMillisecond);
 
 // One frame (update and drawing) of the chapter select with every row opened.
 void BM_ChapterSelectFrameAllOpened(benchmark::State& state) {

@@ -7,6 +7,7 @@
 #include "engine/scene/Layer.h"
 #include "game/CharacterData.h"
 #include "game/GameSimulation.h"
+#include "scenes/LoadingScene.h"
 
 #include <functional>
 #include <string>
@@ -37,8 +38,10 @@ public:
     static constexpr const char* CLEAR_LAYOUT_FILE = "layers/GameClearLayer.csb";
     static constexpr const char* FONT_NAME = "fonts/PixelMplus12-Regular.ttf";
 
-    // Where the part goes when it ends; the same numbers as the loading scene's.
-    enum NextSceneType { NEXT_CHAPTER = 1, NEXT_NOVEL = 2, NEXT_GAME = 9 };
+    // Where the part goes when it ends, through the loading scene.
+    using NextSceneType = LoadingScene::NextSceneType;
+    static constexpr NextSceneType NEXT_CHAPTER = LoadingScene::NEXT_CHAPTER;
+    static constexpr NextSceneType NEXT_NOVEL = LoadingScene::NEXT_NOVEL;
 
     static vq::Scene* createScene();
     static GameScene* create();

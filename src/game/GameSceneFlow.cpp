@@ -262,16 +262,7 @@ void GameScene::finishClear() {
     changeScene(NEXT_NOVEL, 0, 1.0f);
 }
 
-// Stand-in for the loading scene, which is not on this branch: it builds
-// the next scene behind its own screen (with the saved mark, as every
-// change from here follows a save, and the given ad type). Until it lands
-// the big scene is replaced here with the same fade, by a plain placeholder
-// scene (the chapter select and the story scene are not on this branch
-// either).
+// Every change from here follows a save, so the loading scene shows its saved mark.
 void GameScene::changeScene(NextSceneType type, int adType, float fadeTime) {
-    vq::log("GameScene: stand-in: no loading scene yet; opening a placeholder for next scene type %d (ad type %d).",
-            static_cast<int>(type), adType);
-    vq::Scene* next = vq::Scene::create();
-    next->setName(type == NEXT_CHAPTER ? "ChapterScenePlaceholder" : "NovelScenePlaceholder");
-    vq::Director::getInstance()->replaceScene(vq::TransitionFade::create(fadeTime, next));
+    LoadingScene::changeScene(type, static_cast<LoadingScene::AdType>(adType), 0, true, fadeTime);
 }

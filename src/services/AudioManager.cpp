@@ -1,5 +1,7 @@
 #include "services/AudioManager.h"
 
+#include "services/AudioList.h"
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SimplePlayer.h"
 #include "engine/audio/TrackPlayer.h"
@@ -57,22 +59,6 @@ std::string lowerExtension(const std::string& file) {
     return ext;
 }
 
-void readTable(const rapidjson::Value& root, const char* member, const std::string& path,
-               std::map<std::string, std::string>& table) {
-    const rapidjson::Value* object = vq::json::readObject(root, member, path.c_str());
-    if (object == nullptr) {
-        vq::log("%s: \"%s\" is missing; no %s keys", path.c_str(), member, member);
-        return;
-    }
-    for (auto it = object->MemberBegin(); it != object->MemberEnd(); ++it) {
-        if (it->value.IsString()) {
-            table[it->name.GetString()] = it->value.GetString();
-        } else {
-            vq::log("%s: %s \"%s\" is not a file name", path.c_str(), member, it->name.GetString());
-        }
-    }
-}
-
 } // namespace
 
 AudioManager::AudioManager() : _alive(std::make_shared<AudioManager*>(this)) {
@@ -128,8 +114,8 @@ bool AudioManager::readAudioListFile(const std::string& path) {
     vq::log("%s", text.c_str());
     _bgmTable.clear();
     _seTable.clear();
-    readTable(doc, "BGM", path, _bgmTable);
-    readTable(doc, "SE", path, _seTable);
+    AudioList::readTable(doc, "BGM", path, _bgmTable);
+    AudioList::readTable(doc, "SE", path, _seTable);
     setAudioListFile(path);
     return true;
 }

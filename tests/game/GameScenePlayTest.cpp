@@ -5,6 +5,7 @@
 
 #include "engine/ui/Layout.h"
 #include "foundation/AppDelegate.h"
+#include "scenes/LoadingScene.h"
 #include "services/NativeBridge.h"
 #include "engine/ui/SeekNode.h"
 #include "engine/ui/Text.h"
@@ -123,7 +124,11 @@ TEST_F(GamePlay, ChapterOneFromTheTutorialToTheSecondHalf) {
     screenshot("game_clear.png");
     frames(300);
     ASSERT_NE(vq::Director::getInstance()->getRunningScene(), nullptr);
-    EXPECT_EQ(vq::Director::getInstance()->getRunningScene()->getName(), "NovelScenePlaceholder");
+    {
+        auto* loading = LoadingScene::findLayer(vq::Director::getInstance()->getRunningScene());
+        ASSERT_NE(loading, nullptr) << "the second half opens through the loading scene";
+        EXPECT_EQ(loading->getNextSceneType(), LoadingScene::NEXT_NOVEL);
+    }
     EXPECT_EQ(gm->_chapterUnlockedList[103], 1);
     EXPECT_EQ(gm->getSceneType(), 3);
 
@@ -298,12 +303,17 @@ TEST_F(GamePlay, LeavingForTheChapterSelectAsksAndSavesTheReset) {
     frames(1);
     EXPECT_TRUE(hasDialog());
     ASSERT_TRUE(pressDialogButton("ButtonOK"));
-    frames(120);
-    EXPECT_EQ(vq::Director::getInstance()->getRunningScene()->getName(), "ChapterScenePlaceholder");
-    scene = nullptr;
+    // What the part saved as it left, before the chapter select saves its own entry.
     reloadSaves();
     EXPECT_EQ(SaveManager::getInstance()->getSaveData()->getEndTime(), 0);
     EXPECT_EQ(SaveManager::getInstance()->getSaveData()->getEndSceneType(), SaveData::SCENE_GAME);
+    frames(120);
+    {
+        auto* loading = LoadingScene::findLayer(vq::Director::getInstance()->getRunningScene());
+        ASSERT_NE(loading, nullptr) << "the chapter select opens through the loading scene";
+        EXPECT_EQ(loading->getNextSceneType(), LoadingScene::NEXT_CHAPTER);
+    }
+    scene = nullptr;
 }
 
 TEST_F(GamePlay, BonusesOnEntryAreGrantedOnceAndSkipTheTutorial) {

@@ -17,6 +17,7 @@
 #include <ctime>
 #include <map>
 #include <string>
+#include <ostream>
 
 namespace {
 
@@ -165,6 +166,13 @@ struct Announcement {
     const char* second;  // and of the next one
     std::map<std::string, int> after;
 };
+
+void PrintTo(const Announcement& a, std::ostream* os) {
+    *os << "flags";
+    for (const auto& [name, value] : a.verts) {
+        *os << " " << name << "=" << value;
+    }
+}
 
 class Announcements : public ChapterFlow, public testing::WithParamInterface<Announcement> {};
 

@@ -12,6 +12,7 @@
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -44,6 +45,8 @@ struct Display {
     LoadingScene::AdType ad;
     bool saved;
 };
+
+void PrintTo(const Display& d, std::ostream* os) { *os << "ad type " << d.ad << (d.saved ? ", saved" : ""); }
 
 class LoadingDisplay : public LoadingFlow, public testing::WithParamInterface<Display> {};
 

@@ -9,6 +9,7 @@
 #include "scenes/TitleScene.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -70,6 +71,8 @@ struct SavedPlace {
     int next;
     const char* shown; // the scene the loading scene opens
 };
+
+void PrintTo(const SavedPlace& p, std::ostream* os) { *os << "saved type " << p.saved << " opens " << p.shown; }
 
 class TitleResumes : public TitleFlow, public testing::WithParamInterface<SavedPlace> {};
 

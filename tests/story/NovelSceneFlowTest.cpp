@@ -5,6 +5,8 @@
 
 #include "engine/scene/Label.h"
 
+#include <ostream>
+
 namespace {
 
 using storytest::Ev;
@@ -86,6 +88,11 @@ struct VertsCase {
     int compare;
     bool holds;
 };
+
+// Readable in ctest's list instead of the bytes of the case.
+void PrintTo(const VertsCase& c, std::ostream* os) {
+    *os << c.value << " " << c.op << " " << c.compare << (c.holds ? " holds" : " fails");
+}
 
 class IfVertsTest : public NovelSceneFlowTest, public testing::WithParamInterface<VertsCase> {};
 

@@ -1,10 +1,9 @@
 #include "support/TempDir.h"
+#include "tools/ToolRun.h"
 
 #include "engine/base/Json.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,27 +12,10 @@
 
 namespace {
 
-const std::string kTool = std::string(VELQUOR_BINARY_DIR) + "/velquor-script";
+const std::string kTool = vqtest::toolPath("velquor-script");
 const std::string kFixtures = std::string(VELQUOR_FIXTURES_DIR) + "/story/";
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quote(const std::string& arg) {
-    std::string quoted = "'";
-    for (char c : arg) {
-        if (c == '\'') {
-            quoted.append("'\\''");
-        } else {
-            quoted.push_back(c);
-        }
-    }
-    quoted.push_back('\'');
-    return quoted;
-}
+using vqtest::ToolRun;
 
 class VelquorScriptTest : public ::testing::Test {
 protected:
@@ -44,29 +26,7 @@ protected:
     }
 
     ToolRun run(const std::vector<std::string>& args, const std::string& input = "") {
-        std::string command = quote(kTool);
-        for (const std::string& arg : args) {
-            command.append(" ").append(quote(arg));
-        }
-        const std::string in = _dir.write("stdin.txt", input);
-        command.append(" <").append(quote(in)).append(" 2>").append(quote(_dir.path() + "stderr.txt"));
-        ToolRun result;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) {
-            return result;
-        }
-        char chunk[4096];
-        size_t got = 0;
-        while ((got = fread(chunk, 1, sizeof chunk, pipe)) > 0) {
-            result.out.append(chunk, got);
-        }
-        const int status = pclose(pipe);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream err(_dir.path() + "stderr.txt");
-        std::stringstream text;
-        text << err.rdbuf();
-        result.err = text.str();
-        return result;
+        return vqtest::runTool(kTool, args, input, _dir.path());
     }
 
     static void parse(const ToolRun& result, rapidjson::Document& doc) {
@@ -161,6 +121,57 @@ TEST_F(VelquorScriptTest, ExitCodes) {
         if (c.status != 0) {
             EXPECT_EQ(result.out, "");
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A file that cannot be used is told once more as JSON on standard error,
+// after the game's own log line: where the syntax breaks, and why.
+TEST_F(VelquorScriptTest, FileErrorsAreJsonWithLineColumnAndReason) {
+    struct Case {
+        std::string name;
+        std::string text; // "" for a file that does not exist
+        std::vector<std::string> args;
+        int line;   // 0: null
+        int column;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"comma.json", "{\n  \"SceneNo\": 1,\n  \"Events\": [\n    { \"Command\": \"end\" }\n    { \"Command\": \"end\" }\n  ]\n}\n",
+         {"scene"}, 5, 5, "not valid JSON: Missing a comma or ']' after an array element."},
+        {"cut.json", "{ \"SceneNo\": ", {"scene"}, 1, 14, "not valid JSON: Invalid value."},
+        {"missing.json", "", {"scene"}, 0, 0, "the file cannot be read"},
+        {"characters.json", "{\n  \"Characters\": [ { \"No\": 1, } ]\n}", {"markup", "--characters"}, 2, 30,
+         "not valid JSON: Missing a name for object member."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = c.text.empty() ? _dir.path() + c.name : _dir.write(c.name, c.text);
+        std::vector<std::string> args = c.args;
+        args.push_back(file);
+        if (args[0] == "markup") {
+            args.push_back("[c no=1]");
+        }
+        const ToolRun result = run(args);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.err.find("JSON解析エラー:"), std::string::npos) << result.err;
+        const size_t brace = result.err.find("{\"error\"");
+        ASSERT_NE(brace, std::string::npos) << result.err;
+        rapidjson::Document doc;
+        ASSERT_TRUE(vq::json::parse(result.err.substr(brace), doc)) << result.err;
+        const rapidjson::Value& error = doc["error"];
+        EXPECT_EQ(error["file"].GetString(), file);
+        if (c.line == 0) {
+            EXPECT_TRUE(error["line"].IsNull());
+            EXPECT_TRUE(error["column"].IsNull());
+        } else {
+            EXPECT_EQ(error["line"].GetInt(), c.line);
+            EXPECT_EQ(error["column"].GetInt(), c.column);
+        }
+        EXPECT_STREQ(error["reason"].GetString(), c.reason);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <string>
 #include <vector>
+#include <ostream>
 
 namespace {
 
@@ -47,6 +48,8 @@ struct Case {
     std::vector<const char*> closed, staying;
     bool reported; // what closeNonConfirmDialog returned
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 
 class BackKeyTest : public uitest::HeadlessDialogTest, public testing::WithParamInterface<Case> {};
 

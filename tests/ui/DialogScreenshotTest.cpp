@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -91,6 +92,11 @@ struct Param {
     int theme;
     std::string platform, frameSize;
 };
+
+// Readable in ctest's list instead of the bytes of the case.
+void PrintTo(const Param& p, std::ostream* os) {
+    *os << p.shot->name << " theme " << p.theme << " on " << p.platform << " " << p.frameSize;
+}
 
 // In Japanese, the game's own language, whatever the machine's.
 class DialogScreenshot : public uitest::HeadlessDialogTest, public testing::WithParamInterface<Param> {

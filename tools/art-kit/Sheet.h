@@ -21,9 +21,12 @@ public:
         return *_pieces.back().canvas;
     }
 
-    // Writes the sheet's picture and property list. Pieces keep the order they
-    // were added in, so the files are the same on every run.
+    // Writes the sheet's picture and property list. Tall pieces are shelved
+    // first (a smaller sheet decodes faster); ties keep the order they were
+    // added in, so the files are the same on every run.
     bool save(const std::filesystem::path& picture, const std::filesystem::path& plist) {
+        std::stable_sort(_pieces.begin(), _pieces.end(),
+                         [](const Piece& a, const Piece& b) { return a.canvas->height() > b.canvas->height(); });
         const int gap = 2;
         int x = gap, y = gap, rowHeight = 0;
         for (Piece& p : _pieces) {

@@ -11,10 +11,11 @@
 
 bool loadCharacterNames(const std::string& path) {
     std::string text;
-    vq::FileUtils::getInstance()->getContents(toAbsolutePath(path), text);
+    const bool readable = vq::FileUtils::getInstance()->getContents(toAbsolutePath(path), text);
     rapidjson::Document doc;
     if (!vq::json::parse(text, doc)) {
         vq::log("JSON解析エラー:%u", static_cast<unsigned>(doc.GetParseError()));
+        printFileError(path, text, readable);
         return false;
     }
     const char* context = path.c_str();

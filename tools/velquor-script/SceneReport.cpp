@@ -28,15 +28,21 @@ int runScene(const std::vector<std::string>& args) {
         return kExitUsage;
     }
     const std::string path = toAbsolutePath(args[0]);
-    if (!vq::FileUtils::getInstance()->isFileExist(path)) {
+    vq::FileUtils* files = vq::FileUtils::getInstance();
+    const bool exists = files->isFileExist(path);
+    if (!exists) {
         vq::log("file not found %s.", args[0].c_str());
     }
+    std::string text;
+    const bool readable = exists && files->getContents(path, text);
 
     vq::AutoreleasePool::Scope pool;
     // The report itself shows what the echo would; standard error is kept for problems.
     SceneData::setIsEchoLog(false);
-    const SceneData* scene = SceneData::createWithFile(path);
+    // The game's reader, with its own log line; the JSON line after it says where and why.
+    const SceneData* scene = SceneData::createWithText(text, path);
     if (!scene) {
+        printFileError(args[0], text, readable);
         return kExitBadFile;
     }
 

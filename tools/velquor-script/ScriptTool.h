@@ -21,3 +21,9 @@ bool loadCharacterNames(const std::string& path);
 std::string toAbsolutePath(const std::string& path);
 
 void printUsage(bool toError);
+
+// Tells on standard error, as one JSON line, why file could not be used:
+// {"error": {"file": ..., "line": L, "column": C, "reason": ...}}. The line
+// and column are those of the JSON syntax error in text; null when the file
+// could not be read at all.
+void printFileError(const std::string& file, const std::string& text, bool readable);

@@ -3,6 +3,11 @@
 
 #include "ScriptTool.h"
 
+#include "story/ScriptSourceMap.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -24,6 +29,30 @@ std::string toAbsolutePath(const std::string& path) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
     return error ? path : absolute.string();
+}
+
+void printFileError(const std::string& file, const std::string& text, bool readable) {
+    ScriptSourceMap source;
+    const bool parsed = readable && source.read(text);
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartObject();
+    writer.Key("error");
+    writer.StartObject();
+    writer.Key("file");
+    writer.String(file.data(), static_cast<rapidjson::SizeType>(file.size()));
+    writer.Key("line");
+    readable && !parsed ? writer.Int(source.errorPosition().line) : writer.Null();
+    writer.Key("column");
+    readable && !parsed ? writer.Int(source.errorPosition().column) : writer.Null();
+    writer.Key("reason");
+    const std::string reason = !readable ? "the file cannot be read"
+                               : parsed  ? "the file cannot be used"
+                                         : "not valid JSON: " + source.errorReason();
+    writer.String(reason.data(), static_cast<rapidjson::SizeType>(reason.size()));
+    writer.EndObject();
+    writer.EndObject();
+    std::fprintf(stderr, "%s\n", buffer.GetString());
 }
 
 int main(int argc, char** argv) {
