@@ -378,6 +378,8 @@ private:
     bool isReloadTarget(int index);
     void finishReload(int index);
     bool _isAutoPlay = false;
+    // The menu's auto-advance button, made by the scene (the layout has none).
+    vq::ui::Widget* _autoButton = nullptr;
     bool _isHoldSkip = false;
     float _autoPlayWait = 0;
     // The voice of the message on screen ("" for none).

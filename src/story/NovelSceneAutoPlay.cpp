@@ -8,7 +8,6 @@
 
 #include "engine/platform/PointerCursor.h"
 #include "engine/scene/Label.h"
-#include "engine/ui/SeekNode.h"
 #include "persistence/SaveManager.h"
 #include "story/BackLogLayer.h"
 
@@ -30,9 +29,9 @@ void NovelScene::setIsAutoPlay(bool autoPlay) {
     _isAutoPlay = autoPlay;
     _autoPlayWait = 0;
     setCursorHidden(autoPlay);
-    if (auto* button = vq::ui::seekByName<vq::ui::Widget>(_nodes.panelMenu, "ButtonAuto")) {
-        button->setHighlighted(autoPlay);
-        button->setColor(autoPlay ? vq::Color3B(255, 213, 138) : vq::Color3B::WHITE);
+    if (_autoButton) {
+        _autoButton->setHighlighted(autoPlay);
+        _autoButton->setColor(autoPlay ? vq::Color3B(255, 213, 138) : vq::Color3B::WHITE);
     }
 }
 

@@ -62,6 +62,7 @@ void NovelScene::wireDesktopPlay() {
             }
         });
         _nodes.panelMenu->addChild(button);
+        _autoButton = button;
     }
     applyPlayOptions();
 }
