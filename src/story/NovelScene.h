@@ -372,6 +372,9 @@ private:
     // Ends a skip the way a choice does: touches and menu back to the player.
     void endSkipMode();
     bool isAutoPlayHeld() const;
+    // A dialog that waits for the player (a message box, the name input, the
+    // options) is over the story.
+    bool isDialogOpen() const;
     void setCursorHidden(bool hidden);
     void applyWarp();
     // True (and the reload's replay ends) when index is the event it replays to.

@@ -10,6 +10,7 @@
 #include "engine/scene/Label.h"
 #include "persistence/SaveManager.h"
 #include "story/BackLogLayer.h"
+#include "ui/DialogManager.h"
 
 namespace {
 
@@ -35,9 +36,19 @@ void NovelScene::setIsAutoPlay(bool autoPlay) {
     }
 }
 
+bool NovelScene::isDialogOpen() const {
+    for (const char* name : {DialogManager::DIALOG_LAYER, DialogManager::CONFIG_LAYER, DialogManager::HELP_LAYER,
+                             DialogManager::AWARD_LAYER}) {
+        if (getChildByName(name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool NovelScene::isAutoPlayHeld() const {
     return getIsSelectView() || getIsHideWindow() || !getIsTouchEnable() || getIsSkip() || getIsLoadSkip() ||
-           getChildByName("DialogLayer") != nullptr || getChildByName(BackLogLayer::LAYER_NAME) != nullptr;
+           isDialogOpen() || getChildByName(BackLogLayer::LAYER_NAME) != nullptr;
 }
 
 void NovelScene::setCursorHidden(bool hidden) { vq::PointerCursor::setHidden(hidden); }

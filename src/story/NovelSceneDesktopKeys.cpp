@@ -9,6 +9,7 @@
 #include "engine/event/EventListenerCustom.h"
 #include "engine/event/EventListenerKeyboard.h"
 #include "engine/event/MouseScroll.h"
+#include "engine/platform/IMEDispatcher.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/SeekNode.h"
@@ -22,8 +23,6 @@ constexpr const char* kAutoButtonPicture = "images/parts/novel/btn_auto.png";
 // Left of the share button, at the menu's spacing.
 constexpr float kAutoButtonX = -30;
 constexpr float kAutoButtonY = 34;
-
-bool isDialogUp(const vq::Node* scene) { return scene->getChildByName("DialogLayer") != nullptr; }
 
 } // namespace
 
@@ -68,8 +67,12 @@ void NovelScene::wireDesktopPlay() {
 }
 
 void NovelScene::onDesktopKey(vq::KeyCode keyCode, bool pressed) {
+    // Keys typed into a text field (the hero's name) are letters, not commands.
+    if (pressed && vq::IMEDispatcher::getInstance()->hasFocus()) {
+        return;
+    }
     if (keyCode == vq::KeyCode::KEY_CTRL) {
-        setIsHoldSkip(pressed && !isDialogUp(this));
+        setIsHoldSkip(pressed && !isDialogOpen());
         return;
     }
     if (!pressed) {
@@ -81,7 +84,7 @@ void NovelScene::onDesktopKey(vq::KeyCode keyCode, bool pressed) {
         advanceByKey();
         break;
     case vq::KeyCode::KEY_A:
-        if (!isDialogUp(this)) {
+        if (!isDialogOpen()) {
             setIsAutoPlay(!getIsAutoPlay());
         }
         break;
@@ -95,7 +98,7 @@ void NovelScene::onDesktopKey(vq::KeyCode keyCode, bool pressed) {
 
 void NovelScene::advanceByKey() {
     // A dialog or the history has the keys to itself.
-    if (isDialogUp(this) || getChildByName(BackLogLayer::LAYER_NAME)) {
+    if (isDialogOpen() || getChildByName(BackLogLayer::LAYER_NAME)) {
         return;
     }
     onTouchStage();
@@ -104,7 +107,7 @@ void NovelScene::advanceByKey() {
 void NovelScene::onMouseWheel(float notches) {
     vq::Node* backlog = getChildByName(BackLogLayer::LAYER_NAME);
     if (notches > 0 && !backlog) {
-        if (!isDialogUp(this) && !getIsSelectView() && _nodes.buttonLog && _nodes.buttonLog->isEnabled()) {
+        if (!isDialogOpen() && !getIsSelectView() && _nodes.buttonLog && _nodes.buttonLog->isEnabled()) {
             onTouchButtonLog(_nodes.buttonLog, vq::ui::TouchEventType::ENDED);
         }
         return;

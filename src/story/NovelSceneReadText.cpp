@@ -62,8 +62,8 @@ void NovelScene::setIsHoldSkip(bool holdSkip) {
     if (holdSkip) {
         // Only from the player's own turn: not over a dialog, a choice, the
         // history, a replay, or a skip already running.
-        if (getIsSkip() || getIsLoadSkip() || getIsSelectView() || !getIsTouchEnable() ||
-            getChildByName("DialogLayer") || getChildByName(BackLogLayer::LAYER_NAME)) {
+        if (getIsSkip() || getIsLoadSkip() || getIsSelectView() || !getIsTouchEnable() || isDialogOpen() ||
+            getChildByName(BackLogLayer::LAYER_NAME)) {
             return;
         }
         _isHoldSkip = true;
@@ -96,7 +96,7 @@ void NovelScene::applyWarp() {
 }
 
 bool NovelScene::reloadSceneScript() {
-    if (getIsLoadSkip() || getChildByName("DialogLayer")) {
+    if (getIsLoadSkip() || isDialogOpen()) {
         vq::log("reload: not now (a replay or a dialog is running); press F5 again when it is done");
         return false;
     }

@@ -107,8 +107,8 @@ TEST_F(DesktopPlayTest, AutoAdvanceRunsOnAndHidesThePointerUntilTurnedOff) {
 
 // A choice, a dialog, the history and a hidden window hold auto-advance.
 TEST_F(DesktopPlayTest, AutoAdvanceStopsAtChoicesDialogsTheHistoryAndAHiddenWindow) {
-    enum Hold { DIALOG, HISTORY, HIDDEN, CHOICE };
-    for (Hold hold : {DIALOG, HISTORY, HIDDEN, CHOICE}) {
+    enum Hold { DIALOG, OPTIONS, HISTORY, HIDDEN, CHOICE };
+    for (Hold hold : {DIALOG, OPTIONS, HISTORY, HIDDEN, CHOICE}) {
         SCOPED_TRACE(static_cast<int>(hold));
         if (hold == CHOICE) {
             writeScene(962, {{"talk", {"", "ask"}},
@@ -127,6 +127,13 @@ TEST_F(DesktopPlayTest, AutoAdvanceStopsAtChoicesDialogsTheHistoryAndAHiddenWind
         case DIALOG:
             tapNamed(novel->getMainNode(), "ButtonSkip");
             ASSERT_NE(novel->getChildByName("DialogLayer"), nullptr);
+            break;
+        case OPTIONS:
+            tapNamed(novel->getMainNode(), "ButtonConfig");
+            ASSERT_NE(novel->getChildByName("ConfigLayer"), nullptr);
+            // Its keys are the dialog's: A does not turn auto-advance off behind it.
+            press(vq::KeyCode::KEY_A);
+            EXPECT_TRUE(novel->getIsAutoPlay());
             break;
         case HISTORY:
             wheel(1);
