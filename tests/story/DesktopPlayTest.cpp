@@ -129,8 +129,10 @@ TEST_F(DesktopPlayTest, AutoAdvanceStopsAtChoicesDialogsTheHistoryAndAHiddenWind
             ASSERT_NE(novel->getChildByName("DialogLayer"), nullptr);
             break;
         case OPTIONS:
+            EXPECT_TRUE(novel->getIsAutoPlay());
             tapNamed(novel->getMainNode(), "ButtonConfig");
             ASSERT_NE(novel->getChildByName("ConfigLayer"), nullptr);
+            EXPECT_TRUE(novel->getIsAutoPlay());
             // Its keys are the dialog's: A does not turn auto-advance off behind it.
             press(vq::KeyCode::KEY_A);
             EXPECT_TRUE(novel->getIsAutoPlay());
