@@ -387,6 +387,8 @@ private:
     float _autoPlayWait = 0;
     // The voice of the message on screen ("" for none).
     std::string _lastVoice;
+    // Where the history's list stood at the last turn of the wheel (0: at its newest entry).
+    float _historyWheelY = 0;
     // The event a reload replays to (-1 when not reloading).
     int _replayToEvent = -1;
 };

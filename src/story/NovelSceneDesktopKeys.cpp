@@ -106,18 +106,22 @@ void NovelScene::advanceByKey() {
 
 void NovelScene::onMouseWheel(float notches) {
     vq::Node* backlog = getChildByName(BackLogLayer::LAYER_NAME);
-    if (notches > 0 && !backlog) {
-        if (!isDialogOpen() && !getIsSelectView() && _nodes.buttonLog && _nodes.buttonLog->isEnabled()) {
+    if (!backlog) {
+        if (notches > 0 && !isDialogOpen() && !getIsSelectView() && _nodes.buttonLog && _nodes.buttonLog->isEnabled()) {
             onTouchButtonLog(_nodes.buttonLog, vq::ui::TouchEventType::ENDED);
         }
+        _historyWheelY = 0; // it opens on its newest entry
         return;
     }
-    if (notches < 0 && backlog) {
-        // Down past the newest entry closes the history; above it, the list scrolls.
-        auto* list = vq::ui::seekByName<vq::ui::ListView>(backlog, "ListViewLog");
-        if (!list || list->getInnerContainerPosition().y >= -0.5f) {
-            BackLogLayer::close(this);
-        }
+    // Down past the newest entry closes the history; above it, the list
+    // scrolls. The list may have moved for this very turn already, so the
+    // history closes only when it stood at its newest entry before it too.
+    auto* list = vq::ui::seekByName<vq::ui::ListView>(backlog, "ListViewLog");
+    const float y = list ? list->getInnerContainerPosition().y : 0;
+    const bool wasAtNewest = _historyWheelY >= -0.5f;
+    _historyWheelY = y;
+    if (notches < 0 && wasAtNewest && y >= -0.5f) {
+        BackLogLayer::close(this);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/event/MouseScroll.h"
 #include "engine/platform/PointerCursor.h"
 #include "engine/scene/Label.h"
+#include "engine/ui/ListView.h"
 #include "story/BackLogLayer.h"
 
 namespace {
@@ -175,6 +176,27 @@ TEST_F(DesktopPlayTest, EnterAndSpaceAdvanceAndTheWheelOpensAndClosesTheHistory)
     // Keys do not reach the story behind it.
     press(vq::KeyCode::KEY_RETURN);
     EXPECT_EQ(novel->getEventNum(), 2);
+    wheel(-1);
+    EXPECT_EQ(novel->getChildByName(BackLogLayer::LAYER_NAME), nullptr);
+
+    // A long history: the wheel scrolls it back, and down brings it to the
+    // newest entry first; one more turn there closes it.
+    std::vector<std::string> many;
+    for (int i = 0; i < 40; ++i) {
+        many.push_back(":entry " + std::to_string(i));
+    }
+    novel->setBackLogList(many);
+    wheel(1);
+    ASSERT_NE(novel->getChildByName(BackLogLayer::LAYER_NAME), nullptr);
+    wheel(1);
+    wheel(1);
+    auto* list = vq::ui::seekByName<vq::ui::ListView>(novel->getChildByName(BackLogLayer::LAYER_NAME), "ListViewLog");
+    ASSERT_NE(list, nullptr);
+    EXPECT_LT(list->getInnerContainerPosition().y, -1);
+    wheel(-1);
+    wheel(-1);
+    EXPECT_NE(novel->getChildByName(BackLogLayer::LAYER_NAME), nullptr);
+    EXPECT_GE(list->getInnerContainerPosition().y, -0.5f);
     wheel(-1);
     EXPECT_EQ(novel->getChildByName(BackLogLayer::LAYER_NAME), nullptr);
 }
