@@ -45,6 +45,8 @@ struct StoryScreen {
     vq::RefPtr<vq::Node> root = vq::Node::create();
 
     StoryScreen() {
+        // The cost of drawing everything; a still frame would otherwise draw nothing again.
+        renderer->setPartialRedraw(false);
         vq::Texture2D* background = vq::Texture2D::createWithImage(makeImage(kWidth, kHeight, false));
         vq::Texture2D* character = vq::Texture2D::createWithImage(makeImage(420, 820, true));
         vq::Texture2D* glyphs = vq::Texture2D::createWithImage(makeImage(512, 512, true)); // a glyph atlas

@@ -88,6 +88,11 @@ void NovelScene::setEscapementEffect(float speed, const std::string& voice) {
     GameManager* game = GameManager::getInstance();
     const bool flashDisabled = game->getConfigFlashDisabled();
     const int length = label->getStringLength();
+    // Under skip the end check steps on by itself, but only from the event
+    // that showed this message: when skip starts mid-message the story has
+    // already stepped on, and a second step would run past whatever waits
+    // there (a dialog, a choice).
+    const int messageEvent = getEventNum();
 
     // The state of this pass, carried from letter to letter.
     vq::Color3B color = vq::Color3B::WHITE;
@@ -238,14 +243,18 @@ void NovelScene::setEscapementEffect(float speed, const std::string& voice) {
         // neither has nothing to do, so it gets no sequence at all.
         if (i == length) {
             letterActions.emplace_back(vq::DelayTime::create(LETTER_FADE_TIME));
-            letterActions.emplace_back(vq::CallFunc::create([this, passStopped = stopped, passAborted = aborted] {
-                if (!passStopped && !passAborted) {
-                    setTextProcess(TEXT_DONE);
-                }
-                if (getIsSkip()) {
-                    stepNextEvent();
-                }
-            }));
+            letterActions.emplace_back(
+                vq::CallFunc::create([this, passStopped = stopped, passAborted = aborted, messageEvent] {
+                    if (getEventNum() != messageEvent) {
+                        return;
+                    }
+                    if (!passStopped && !passAborted) {
+                        setTextProcess(TEXT_DONE);
+                    }
+                    if (getIsSkip()) {
+                        stepNextEvent();
+                    }
+                }));
         }
         if (!letterActions.empty()) {
             letterActions.insert(letterActions.begin(), RefPtr<FiniteTimeAction>(vq::DelayTime::create(t)));

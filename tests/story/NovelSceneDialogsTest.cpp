@@ -22,6 +22,23 @@ protected:
     static vq::Node* dialog(NovelScene* novel) { return novel->getChildByName("DialogLayer"); }
 };
 
+// Skip started while a message types: the message finishes at once and the
+// story steps on one event at a time, so a dialog further on still holds it.
+TEST_F(NovelSceneDialogsTest, SkipStartedWhileTypingStopsAtTheNameInput) {
+    writeScene(1002, {{"talk", {"", "長いメッセージが一文字ずつ表示されている途中でスキップが始まります。"}},
+                      {"wait", {"1"}},
+                      {"input_name", {}},
+                      {"talk", {"", "名前のあと。"}}});
+    NovelScene* novel = start(1002);
+    run(0.2f);
+    ASSERT_EQ(novel->getTextProcess(), NovelScene::TEXT_TYPING);
+    tapNamed(novel->getMainNode(), "ButtonSkip");
+    answerDialog(novel, "ButtonOK");
+    run(1.0f);
+    EXPECT_EQ(novel->getEventNum(), 2) << "the name input is passed over";
+    EXPECT_NE(dialog(novel), nullptr);
+}
+
 TEST_F(NovelSceneDialogsTest, TheNameInputRenamesTheHeroAndStepsOnOnlyForANonEmptyName) {
     writeScene(1001, {{"input_name", {}}, {"talk", {"[c no=1]", "[c no=1]です。"}}});
     NovelScene* novel = start(1001);

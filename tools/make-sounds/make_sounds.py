@@ -24,14 +24,22 @@ sys.dont_write_bytecode = True  # keep the tools folder free of caches
 
 import effects  # noqa: E402
 import music  # noqa: E402
+import story_effects  # noqa: E402
+import story_music  # noqa: E402
 import synth  # noqa: E402
+
+# The loops and effects of both sets, the story's after the first five.
+PIECES = music.PIECES + story_music.PIECES
+EFFECTS = {**effects.EFFECTS, **story_effects.EFFECTS}
+LEVELS = {**effects.LEVELS, **story_effects.LEVELS}
 
 DEFAULT_OUT = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "sounds"))
 
 # Bell-like effects get a little room around them.
 ROOMY = {"ui_start", "award", "hirameki", "convenience", "chime", "kiduki", "lvup"}
 # Per-piece level trim (dB) after peak normalisation, so the loops sound about equally loud.
-MUSIC_TRIM = {"title": 0.0, "chapter_select": -0.5, "game01": -1.0, "game02": -1.0, "game_clear": -1.0}
+MUSIC_TRIM = {"title": 0.0, "chapter_select": -0.5, "game01": -1.0, "game02": -1.0, "game_clear": -1.0,
+              "story_daily": -1.0, "story_night": -1.5, "story_tension": -1.0, "story_warm": -1.0, "story_ending": -0.5}
 
 
 def run(args):
@@ -49,7 +57,7 @@ def seed_of(name):
 
 def make_music(job):
     index, out_dir, tmp = job
-    piece, arrange = music.PIECES[index]
+    piece, arrange = PIECES[index]
     synth.reseed(seed_of(piece.name))
     buf = music.render(piece, arrange)
     raw = os.path.join(tmp, piece.name + ".raw.wav")
@@ -73,8 +81,8 @@ def make_effect(job):
         level = effects.VOICE_LEVEL
         folder = "voice"
     else:
-        buf = effects.EFFECTS[name]()
-        level = effects.LEVELS.get(name, -2.0)
+        buf = EFFECTS[name]()
+        level = LEVELS.get(name, -2.0)
         folder = "se"
     raw = os.path.join(tmp, name + ".raw.wav")
     done = os.path.join(tmp, name + ".wav")
@@ -99,15 +107,15 @@ def main():
             sys.exit("make_sounds: %s is missing (apt-get install sox vorbis-tools)" % tool)
 
     wanted = set(opts.names)
-    known = {p.name for p, _ in music.PIECES} | set(effects.EFFECTS) | set(effects.VOICES)
+    known = {p.name for p, _ in PIECES} | set(EFFECTS) | set(effects.VOICES)
     unknown = wanted - known
     if unknown:
         sys.exit("make_sounds: unknown sound(s): %s" % ", ".join(sorted(unknown)))
 
     tmp = tempfile.mkdtemp(prefix="make-sounds-")
     try:
-        music_jobs = [(i, opts.out, tmp) for i, (p, _) in enumerate(music.PIECES) if not wanted or p.name in wanted]
-        effect_jobs = [(n, "se", opts.out, tmp) for n in effects.EFFECTS if not wanted or n in wanted]
+        music_jobs = [(i, opts.out, tmp) for i, (p, _) in enumerate(PIECES) if not wanted or p.name in wanted]
+        effect_jobs = [(n, "se", opts.out, tmp) for n in EFFECTS if not wanted or n in wanted]
         effect_jobs += [(n, "voice", opts.out, tmp) for n in effects.VOICES if not wanted or n in wanted]
         with multiprocessing.Pool(max(1, opts.jobs)) as pool:
             results = pool.map_async(make_music, music_jobs)

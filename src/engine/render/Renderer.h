@@ -46,6 +46,10 @@ public:
     virtual void pushClipRect(const Rect& worldRect) = 0;
     virtual void popClipRect() = 0;
 
+    // True while everything drawn would be clipped away (an empty clip): a
+    // subtree visited now can be skipped.
+    virtual bool isClippedAway() const { return false; }
+
     // Multiplies the opacity of everything drawn until the pop (transitions between scenes).
     virtual void pushOpacity(float factor) = 0;
     virtual void popOpacity() = 0;

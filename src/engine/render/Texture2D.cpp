@@ -34,6 +34,8 @@ bool Texture2D::updateWithImage(Image image) {
     _width = image.getWidth();
     _height = image.getHeight();
     _pixels = std::move(image);
+    static uint64_t s_nextContentId = 0; // main thread only, like every texture
+    _contentId = ++s_nextContentId;
     _handle.reset();
     _reloadFailed = false;
     return true;

@@ -40,6 +40,8 @@ public:
     // In design points (the content scale is 1: one pixel is one point).
     Size getContentSize() const { return {static_cast<float>(_width), static_cast<float>(_height)}; }
     const std::string& getPath() const { return _path; }
+    // Different for every set of pixels a texture has held in this process (0: none yet).
+    uint64_t getContentId() const { return _contentId; }
 
     void setAliasTexParameters() { _filter = Filter::NEAREST; }
     void setAntiAliasTexParameters() { _filter = Filter::LINEAR; }
@@ -58,6 +60,7 @@ public:
 private:
     int _width = 0;
     int _height = 0;
+    uint64_t _contentId = 0;
     std::string _path;
     Filter _filter = Filter::LINEAR;
     Image _pixels;

@@ -6,6 +6,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/Touch.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
@@ -542,7 +543,8 @@ void Node::cleanup() {
 // --- drawing ---
 
 void Node::visit(Renderer* renderer, const AffineTransform& parentTransform) {
-    if (!_visible) {
+    // Hidden, or inside a clipping parent that shows nothing (scrolled or moved off the screen).
+    if (!_visible || (renderer && renderer->isClippedAway())) {
         return;
     }
     const AffineTransform transform = parentTransform * getNodeToParentTransform();

@@ -45,6 +45,26 @@ bool saveImage(const Image& image, const std::string& file) {
     return image.saveToFile(path.string());
 }
 
+// The window system may have lost what was shown, or the frame changed size:
+// the next frame is drawn and shown whole.
+bool windowNeedsWholeFrame(const SDL_Event& event) {
+    if (event.type != SDL_WINDOWEVENT) {
+        return false;
+    }
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 FrameLoop::FrameLoop(Application& app) : _app(app), _config(app.getRunConfig()) {}
@@ -117,6 +137,11 @@ bool FrameLoop::prepareView() {
     if (!_renderer) {
         std::fprintf(stderr, "velquor: no renderer for the %s\n", _config.headless ? "offscreen frame" : "window");
         return false;
+    }
+    // VELQUOR_PARTIAL_REDRAW=0 draws every frame whole (to compare, or to rule the partial redraw out).
+    if (const char* partial = std::getenv("VELQUOR_PARTIAL_REDRAW"); partial && std::string(partial) == "0") {
+        _renderer->setPartialRedraw(false);
+        log("renderer: every frame is drawn whole (VELQUOR_PARTIAL_REDRAW=0)");
     }
     director->setRenderer(_renderer.get());
     IMEDispatcher::getInstance()->setView(_view);
@@ -221,6 +246,9 @@ int FrameLoop::runWindow() {
     for (int frame = 1; !quit; ++frame) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
+            if (windowNeedsWholeFrame(event)) {
+                _renderer->invalidateFrame();
+            }
             if (!events.handle(event)) {
                 quit = true;
             }

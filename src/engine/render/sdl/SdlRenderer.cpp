@@ -4,11 +4,13 @@
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/sdl/RendererChoice.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace vq {
@@ -34,6 +36,8 @@ public:
 namespace {
 
 constexpr float kAxisEpsilon = 1e-5f;
+// SDL's turned copies and triangles may reach a pixel past their exact outline.
+constexpr int kSampledMargin = 2;
 
 SDL_BlendMode toSdl(BlendMode blend) {
     return blend == BlendMode::ADDITIVE ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
@@ -45,9 +49,11 @@ SDL_ScaleMode toSdl(Texture2D::Filter filter) {
 
 int roundToInt(float v) { return static_cast<int>(std::lround(v)); }
 
+SDL_Rect toSdl(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
+
 // The pixels an axis-aligned transform covers with the node rectangle (0, 0, size).
 // Edges are rounded on their own so that neighbouring tiles never leave a gap.
-bool pixelRect(const AffineTransform& m, const Size& size, SDL_Rect& out) {
+bool pixelRect(const AffineTransform& m, const Size& size, PixelRect& out) {
     const float xa = m.tx;
     const float xb = m.a * size.width + m.tx;
     const float ya = m.ty;                     // node y = 0 (bottom)
@@ -60,6 +66,25 @@ bool pixelRect(const AffineTransform& m, const Size& size, SDL_Rect& out) {
     return x1 > x0 && y1 > y0;
 }
 
+// The whole pixels around a set of points, with a margin for sampling.
+PixelRect outline(const SDL_Vertex* vertices, size_t count) {
+    float minX = vertices[0].position.x, maxX = minX;
+    float minY = vertices[0].position.y, maxY = minY;
+    for (size_t i = 1; i < count; ++i) {
+        minX = std::min(minX, vertices[i].position.x);
+        maxX = std::max(maxX, vertices[i].position.x);
+        minY = std::min(minY, vertices[i].position.y);
+        maxY = std::max(maxY, vertices[i].position.y);
+    }
+    // Far outside the frame the float to int step must not overflow.
+    auto clampInt = [](float v) { return static_cast<int>(std::clamp(v, -1.0e8f, 1.0e8f)); };
+    const int x0 = clampInt(std::floor(minX));
+    const int y0 = clampInt(std::floor(minY));
+    const int x1 = clampInt(std::ceil(maxX));
+    const int y1 = clampInt(std::ceil(maxY));
+    return PixelRect{x0, y0, x1 - x0, y1 - y0}.grown(kSampledMargin);
+}
+
 } // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, View* view, bool vsync) {
@@ -67,18 +92,36 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, Vi
         log("renderer: no window to draw into");
         return nullptr;
     }
-    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+    RendererChoice choice = chooseWindowRenderer();
+    SDL_Renderer* renderer = nullptr;
+    if (!choice.software) {
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+        const Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        renderer = SDL_CreateRenderer(window, -1, flags);
+        if (!renderer) {
+            choice = {true, std::string("no accelerated renderer: ") + SDL_GetError()};
+        } else if (std::string gl = choice.checkGl ? softwareGlName(renderer) : ""; !gl.empty()) {
+            // Rarely reached (a GPU device, yet no driver for it): the rasteriser
+            // stays loaded, but at least draws nothing.
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+            choice = {true, "OpenGL is " + gl + ", a software rasteriser"};
+        }
+    }
     if (!renderer) {
-        log("renderer: no accelerated renderer (%s), drawing in software", SDL_GetError());
+        // The window's pixels in memory, shown with shared-memory X images; never
+        // through an OpenGL texture, which would bring the software rasteriser back.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!renderer) {
         log("renderer: SDL could not make a renderer for the window: %s", SDL_GetError());
         return nullptr;
     }
-    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr, view));
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    log("renderer: the window draws with SDL's %s renderer (%s)", info.name ? info.name : "?", choice.reason.c_str());
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr, window, choice.software, view));
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height, View* view) {
@@ -98,11 +141,13 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height,
         SDL_FreeSurface(surface);
         return nullptr;
     }
-    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface, view));
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface, nullptr, true, view));
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, View* view)
-    : _renderer(renderer), _surface(surface), _view(view), _thread(std::this_thread::get_id()) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window, bool software,
+                         View* view)
+    : _renderer(renderer), _surface(surface), _window(window), _software(software), _view(view),
+      _thread(std::this_thread::get_id()) {
     TextureCache::setMainThread(_thread);
     updateMapping();
 }
@@ -118,10 +163,16 @@ SdlRenderer::~SdlRenderer() {
         handle->_owner = nullptr;
     }
     _handles.clear();
+    destroyDeadTextures();
     SDL_DestroyRenderer(_renderer);
     if (_surface) {
         SDL_FreeSurface(_surface);
     }
+}
+
+void SdlRenderer::setPartialRedraw(bool enabled) {
+    _partialRedraw = enabled;
+    _invalidated = true;
 }
 
 void SdlRenderer::setView(View* view) {
@@ -180,23 +231,190 @@ uint8_t SdlRenderer::scaledAlpha(uint8_t alpha) const {
 
 void SdlRenderer::beginFrame(const Color4B& clearColor) {
     updateMapping();
-    _drawCalls = 0;
     _clips.clear();
     _opacities.clear();
     _opacity = 1.0f;
-    SDL_RenderSetClipRect(_renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
-    SDL_RenderClear(_renderer);
-    applyClip();
+    _frame.clear(clearColor, _frameWidth, _frameHeight);
+    _inFrame = true;
 }
 
 void SdlRenderer::endFrame() {
-    SDL_RenderFlush(_renderer);
+    if (!_inFrame) {
+        return;
+    }
+    renderFrame();
     runCaptureRequests();
     if (!_surface) {
-        SDL_RenderPresent(_renderer);
+        if (!_software || _lastPlan.full) {
+            SDL_RenderPresent(_renderer);
+        } else if (!_lastPlan.rects.empty()) {
+            std::vector<SDL_Rect> rects;
+            for (const PixelRect& r : _lastPlan.rects) {
+                rects.push_back(toSdl(r));
+            }
+            SDL_UpdateWindowSurfaceRects(_window, rects.data(), static_cast<int>(rects.size()));
+        }
     }
+    std::swap(_previous, _frame);
+    destroyDeadTextures();
+}
+
+SDL_Surface* SdlRenderer::targetSurface() const {
+    if (_surface) {
+        return _surface;
+    }
+    return _software && _window ? SDL_GetWindowSurface(_window) : nullptr;
+}
+
+void SdlRenderer::renderFrame() {
+    _inFrame = false;
+    _drawCalls = 0;
+    SDL_Surface* target = targetSurface();
+    const bool keepsPixels = _partialRedraw && target && target->format->BytesPerPixel == 4 &&
+                             target->w == _frameWidth && target->h == _frameHeight;
+    if (keepsPixels && !_invalidated) {
+        _lastPlan = planRedraw(_previous, _frame, _savedIndex);
+    } else {
+        _lastPlan = RedrawPlan{};
+        _lastPlan.full = true;
+        // Where the next frames will likely change, to keep a copy below it.
+        _lastPlan.prefix = keepsPixels ? commonPrefix(_previous, _frame) : 0;
+    }
+    _invalidated = false;
+    if (_lastPlan.prefix < _savedIndex) {
+        // A draw below the kept copy changed: the copy no longer shows what they draw.
+        _savedIndex = 0;
+    }
+    const std::vector<DrawCommand>& commands = _frame.commands;
+    const Color4B& clear = _frame.clearColor;
+    if (_lastPlan.full) {
+        setClip(nullptr);
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderClear(_renderer);
+        // Keep the frame as it is below the first draw that changed: the next
+        // frames most likely change from there on too.
+        const size_t saveAt = keepsPixels && _lastPlan.prefix < commands.size() ? _lastPlan.prefix : 0;
+        _savedIndex = 0;
+        for (size_t i = 0; i < commands.size(); ++i) {
+            if (i == saveAt && saveAt > 0) {
+                saveFrame();
+            }
+            execute(commands[i], commands[i].clip);
+        }
+        SDL_RenderFlush(_renderer);
+        return;
+    }
+    for (const PixelRect& rect : _lastPlan.rects) {
+        if (_lastPlan.base > 0) {
+            restoreFrame(rect);
+        } else {
+            setClip(&rect);
+            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
+            const SDL_Rect fill = toSdl(rect);
+            SDL_RenderFillRect(_renderer, &fill);
+        }
+        for (size_t i = _lastPlan.base; i < commands.size(); ++i) {
+            const DrawCommand& command = commands[i];
+            if (command.bounds.intersects(rect)) {
+                execute(command, command.clip.intersection(rect));
+            }
+        }
+    }
+    SDL_RenderFlush(_renderer);
+}
+
+void SdlRenderer::saveFrame() {
+    SDL_RenderFlush(_renderer);
+    SDL_Surface* target = targetSurface();
+    if (!target || SDL_LockSurface(target) != 0) {
+        return;
+    }
+    _savedPitch = target->pitch;
+    const size_t bytes = static_cast<size_t>(target->pitch) * static_cast<size_t>(target->h);
+    _saved.resize(bytes);
+    std::memcpy(_saved.data(), target->pixels, bytes);
+    SDL_UnlockSurface(target);
+    _savedIndex = _lastPlan.prefix;
+}
+
+void SdlRenderer::restoreFrame(const PixelRect& rect) {
+    SDL_RenderFlush(_renderer);
+    SDL_Surface* target = targetSurface();
+    if (!target || target->pitch != _savedPitch || SDL_LockSurface(target) != 0) {
+        return;
+    }
+    const size_t rowBytes = static_cast<size_t>(rect.w) * 4;
+    for (int y = rect.y; y < rect.bottom(); ++y) {
+        const size_t offset = static_cast<size_t>(y) * static_cast<size_t>(_savedPitch) + static_cast<size_t>(rect.x) * 4;
+        std::memcpy(static_cast<uint8_t*>(target->pixels) + offset, _saved.data() + offset, rowBytes);
+    }
+    SDL_UnlockSurface(target);
+}
+
+void SdlRenderer::setClip(const PixelRect* clip) {
+    if (!clip) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        _appliedClip = {-1, -1, -1, -1};
+        return;
+    }
+    if (*clip == _appliedClip) {
+        return;
+    }
+    const SDL_Rect rect = toSdl(*clip);
+    SDL_RenderSetClipRect(_renderer, &rect);
+    _appliedClip = *clip;
+}
+
+void SdlRenderer::execute(const DrawCommand& c, const PixelRect& clip) {
+    setClip(&clip);
+    const auto blend = static_cast<SDL_BlendMode>(c.blend);
+    switch (c.kind) {
+    case DrawCommand::Kind::COPY:
+    case DrawCommand::Kind::COPY_EX: {
+        SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(c.texture, c.color.a);
+        SDL_SetTextureBlendMode(c.texture, blend);
+        const SDL_Rect src = toSdl(c.src);
+        if (c.kind == DrawCommand::Kind::COPY) {
+            const SDL_Rect dst = toSdl(c.dst);
+            SDL_RenderCopy(_renderer, c.texture, &src, &dst);
+        } else {
+            SDL_RenderCopyExF(_renderer, c.texture, &src, &c.fdst, c.angle, nullptr,
+                              static_cast<SDL_RendererFlip>(c.flip));
+        }
+        break;
+    }
+    case DrawCommand::Kind::FILL: {
+        SDL_SetRenderDrawBlendMode(_renderer, blend);
+        SDL_SetRenderDrawColor(_renderer, c.color.r, c.color.g, c.color.b, c.color.a);
+        const SDL_Rect dst = toSdl(c.dst);
+        SDL_RenderFillRect(_renderer, &dst);
+        break;
+    }
+    case DrawCommand::Kind::GEOMETRY:
+        SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(c.texture, 255);
+        SDL_SetTextureBlendMode(c.texture, blend);
+        // SDL may turn a quad of one colour into a plain fill, which blends by the draw mode.
+        SDL_SetRenderDrawBlendMode(_renderer, blend);
+        SDL_RenderGeometry(_renderer, c.texture, &_frame.vertices[c.firstVertex], static_cast<int>(c.vertexCount),
+                           c.indexCount > 0 ? &_frame.indices[c.firstIndex] : nullptr,
+                           static_cast<int>(c.indexCount));
+        break;
+    }
+    ++_drawCalls;
+}
+
+void SdlRenderer::record(DrawCommand& command) {
+    // Outside the frame or its clip: nothing to draw, nothing to compare.
+    command.clip = currentClip();
+    command.bounds = command.bounds.intersection(command.clip);
+    if (command.bounds.isEmpty()) {
+        return;
+    }
+    _frame.commands.push_back(command);
 }
 
 SdlTextureHandle* SdlRenderer::nativeTexture(Texture2D* texture) {
@@ -250,20 +468,25 @@ SdlTextureHandle* SdlRenderer::nativeTexture(Texture2D* texture) {
 
 void SdlRenderer::forgetHandle(SdlTextureHandle* handle) {
     if (handle->_texture) {
-        SDL_DestroyTexture(handle->_texture);
+        if (_inFrame) {
+            _deadTextures.push_back(handle->_texture);
+        } else {
+            SDL_DestroyTexture(handle->_texture);
+        }
         handle->_texture = nullptr;
     }
     _handles.erase(handle);
 }
 
-bool SdlRenderer::prepareTexture(Texture2D* texture) {
-    return texture && nativeTexture(texture)->_texture != nullptr;
+void SdlRenderer::destroyDeadTextures() {
+    for (SDL_Texture* texture : _deadTextures) {
+        SDL_DestroyTexture(texture);
+    }
+    _deadTextures.clear();
 }
 
-void SdlRenderer::applyClip() {
-    const PixelRect& clip = _clips.empty() ? _baseClip : _clips.back();
-    SDL_Rect rect{clip.x, clip.y, clip.w, clip.h};
-    SDL_RenderSetClipRect(_renderer, &rect);
+bool SdlRenderer::prepareTexture(Texture2D* texture) {
+    return texture && nativeTexture(texture)->_texture != nullptr;
 }
 
 void SdlRenderer::pushClipRect(const Rect& worldRect) {
@@ -273,13 +496,7 @@ void SdlRenderer::pushClipRect(const Rect& worldRect) {
     const int x1 = roundToInt(std::max(a.x, b.x));
     const int y0 = roundToInt(std::min(a.y, b.y));
     const int y1 = roundToInt(std::max(a.y, b.y));
-    const PixelRect& outer = _clips.empty() ? _baseClip : _clips.back();
-    const int ix0 = std::max(x0, outer.x);
-    const int iy0 = std::max(y0, outer.y);
-    const int ix1 = std::min(x1, outer.x + outer.w);
-    const int iy1 = std::min(y1, outer.y + outer.h);
-    _clips.push_back({ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)});
-    applyClip();
+    _clips.push_back(PixelRect{x0, y0, x1 - x0, y1 - y0}.intersection(currentClip()));
 }
 
 void SdlRenderer::popClipRect() {
@@ -288,7 +505,6 @@ void SdlRenderer::popClipRect() {
         return;
     }
     _clips.pop_back();
-    applyClip();
 }
 
 void SdlRenderer::pushOpacity(float factor) {
@@ -312,22 +528,23 @@ void SdlRenderer::drawTexture(Texture2D* texture, const Rect& textureRect, const
         return;
     }
     const uint8_t alpha = scaledAlpha(color.a);
-    if (alpha == 0 || (!_clips.empty() && (_clips.back().w == 0 || _clips.back().h == 0))) {
-        return;
-    }
-    SdlTextureHandle* handle = nativeTexture(texture);
-    SDL_Texture* native = handle->_texture;
-    if (!native) {
+    if (alpha == 0 || currentClip().isEmpty()) {
         return;
     }
     const AffineTransform m = _designToPixel * nodeToWorld;
-    const SDL_Rect src{roundToInt(textureRect.origin.x), roundToInt(textureRect.origin.y),
-                       roundToInt(textureRect.size.width), roundToInt(textureRect.size.height)};
+    DrawCommand command;
+    command.color = {color.r, color.g, color.b, alpha};
+    command.src = {roundToInt(textureRect.origin.x), roundToInt(textureRect.origin.y),
+                   roundToInt(textureRect.size.width), roundToInt(textureRect.size.height)};
 
     if (std::fabs(m.b) < kAxisEpsilon && std::fabs(m.c) < kAxisEpsilon) {
         // Axis-aligned, possibly mirrored: the common case, a plain (scaled) copy.
-        SDL_Rect dst;
-        if (!pixelRect(m, size, dst)) {
+        PixelRect dst;
+        if (!pixelRect(m, size, dst) || !dst.intersects(currentClip())) {
+            return; // off screen or clipped away: not even the upload is needed yet
+        }
+        SdlTextureHandle* handle = nativeTexture(texture);
+        if (!handle->_texture) {
             return;
         }
         int flip = SDL_FLIP_NONE;
@@ -337,20 +554,35 @@ void SdlRenderer::drawTexture(Texture2D* texture, const Rect& textureRect, const
         if (m.d > 0) {
             flip |= SDL_FLIP_VERTICAL;
         }
-        SDL_SetTextureColorMod(native, color.r, color.g, color.b);
-        SDL_SetTextureAlphaMod(native, alpha);
+        command.texture = handle->_texture;
+        command.textureId = texture->getContentId();
+        command.filter = static_cast<uint8_t>(texture->getFilter());
         // An opaque picture drawn fully opaque replaces what is below: a copy, not a blend.
         const bool plainCopy = blend == BlendMode::ALPHA && alpha == 255 && handle->_opaque;
-        SDL_SetTextureBlendMode(native, plainCopy ? SDL_BLENDMODE_NONE : toSdl(blend));
+        command.blend = static_cast<uint8_t>(plainCopy ? SDL_BLENDMODE_NONE : toSdl(blend));
+        command.dst = dst;
+        command.bounds = dst;
         if (flip == SDL_FLIP_NONE) {
-            SDL_RenderCopy(_renderer, native, &src, &dst);
+            command.kind = DrawCommand::Kind::COPY;
+            command.exactUnderClip = command.src.w == dst.w && command.src.h == dst.h;
         } else {
-            SDL_RenderCopyEx(_renderer, native, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            command.kind = DrawCommand::Kind::COPY_EX;
+            command.flip = static_cast<uint8_t>(flip);
+            command.fdst = {static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w),
+                            static_cast<float>(dst.h)};
+            command.bounds = dst.grown(kSampledMargin);
         }
-        ++_drawCalls;
+        record(command);
         return;
     }
 
+    SdlTextureHandle* handle = nativeTexture(texture);
+    if (!handle->_texture) {
+        return;
+    }
+    command.texture = handle->_texture;
+    command.textureId = texture->getContentId();
+    command.filter = static_cast<uint8_t>(texture->getFilter());
     // Columns: where the node's x and y axes point in pixels.
     const float xLen = std::sqrt(m.a * m.a + m.b * m.b);
     const float yLen = std::sqrt(m.c * m.c + m.d * m.d);
@@ -362,16 +594,21 @@ void SdlRenderer::drawTexture(Texture2D* texture, const Rect& textureRect, const
         const Vec2 centre = m.apply({size.width / 2, size.height / 2});
         const float w = xLen * size.width;
         const float h = yLen * size.height;
-        const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
-        const double angle = std::atan2(m.b, m.a) * 180.0 / std::numbers::pi;
+        command.kind = DrawCommand::Kind::COPY_EX;
+        command.fdst = {centre.x - w / 2, centre.y - h / 2, w, h};
+        command.angle = std::atan2(m.b, m.a) * 180.0 / std::numbers::pi;
         // Unmirrored, the node's y axis points a quarter turn anticlockwise on screen from its x axis.
         const bool mirrored = (m.c * m.b - m.d * m.a) < 0;
-        SDL_SetTextureColorMod(native, color.r, color.g, color.b);
-        SDL_SetTextureAlphaMod(native, alpha);
-        SDL_SetTextureBlendMode(native, toSdl(blend));
-        SDL_RenderCopyExF(_renderer, native, &src, &dst, angle, nullptr,
-                          mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
-        ++_drawCalls;
+        command.flip = static_cast<uint8_t>(mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        command.blend = static_cast<uint8_t>(toSdl(blend));
+        const Vec2 corners[4] = {{0, 0}, {size.width, 0}, {0, size.height}, {size.width, size.height}};
+        SDL_Vertex points[4]{};
+        for (int i = 0; i < 4; ++i) {
+            const Vec2 p = m.apply(corners[i]);
+            points[i].position = {p.x, p.y};
+        }
+        command.bounds = outline(points, 4);
+        record(command);
         return;
     }
 
@@ -380,11 +617,13 @@ void SdlRenderer::drawTexture(Texture2D* texture, const Rect& textureRect, const
     const float th = static_cast<float>(texture->getPixelsHigh());
     const Rect uv{textureRect.origin.x / tw, textureRect.origin.y / th, textureRect.size.width / tw,
                   textureRect.size.height / th};
-    drawQuadGeometry(native, m, size, uv, {color.r, color.g, color.b, alpha}, toSdl(blend));
+    recordQuadGeometry(texture, handle, m, size, uv, command.color, toSdl(blend));
 }
 
-void SdlRenderer::drawQuadGeometry(SDL_Texture* texture, const AffineTransform& toPixel, const Size& size,
-                                   const Rect& uvRect, const Color4B& color, int blendMode) {
+void SdlRenderer::recordQuadGeometry(Texture2D* source, SdlTextureHandle* texture, const AffineTransform& toPixel,
+                                     const Size& size, const Rect& uvRect, const Color4B& color, int blendMode) {
+    const uint64_t contentId = source->getContentId();
+    const auto filter = static_cast<uint8_t>(source->getFilter());
     const SDL_Color c{color.r, color.g, color.b, color.a};
     const Vec2 corners[4] = {{0, 0}, {size.width, 0}, {0, size.height}, {size.width, size.height}};
     // Texture rows run from the top, node y from the bottom.
@@ -393,20 +632,30 @@ void SdlRenderer::drawQuadGeometry(SDL_Texture* texture, const AffineTransform& 
     const float vTop = uvRect.getMinY();
     const float vBottom = uvRect.getMaxY();
     const SDL_FPoint uv[4] = {{u0, vBottom}, {u1, vBottom}, {u0, vTop}, {u1, vTop}};
-    SDL_Vertex vertices[4];
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::GEOMETRY;
+    command.texture = texture->_texture;
+    command.textureId = contentId;
+    command.filter = filter;
+    command.blend = static_cast<uint8_t>(blendMode);
+    command.firstVertex = static_cast<uint32_t>(_frame.vertices.size());
+    command.vertexCount = 4;
+    command.firstIndex = static_cast<uint32_t>(_frame.indices.size());
+    command.indexCount = 6;
     for (int i = 0; i < 4; ++i) {
         const Vec2 p = toPixel.apply(corners[i]);
-        vertices[i] = {{p.x, p.y}, c, uv[i]};
+        _frame.vertices.push_back({{p.x, p.y}, c, uv[i]});
     }
-    static const int indices[6] = {0, 1, 2, 2, 1, 3};
-    if (texture) {
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture, 255);
-        SDL_SetTextureBlendMode(texture, static_cast<SDL_BlendMode>(blendMode));
+    for (int index : {0, 1, 2, 2, 1, 3}) {
+        _frame.indices.push_back(index);
     }
-    SDL_SetRenderDrawBlendMode(_renderer, static_cast<SDL_BlendMode>(blendMode));
-    SDL_RenderGeometry(_renderer, texture, vertices, 4, indices, 6);
-    ++_drawCalls;
+    command.bounds = outline(&_frame.vertices[command.firstVertex], 4);
+    const size_t before = _frame.commands.size();
+    record(command);
+    if (_frame.commands.size() == before) {
+        _frame.vertices.resize(command.firstVertex);
+        _frame.indices.resize(command.firstIndex);
+    }
 }
 
 void SdlRenderer::drawSolidRect(const AffineTransform& nodeToWorld, const Size& size, const Color4B& color) {
@@ -419,14 +668,16 @@ void SdlRenderer::drawSolidRect(const AffineTransform& nodeToWorld, const Size& 
     }
     const AffineTransform m = _designToPixel * nodeToWorld;
     if (std::fabs(m.b) < kAxisEpsilon && std::fabs(m.c) < kAxisEpsilon) {
-        SDL_Rect rect;
-        if (!pixelRect(m, size, rect)) {
+        DrawCommand command;
+        command.kind = DrawCommand::Kind::FILL;
+        if (!pixelRect(m, size, command.dst)) {
             return;
         }
-        SDL_SetRenderDrawBlendMode(_renderer, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, alpha);
-        SDL_RenderFillRect(_renderer, &rect);
-        ++_drawCalls;
+        command.blend = static_cast<uint8_t>(alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        command.color = {color.r, color.g, color.b, alpha};
+        command.bounds = command.dst;
+        command.exactUnderClip = true;
+        record(command);
         return;
     }
     // Turned or skewed: the white texture takes the textured paths, whose edges
@@ -451,53 +702,80 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex2D* vertices, in
             }
         }
     }
-    // Plain colour triangles are drawn with the white texture: SDL's software
-    // triangle filler knows no additive blending, its textured path does.
-    SDL_Texture* native = nativeTexture(texture ? texture : TextureCache::getInstance()->getWhiteTexture())->_texture;
-    if (!native) {
+    if (currentClip().isEmpty()) {
         return;
     }
-    _vertexBuffer.resize(static_cast<size_t>(vertexCount));
+    // Plain colour triangles are drawn with the white texture: SDL's software
+    // triangle filler knows no additive blending, its textured path does.
+    Texture2D* source = texture ? texture : TextureCache::getInstance()->getWhiteTexture();
+    SdlTextureHandle* handle = nativeTexture(source);
+    if (!handle->_texture) {
+        return;
+    }
+    const size_t first = _frame.vertices.size();
+    std::vector<SDL_Vertex>& out = _frame.vertices;
     bool anyVisible = false;
     for (int i = 0; i < vertexCount; ++i) {
         const Vertex2D& v = vertices[i];
         const Vec2 p = toPixels(v.position);
         const uint8_t alpha = scaledAlpha(v.color.a);
         anyVisible = anyVisible || alpha > 0;
-        _vertexBuffer[static_cast<size_t>(i)] = {{p.x, p.y}, {v.color.r, v.color.g, v.color.b, alpha},
-                                                 {v.texCoord.x, v.texCoord.y}};
+        out.push_back({{p.x, p.y}, {v.color.r, v.color.g, v.color.b, alpha}, {v.texCoord.x, v.texCoord.y}});
     }
     if (!anyVisible) {
+        out.resize(first);
         return;
     }
+    SDL_Vertex* mine = &out[first];
+    const PixelRect bounds = outline(mine, static_cast<size_t>(vertexCount));
     if (!texture) {
         // Spread the white texture over the triangles' bounds: SDL's software path
         // turns quads into copies and mishandles blending when all texture
         // coordinates coincide.
-        float minX = _vertexBuffer[0].position.x, maxX = minX;
-        float minY = _vertexBuffer[0].position.y, maxY = minY;
-        for (const SDL_Vertex& v : _vertexBuffer) {
-            minX = std::min(minX, v.position.x);
-            maxX = std::max(maxX, v.position.x);
-            minY = std::min(minY, v.position.y);
-            maxY = std::max(maxY, v.position.y);
+        float minX = mine[0].position.x, maxX = minX;
+        float minY = mine[0].position.y, maxY = minY;
+        for (int i = 1; i < vertexCount; ++i) {
+            minX = std::min(minX, mine[i].position.x);
+            maxX = std::max(maxX, mine[i].position.x);
+            minY = std::min(minY, mine[i].position.y);
+            maxY = std::max(maxY, mine[i].position.y);
         }
         const float w = std::max(maxX - minX, 1e-3f);
         const float h = std::max(maxY - minY, 1e-3f);
-        for (SDL_Vertex& v : _vertexBuffer) {
-            v.tex_coord = {0.25f + 0.5f * (v.position.x - minX) / w, 0.25f + 0.5f * (v.position.y - minY) / h};
+        for (int i = 0; i < vertexCount; ++i) {
+            mine[i].tex_coord = {0.25f + 0.5f * (mine[i].position.x - minX) / w,
+                                 0.25f + 0.5f * (mine[i].position.y - minY) / h};
         }
     }
-    SDL_SetTextureColorMod(native, 255, 255, 255);
-    SDL_SetTextureAlphaMod(native, 255);
-    SDL_SetTextureBlendMode(native, toSdl(blend));
-    // SDL may turn a quad of one colour into a plain fill, which blends by the draw mode.
-    SDL_SetRenderDrawBlendMode(_renderer, toSdl(blend));
-    SDL_RenderGeometry(_renderer, native, _vertexBuffer.data(), vertexCount, indices, indices ? indexCount : 0);
-    ++_drawCalls;
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::GEOMETRY;
+    command.texture = handle->_texture;
+    command.textureId = source->getContentId();
+    command.filter = static_cast<uint8_t>(source->getFilter());
+    command.blend = static_cast<uint8_t>(toSdl(blend));
+    command.firstVertex = static_cast<uint32_t>(first);
+    command.vertexCount = static_cast<uint32_t>(vertexCount);
+    command.firstIndex = static_cast<uint32_t>(_frame.indices.size());
+    command.indexCount = indices ? static_cast<uint32_t>(indexCount) : 0;
+    if (indices) {
+        _frame.indices.insert(_frame.indices.end(), indices, indices + indexCount);
+    }
+    command.bounds = bounds;
+    const size_t before = _frame.commands.size();
+    record(command);
+    if (_frame.commands.size() == before) {
+        out.resize(first);
+        _frame.indices.resize(command.firstIndex);
+    }
 }
 
 bool SdlRenderer::readPixels(Image& out) {
+    if (_inFrame) {
+        // Read in the middle of a frame: what is recorded so far, drawn whole.
+        renderFrame();
+        _inFrame = true;
+        _invalidated = true;
+    }
     if (_frameWidth <= 0 || _frameHeight <= 0 || !out.initWithRawData(_frameWidth, _frameHeight)) {
         out.clear();
         return false;

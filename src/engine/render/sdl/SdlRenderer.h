@@ -2,7 +2,9 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/platform/View.h"
+#include "engine/render/PixelRect.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/sdl/DrawList.h"
 
 #include <memory>
 #include <thread>
@@ -28,11 +30,24 @@ class SdlTextureHandle;
 // y up to y down); without a view one point is one pixel. Drawing is clipped
 // to the view's viewport, so a letterboxed frame keeps clean bars.
 //
+// A frame's draws are recorded first and handed to SDL in endFrame. Where
+// the frame keeps its pixels from one frame to the next (the offscreen frame,
+// and a window drawn in software), only the rectangles where this frame's
+// draws differ from the last one's are drawn again, from a copy of the frame
+// taken below the first draw that changes, and only those rectangles are
+// shown. The picture is the same as a full redraw's, pixel for pixel.
+//
+// A window draws with SDL's OpenGL renderer only when the machine has a GPU;
+// where OpenGL would be Mesa's software rasteriser (no GPU device, a virtual
+// display), SDL's software renderer draws into the window's own pixels: the
+// same picture for a fraction of the memory and threads.
+//
 // Made, used and destroyed on the main thread. Destroying it lets go of every
 // texture copy it made; the textures upload again to the next renderer.
 class SdlRenderer : public Renderer {
 public:
     // nullptr (with a log line) when SDL cannot make a renderer for the window.
+    // VELQUOR_RENDERER=software or =accelerated overrides the choice.
     static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, View* view, bool vsync = true);
     // A width x height frame in memory. nullptr (with a log line) for a bad size.
     static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height, View* view);
@@ -50,6 +65,7 @@ public:
                        int indexCount, BlendMode blend = BlendMode::ALPHA) override;
     void pushClipRect(const Rect& worldRect) override;
     void popClipRect() override;
+    bool isClippedAway() const override { return currentClip().isEmpty(); }
     void pushOpacity(float factor) override;
     void popOpacity() override;
     Size getFrameSize() const override;
@@ -58,9 +74,19 @@ public:
     View* getView() const { return _view.get(); }
     void setView(View* view);
     bool isOffscreen() const { return _surface != nullptr; }
+    // Draws with SDL's software renderer (always true offscreen).
+    bool isSoftware() const { return _software; }
     SDL_Renderer* getSdlRenderer() const { return _renderer; }
-    // Draw calls handed to SDL since the last beginFrame.
+    // Draw calls handed to SDL by the last endFrame.
     int getDrawCallCount() const { return _drawCalls; }
+
+    // Redraw only what changed where the frame keeps its pixels (on by default).
+    void setPartialRedraw(bool enabled);
+    bool isPartialRedraw() const { return _partialRedraw; }
+    // The next frame is drawn and shown whole (the window was uncovered or resized).
+    void invalidateFrame() { _invalidated = true; }
+    // What the last endFrame drew again.
+    const RedrawPlan& getLastRedraw() const { return _lastPlan; }
     // How many texture copies this renderer holds.
     size_t getUploadedTextureCount() const { return _handles.size(); }
 
@@ -70,18 +96,31 @@ public:
 private:
     friend class SdlTextureHandle;
 
-    SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, View* view);
+    SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window, bool software, View* view);
     void updateMapping();
     SdlTextureHandle* nativeTexture(Texture2D* texture);
     void forgetHandle(SdlTextureHandle* handle);
-    void applyClip();
+    const PixelRect& currentClip() const { return _clips.empty() ? _baseClip : _clips.back(); }
     uint8_t scaledAlpha(uint8_t alpha) const;
     Vec2 toPixels(const Vec2& designPoint) const;
-    void drawQuadGeometry(SDL_Texture* texture, const AffineTransform& toPixel, const Size& size,
-                          const Rect& uvRect, const Color4B& color, int blendMode);
+    void recordQuadGeometry(Texture2D* source, SdlTextureHandle* texture, const AffineTransform& toPixel,
+                            const Size& size, const Rect& uvRect, const Color4B& color, int blendMode);
+    void record(DrawCommand& command);
+
+    // Hands the recorded frame to SDL, whole or in part, and shows it.
+    void renderFrame();
+    void execute(const DrawCommand& command, const PixelRect& clip);
+    void setClip(const PixelRect* clip);
+    // The pixels the frame keeps (null for a window drawn through OpenGL).
+    SDL_Surface* targetSurface() const;
+    void saveFrame();
+    void restoreFrame(const PixelRect& rect);
+    void destroyDeadTextures();
 
     SDL_Renderer* _renderer = nullptr;
     SDL_Surface* _surface = nullptr; // the offscreen frame, owned; null for a window
+    SDL_Window* _window = nullptr;   // the window drawn into, not owned
+    bool _software = true;
     RefPtr<View> _view;
     std::thread::id _thread;
 
@@ -89,19 +128,27 @@ private:
     AffineTransform _designToPixel;
     int _frameWidth = 0;
     int _frameHeight = 0;
-    struct PixelRect {
-        int x = 0, y = 0, w = 0, h = 0;
-    };
     PixelRect _baseClip;
     std::vector<PixelRect> _clips;
     std::vector<float> _opacities;
     float _opacity = 1.0f;
 
     std::unordered_set<SdlTextureHandle*> _handles;
+    std::vector<SDL_Texture*> _deadTextures; // let go during a frame whose draws still use them
     std::vector<uint32_t> _uploadBuffer;
-    std::vector<SDL_Vertex> _vertexBuffer;
     int _drawCalls = 0;
     bool _badIndicesLogged = false;
+
+    DrawList _frame;    // this frame's draws
+    DrawList _previous; // what the frame shows
+    RedrawPlan _lastPlan;
+    bool _inFrame = false;
+    bool _partialRedraw = true;
+    bool _invalidated = true;
+    PixelRect _appliedClip{-1, -1, -1, -1};
+    std::vector<uint8_t> _saved; // the frame after its first _savedIndex draws
+    size_t _savedIndex = 0;
+    int _savedPitch = 0;
 };
 
 } // namespace vq
