@@ -187,7 +187,8 @@ public:
     void placeNextSprite(vq::Label* label, vq::Sprite* letter);
     // end of typewriter and backlog
 
-    // desktop play (NovelSceneAutoPlay.cpp, NovelSceneReadText.cpp, NovelSceneDesktopKeys.cpp)
+    // desktop play (NovelSceneAutoPlay.cpp, NovelSceneReadText.cpp, NovelSceneDesktopKeys.cpp,
+    // NovelSceneAuthoring.cpp)
     // Auto-advance: a fully shown message steps on by itself after a pause
     // that grows with its length; choices, dialogs, the history and a hidden
     // window hold it.
