@@ -76,6 +76,7 @@ const std::vector<LayoutNodeRequirement>& getLayoutContract() {
         {"LoadingScene.csb", "TextSaved", ""},
         {"LoadingScene.csb", "ButtonOK", "Button"},
         {"LoadingScene.csb", "ButtonChara", "Button"},
+        {"LoadingScene.csb", "TextInfo", "Text"},
         {"ChapterScene.csb", "PanelBg", ""},
         {"ChapterScene.csb", "SpriteBg", ""},
         {"ChapterScene.csb", "ListViewChapter", "ListView"},

@@ -10,6 +10,7 @@
 #include "engine/scene/TransitionFade.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
+#include "engine/ui/Text.h"
 #include "foundation/AppDelegate.h"
 #include "foundation/GameManager.h"
 #include "services/MathHelper.h"
@@ -28,6 +29,7 @@ constexpr float kCharaJumpTime = 0.5f;
 constexpr float kCharaTurnTime = 5.0f;
 constexpr float kCharaMoveTime = 2.5f;
 constexpr float kCharaMargin = 100.0f;
+constexpr const char* kBackToChapterInfo = "ひと息ついたら、また続きを。";
 } // namespace
 
 vq::Scene* LoadingScene::createScene() {
@@ -131,6 +133,13 @@ void LoadingScene::setupScene() {
             center->setVisible(false);
         }
         return;
+    }
+    if (getNextSceneType() == NEXT_CHAPTER) {
+        // The layout's line sends the player on to the next part; a way back
+        // to the chapter select ends a sitting instead.
+        if (auto* info = vq::ui::seekByName<vq::ui::Text>(root, "TextInfo")) {
+            info->setString(kBackToChapterInfo);
+        }
     }
     if (auto* chara = vq::ui::seekByName<vq::ui::Button>(root, "ButtonChara")) {
         char picture[64];

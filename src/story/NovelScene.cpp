@@ -83,18 +83,24 @@ bool NovelScene::init() {
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyboard, this);
 
     SaveData* slot = SaveManager::getInstance()->getSaveData();
+    const auto savePoints = getCommandMap("save", _eventList);
+    const auto debugPoints = getCommandMap("debug", _eventList);
+    _resumeCommand = "save";
     if (GameSettings::TEST_MODE && slot) {
-        for (const auto& [point, index] : getCommandMap("debug", _eventList)) {
+        for (const auto& [point, index] : debugPoints) {
             if (Converter::stringToBool(_eventList[static_cast<size_t>(index)]->getArgs(2), false)) {
                 slot->setPlayingNovelPoint(point);
+                _resumeCommand = "debug";
                 break;
             }
         }
     }
     _resumePoint = slot ? slot->getPlayingNovelPoint() : std::string();
     applyWarp();
-    if (!_resumePoint.empty() && !getCommandMap("save", _eventList).count(_resumePoint) &&
-        !getCommandMap("debug", _eventList).count(_resumePoint)) {
+    if (_resumeCommand == "save" && !savePoints.count(_resumePoint)) {
+        _resumeCommand = "debug"; // a point kept from a test start
+    }
+    if (!_resumePoint.empty() && !savePoints.count(_resumePoint) && !debugPoints.count(_resumePoint)) {
         // A replay to a point the script lacks would never end under its cover.
         vq::log("NovelScene: scene %d has no save point \"%s\"; it starts from its beginning", getSceneNo(),
                 _resumePoint.c_str());

@@ -359,6 +359,9 @@ private:
     Nodes _nodes;
     // The saved point a replay runs to ("" when not replaying).
     std::string _resumePoint;
+    // The command whose point the replay stops at: "save" for a saved game,
+    // "debug" for a test start; a debug start and a save point may share a name.
+    std::string _resumeCommand = "save";
     // Events run in a loop rather than by nesting: while the loop is running,
     // stepNextEvent only moves the cursor and asks for one more turn.
     bool _isRunningEvents = false;

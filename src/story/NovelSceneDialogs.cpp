@@ -9,6 +9,7 @@
 #include "foundation/GameManager.h"
 #include "foundation/GameSettings.h"
 #include "services/AudioManager.h"
+#include "services/NativeBridge.h"
 #include "ui/DialogManager.h"
 
 namespace {
@@ -17,10 +18,6 @@ constexpr float kNameCloseDelay = 1.0f;
 constexpr const char* kBonusTitle = "images/parts/common/common_bonus.png";
 constexpr const char* kReviewText = "クリアおめでとうございます！\n\nゲームはお楽しみいただけたでしょうか？\n\n"
                                     "よろしければレビューにご協力いただけると、開発者の励みになります。";
-
-// Stand-in until the host bridge is part of the build: the store page is
-// only logged.
-void openStorePage(const std::string& url) { vq::log("store page (not opened, no host bridge yet): %s", url.c_str()); }
 
 // A handler that acts once, when the touch ends.
 DialogManager::ButtonHandler onEnded(std::function<void()> action) {
@@ -89,7 +86,7 @@ void NovelScene::viewReviewDialog() {
     dialogs->createConfirmDialog(
         this, kReviewText, onEnded([this] {
             playSe("ui_ok");
-            openStorePage(GameSettings::getOtherAppStoreURL(GameSettings::GAMEAPP_SELF));
+            PlatformEx::NativeBridge::openStorePage(GameSettings::getOtherAppStoreURL(GameSettings::GAMEAPP_SELF).c_str());
             DialogManager::getInstance()->closeDialog(this);
             stepNextEvent();
         }),

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouch.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
@@ -138,7 +139,11 @@ void NovelScene::preloadSound() {
 }
 
 void NovelScene::preloadSprite() {
-    vq::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("images/parts/CommonPlist.plist");
+    constexpr const char* kSheet = "images/parts/CommonPlist.plist";
+    // The shared sheet is optional: every common picture is also a file of its own.
+    if (vq::FileUtils::getInstance()->isFileExist(kSheet)) {
+        vq::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
+    }
 }
 
 void NovelScene::setWidgetEnabled(vq::ui::Widget* widget, bool enable) {
@@ -186,6 +191,10 @@ void NovelScene::onTouchButtonSkip(vq::Ref* /*sender*/, vq::ui::TouchEventType t
 }
 
 void NovelScene::startSkipMode() {
+    // With taps off a timed event (a wait, a fade, the credits) is running and
+    // steps on by itself when it ends; stepping here too would run the story
+    // ahead underneath it.
+    const bool waitingForTap = getIsTouchEnable();
     setIsSkip(true);
     setIsTouchEnable(false);
     setEnableMenu(false);
@@ -193,7 +202,9 @@ void NovelScene::startSkipMode() {
         setTextProcess(TEXT_FINISH_NOW);
         setEscapementEffect(0, "");
     }
-    stepNextEvent();
+    if (waitingForTap) {
+        stepNextEvent();
+    }
 }
 
 void NovelScene::onTouchButtonChapter(vq::Ref* /*sender*/, vq::ui::TouchEventType type) {

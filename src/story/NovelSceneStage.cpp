@@ -16,6 +16,7 @@
 #include "foundation/GameManager.h"
 #include "services/AudioManager.h"
 #include "services/Converter.h"
+#include "story/MessageWindowMetrics.h"
 #include "story/script/ScriptManager.h"
 
 #include <cstdio>
@@ -25,9 +26,6 @@ namespace {
 constexpr float kDefaultTalkSpeed = 0.05f;
 constexpr float kCharacterBaseline = -20.0f;
 constexpr const char* kNamePlateColor = "0xff7f7f7f";
-constexpr float kMessageFontSize = 28;
-constexpr float kMessageLineHeight = 42;
-constexpr float kMessageWrapWidth = 570;
 
 float toFloat(const std::string& text) { return static_cast<float>(std::strtod(text.c_str(), nullptr)); }
 int toInt(const std::string& text) { return std::atoi(text.c_str()); }
@@ -157,18 +155,19 @@ void NovelScene::execTalk(EventData* event) {
         label->stopAllActions();
         label->setString(message);
     } else {
-        label = vq::Label::createWithTTF(message, MESSAGE_FONT, kMessageFontSize, vq::Size::ZERO,
+        label = vq::Label::createWithTTF(message, MESSAGE_FONT, MessageWindowMetrics::kFontSize, vq::Size::ZERO,
                                          vq::TextHAlignment::LEFT, vq::TextVAlignment::TOP);
         label->setTextColor(vq::Color4B::WHITE);
         label->setAnchorPoint(vq::Vec2(0, 1));
         label->setContentSize(vq::Size(600, 90));
         // Long lines wrap inside the window instead of running off its edge.
-        label->setMaxLineWidth(kMessageWrapWidth);
-        label->setLineHeight(kMessageLineHeight);
+        label->setMaxLineWidth(MessageWindowMetrics::kWrapWidth);
+        label->setLineHeight(MessageWindowMetrics::kLineHeight);
     }
     const bool plainWindow = _nodes.spriteMsgBg && _nodes.spriteMsgBg->isVisible();
     const float textHeight = _nodes.panelText ? _nodes.panelText->getContentSize().height : 0;
-    label->setPosition(35, textHeight - (plainWindow ? 50 : 80));
+    label->setPosition(35, textHeight - (plainWindow ? MessageWindowMetrics::kTextTopWithWindowPicture
+                                                     : MessageWindowMetrics::kTextTopWithoutWindowPicture));
     if (_nodes.panelText && !reused) {
         _nodes.panelText->addChild(label);
     }

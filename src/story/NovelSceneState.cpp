@@ -105,7 +105,11 @@ void NovelScene::execAnalytics(EventData* event) {
 void NovelScene::execSave(EventData* event) {
     const std::string point = event->getArgs(1);
     if (getIsLoadSkip()) {
-        checkResumePoint(point);
+        if (event->getCommand() == _resumeCommand) {
+            checkResumePoint(point);
+        } else {
+            stepNextEvent();
+        }
         return;
     }
     if (event->getCommand() == "save") {

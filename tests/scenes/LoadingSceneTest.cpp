@@ -8,6 +8,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "scenes/ChapterScene.h"
 #include "support/LogCapture.h"
 
@@ -94,6 +95,23 @@ TEST_P(LoadingDisplay, ShowsWhatTheCallerAskedAndMovesOnAfterTheIndicatorEnds) {
 INSTANTIATE_TEST_SUITE_P(Callers, LoadingDisplay,
                          testing::Values(Display{LoadingScene::AD_NONE, false}, Display{LoadingScene::AD_NONE, true},
                                          Display{LoadingScene::AD_WAIT, true}));
+
+// The line over the waiting panel fits where the player is going: on to the
+// next part, or back to the chapter select at the end of a sitting.
+TEST_F(LoadingFlow, TheWaitingLineFitsTheNextScene) {
+    struct Case {
+        LoadingScene::NextSceneType next;
+        const char* line;
+    } cases[] = {{LoadingScene::NEXT_NOVEL, "ひと息ついたら、次のパートへ。"},
+                 {LoadingScene::NEXT_CHAPTER, "ひと息ついたら、また続きを。"}};
+    for (const Case& c : cases) {
+        LoadingScene* loading = show(c.next, LoadingScene::AD_WAIT, true);
+        auto* info = vq::ui::seekByName<vq::ui::Text>(loading->getMainNode(), "TextInfo");
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->getString(), c.line) << c.next;
+        vq::Director::getInstance()->reset();
+    }
+}
 
 TEST_F(LoadingFlow, PreparesTheChapterSelectBeforeItIsShown) {
     LoadingScene* loading = show(LoadingScene::NEXT_CHAPTER, LoadingScene::AD_NONE, false);

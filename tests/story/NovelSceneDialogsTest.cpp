@@ -10,7 +10,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Text.h"
+#include "foundation/GameSettings.h"
 #include "scenes/LoadingScene.h"
+#include "services/NativeBridge.h"
 
 namespace {
 
@@ -20,6 +22,24 @@ using storytest::NovelSceneTest;
 class NovelSceneDialogsTest : public NovelSceneTest {
 protected:
     static vq::Node* dialog(NovelScene* novel) { return novel->getChildByName("DialogLayer"); }
+};
+
+// Stands in for the host application and keeps the store pages asked for.
+class StoreHost : public PlatformEx::BridgeHost {
+public:
+    StoreHost() : _previous(PlatformEx::NativeBridge::setHost(this)) {}
+    ~StoreHost() override { PlatformEx::NativeBridge::setHost(_previous); }
+    StoreHost(const StoreHost&) = delete;
+    StoreHost& operator=(const StoreHost&) = delete;
+    void setEnableAd(bool) override {}
+    void setEnableRectangleAd(bool) override {}
+    void showRewardedVideoAds() override {}
+    void openStorePage(const char* link) override { links.emplace_back(link); }
+    void openShareDialog(const char*, const char*) override {}
+    std::vector<std::string> links;
+
+private:
+    PlatformEx::BridgeHost* _previous;
 };
 
 // Skip started while a message types: the message finishes at once and the
@@ -88,7 +108,14 @@ TEST_F(NovelSceneDialogsTest, TheBonusDialogGrowsWithItsLinesAndItsButtonStepsOn
 }
 
 TEST_F(NovelSceneDialogsTest, TheReviewRequestOffersItsTwoAnswersAndEitherStepsOn) {
-    for (const char* answer : {"ButtonOK", "ButtonCancel"}) {
+    const std::string ownPage = GameSettings::getOtherAppStoreURL(GameSettings::GAMEAPP_SELF);
+    struct Case {
+        const char* answer;
+        std::vector<std::string> pages;
+    } cases[] = {{"ButtonOK", {ownPage}}, {"ButtonCancel", {}}};
+    for (const Case& c : cases) {
+        const char* answer = c.answer;
+        StoreHost host;
         writeScene(1003, {{"review_view", {}}, {"talk", {"", "after"}}});
         NovelScene* novel = start(1003);
         ASSERT_NE(dialog(novel), nullptr);
@@ -101,6 +128,7 @@ TEST_F(NovelSceneDialogsTest, TheReviewRequestOffersItsTwoAnswersAndEitherStepsO
         answerDialog(novel, answer);
         EXPECT_EQ(dialog(novel), nullptr) << answer;
         EXPECT_EQ(novel->getEventNum(), 1) << answer;
+        EXPECT_EQ(host.links, c.pages) << answer;
         vq::Director::getInstance()->reset();
     }
 }

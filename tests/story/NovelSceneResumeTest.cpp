@@ -126,11 +126,59 @@ TEST_F(NovelSceneResumeTest, SkipRunsToTheNextChoiceAndStopsThere) {
     EXPECT_FALSE(skip->isEnabled());
 }
 
+// Skip asked for while a timed event runs (a wait, the credits) waits for
+// that event to end: the event steps on by itself, and stepping as well would
+// run the story ahead under it (the review request over the rolling credits).
+TEST_F(NovelSceneResumeTest, SkipDuringATimedEventLetsTheEventFinishFirst) {
+    root.write("layers/EndingLayer.csb", R"({ "format": "velquor-layout", "version": 1,
+        "root": { "type": "Node", "name": "EndingLayer", "size": [560, 520], "children": [
+          { "type": "Panel", "name": "PanelContent", "size": [560, 520], "children": [
+            { "type": "Panel", "name": "PanelCredit1" } ] } ] } })");
+    files->purgeCachedEntries();
+    struct Case {
+        const char* name;
+        Ev timed;
+        float seconds;
+    } cases[] = {{"wait", {"wait", {"3"}}, 3.0f}, {"credits", {"ending", {}}, 12.0f}};
+    for (const Case& c : cases) {
+        writeScene(978, {c.timed, {"talk", {"", "skipped"}}, {"select", {"a:pick_a:1", "b:pick_b:2"}},
+                         {"label", {"pick_a"}}, {"label", {"pick_b"}}, {"talk", {"", "end"}}});
+        NovelScene* novel = start(978);
+        run(0.5f);
+        ASSERT_EQ(novel->getEventNum(), 0) << c.name;
+        tapNamed(novel->getMainNode(), "ButtonSkip");
+        answerDialog(novel, "ButtonOK");
+        EXPECT_TRUE(novel->getIsSkip()) << c.name;
+        EXPECT_EQ(novel->getEventNum(), 0) << c.name;
+        EXPECT_FALSE(novel->getIsSelectView()) << c.name;
+        run(c.seconds);
+        EXPECT_TRUE(novel->getIsSelectView()) << c.name;
+        EXPECT_EQ(novel->getEventNum(), 2) << c.name;
+        EXPECT_FALSE(novel->getIsSkip()) << c.name;
+        EXPECT_EQ(node(novel, "EndingLayer"), nullptr) << c.name;
+        vq::Director::getInstance()->reset();
+    }
+}
+
 } // namespace
 
 namespace {
 
 class NovelSceneLostPointTest : public storytest::NovelSceneTest {};
+
+// A test start and a save point may carry one name; a saved game comes back
+// at the save point, not at the test start above it.
+TEST_F(NovelSceneLostPointTest, ASavedPointSharingItsNameWithADebugStartResumesAtTheSave) {
+    writeScene(977, {{"debug", {"roof", "false"}},
+                     {"talk", {"", "before"}},
+                     {"save", {"roof"}},
+                     {"talk", {"", "after"}}});
+    NovelScene* novel = start(977, "roof");
+    run(1.2f);
+    EXPECT_FALSE(novel->getIsLoadSkip());
+    EXPECT_EQ(novel->getEventNum(), 3);
+    EXPECT_EQ(novel->getLabelMessage()->getString(), "after");
+}
 
 TEST_F(NovelSceneLostPointTest, ASavedPointTheScriptLacksPlaysTheSceneFromItsBeginning) {
     NovelScene* novel = start(970, "point_of_an_older_script");

@@ -8,10 +8,13 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Text.h"
+#include "foundation/LayoutContract.h"
 #include "foundation/ServiceHandoffs.h"
 #include "scenes/TitleScene.h"
+#include "story/MessageWindowMetrics.h"
 
 #include <filesystem>
+#include <set>
 #include <thread>
 
 namespace {
@@ -209,6 +212,39 @@ TEST_F(NovelSceneScreenTest, StageCommandsShowWhatTheScriptAsks) {
     EXPECT_EQ(node(novel, "CharMain"), nullptr);
 }
 
+// The content checker measures messages with these metrics, so a message the
+// checker passes is one the window shows in full.
+TEST_F(NovelSceneScreenTest, TheMessageIsLaidOutWithTheSharedWindowMetrics) {
+    struct Case {
+        const char* windowType;
+        float textTop;
+    } cases[] = {{"0", MessageWindowMetrics::kTextTopWithWindowPicture},
+                 {"2", MessageWindowMetrics::kTextTopWithoutWindowPicture}};
+    for (const Case& c : cases) {
+        writeScene(985, {{"talkwin", {"true", c.windowType, "0", "true"}}, {"talk", {"", "message"}}});
+        NovelScene* novel = start(985);
+        vq::Label* label = novel->getLabelMessage();
+        ASSERT_NE(label, nullptr) << c.windowType;
+        EXPECT_EQ(label->getFontSize(), MessageWindowMetrics::kFontSize) << c.windowType;
+        EXPECT_EQ(label->getLineHeight(), MessageWindowMetrics::kLineHeight) << c.windowType;
+        EXPECT_EQ(label->getMaxLineWidth(), MessageWindowMetrics::kWrapWidth) << c.windowType;
+        EXPECT_EQ(label->getPositionY(), node(novel, "PanelText")->getContentSize().height - c.textTop)
+            << c.windowType;
+        vq::Director::getInstance()->reset();
+    }
+}
+
+// The player's log stays free of missing-file lines when nothing is missing:
+// the shared sprite sheet is optional and not sought when it is not there.
+TEST_F(NovelSceneScreenTest, APlainStoryStartLogsNoMissingFile) {
+    writeScene(988, {{"talkwin", {"true", "0", "0", "false"}}, {"talk", {"", "message"}}});
+    start(988);
+    run(0.5f);
+    for (const std::string& line : log.lines()) {
+        EXPECT_EQ(line.find("not found"), std::string::npos) << line;
+    }
+}
+
 TEST_F(NovelSceneScreenTest, MissingLayoutsAndPicturesAreLoggedAndTheStoryStepsOn) {
     writeScene(985, {{"charset", {"42", "1", "0.5"}},
                      {"emotion", {"no_such_mark"}},
@@ -241,6 +277,41 @@ TEST_F(NovelSceneScreenTest, ALayoutWithoutItsPanelsStillPlaysTheScript) {
     run(0.5f);
     EXPECT_TRUE(log.contains("PanelMessage is not found."));
     EXPECT_TRUE(novel->getIsSelectView()); // the choice has nowhere to show: logged, the story waits
+}
+
+// The content checker holds NovelScene.csb to the layout contract; a layout
+// with none of the nodes makes the scene name the nodes it looks up, and
+// every one of them must be in the contract, or the checker would pass a
+// layout the scene cannot play.
+TEST_F(NovelSceneScreenTest, TheNodesTheSceneLooksUpAreTheLayoutContracts) {
+    root.write("NovelScene.csb", R"({ "format": "velquor-layout", "version": 1,
+        "root": { "type": "Node", "name": "NovelScene", "size": [640, 1136] } })");
+    files->purgeCachedEntries();
+    writeScene(987, {{"talk", {"", "no layout"}}});
+    start(987);
+    run(0.5f);
+    const std::string prefix = std::string(NovelScene::LAYOUT_FILE) + ": ";
+    const std::string suffix = " is not found.";
+    std::set<std::string> sought;
+    for (const std::string& line : log.lines()) {
+        const size_t at = line.find(prefix);
+        if (at != std::string::npos && line.size() > suffix.size() &&
+            line.compare(line.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            const size_t from = at + prefix.size();
+            sought.insert(line.substr(from, line.size() - suffix.size() - from));
+        }
+    }
+    std::set<std::string> contract;
+    for (const LayoutNodeRequirement& node : getLayoutContract()) {
+        if (std::string(node.file) == NovelScene::LAYOUT_FILE) {
+            contract.insert(node.node);
+        }
+    }
+    EXPECT_FALSE(sought.empty());
+    for (const std::string& name : sought) {
+        EXPECT_TRUE(contract.count(name)) << name << " is sought in " << NovelScene::LAYOUT_FILE
+                                          << " but the layout contract (src/foundation/LayoutContract.cpp) lacks it";
+    }
 }
 
 TEST_F(NovelSceneScreenTest, CreditsTakeTwelveSecondsAPanelAndThenStepOn) {

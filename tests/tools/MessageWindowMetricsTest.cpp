@@ -1,6 +1,6 @@
-// The content checker measures messages with MessageWindowMetrics; the story
-// scene still lays them out with constants of its own. Until it reads the
-// shared ones, this holds the two, and the sample's text panel, together.
+// The content checker and the story scene measure messages with
+// MessageWindowMetrics; this holds its lines per window to the sample's text
+// panel.
 
 #include "story/MessageWindowMetrics.h"
 #include "tools/SourceScan.h"
@@ -12,26 +12,12 @@
 
 #include <cmath>
 #include <functional>
-#include <regex>
 
 namespace {
 
-double constantIn(const std::string& source, const std::string& pattern) {
-    std::smatch match;
-    if (!std::regex_search(source, match, std::regex(pattern))) {
-        ADD_FAILURE() << "not found in the story scene's source: " << pattern;
-        return 0;
-    }
-    return std::stod(match[1].str());
-}
-
-TEST(MessageWindowMetrics, MatchTheStorySceneAndItsTextPanel) {
-    const std::string stage = vqtest::readFile(std::string(VELQUOR_SOURCE_DIR) + "/src/story/NovelSceneStage.cpp");
-    EXPECT_EQ(constantIn(stage, R"(kMessageFontSize = ([0-9.]+))"), MessageWindowMetrics::kFontSize);
-    EXPECT_EQ(constantIn(stage, R"(kMessageLineHeight = ([0-9.]+))"), MessageWindowMetrics::kLineHeight);
-    EXPECT_EQ(constantIn(stage, R"(kMessageWrapWidth = ([0-9.]+))"), MessageWindowMetrics::kWrapWidth);
-    const double withPicture = constantIn(stage, R"(plainWindow \? ([0-9.]+) :)");
-    const double withoutPicture = constantIn(stage, R"(plainWindow \? [0-9.]+ : ([0-9.]+))");
+TEST(MessageWindowMetrics, MatchTheSampleTextPanel) {
+    const double withPicture = MessageWindowMetrics::kTextTopWithWindowPicture;
+    const double withoutPicture = MessageWindowMetrics::kTextTopWithoutWindowPicture;
 
     vq::ui::LayoutData layout;
     ASSERT_TRUE(vq::ui::LayoutParser::parse(vqtest::readFile(std::string(VELQUOR_ASSETS_DIR) + "/NovelScene.csb"),
