@@ -15,6 +15,7 @@
 #include "scenes/TitleScene.h"
 #include "services/AnalyticsHelper.h"
 #include "services/AudioManager.h"
+#include "story/StoryWarp.h"
 
 #include <ctime>
 
@@ -70,7 +71,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     loadSaveData();
     const bool highPerformance = GameManager::getInstance()->getConfigHighPerformance();
     vq::Director::getInstance()->setAnimationInterval(LaunchRules::frameInterval(highPerformance));
-    runTitleScene();
+    if (!StoryWarp::begin(getRunConfig())) {
+        runTitleScene();
+    }
     return true;
 }
 

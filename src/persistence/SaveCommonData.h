@@ -2,6 +2,8 @@
 
 #include "engine/base/Ref.h"
 #include "foundation/AwardData.h"
+#include "persistence/PlayOptions.h"
+#include "persistence/ReadTextLog.h"
 
 #include <map>
 #include <string>
@@ -75,6 +77,10 @@ public:
     GameClearMap GameClearList;
     // Award number -> state (mirror of _awardStateList).
     AwardStateMap AwardStateList;
+    // Later additions, under keys of their own (SaveCommonExtras): the story
+    // play options beyond the phone dialog and the messages already read.
+    PlayOptions PlayOptionList;
+    ReadTextLog ReadTextList;
 
 protected:
     SaveCommonData() = default;

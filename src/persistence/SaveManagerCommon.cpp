@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "foundation/GameManager.h"
 #include "foundation/GameSettings.h"
+#include "persistence/SaveCommonExtras.h"
 #include "persistence/SaveValueRules.h"
 #include "services/AudioManager.h"
 
@@ -52,7 +53,7 @@ vq::ValueMap SaveManager::buildCommonDictionary(int now) {
     for (const auto& [no, state] : record->AwardStateList) {
         awards.emplace(std::to_string(no), vq::Value(static_cast<int>(state)));
     }
-    return vq::ValueMap{
+    vq::ValueMap dict{
         {"GameVersion", vq::Value(GameSettings::GAME_VERSION)},
         {"StartDateTime", vq::Value(record->getStartDateTime())},
         {"LastDateTime", vq::Value(record->getLastDateTime())},
@@ -73,6 +74,8 @@ vq::ValueMap SaveManager::buildCommonDictionary(int now) {
         {"GameClearList", vq::Value(std::move(clears))},
         {"AwardStateList", vq::Value(std::move(awards))},
     };
+    SaveCommonExtras::write(*record, dict);
+    return dict;
 }
 
 bool SaveManager::applyCommonDictionary(const vq::ValueMap& dict) {
@@ -140,6 +143,7 @@ bool SaveManager::applyCommonDictionary(const vq::ValueMap& dict) {
             }
         }
     }
+    SaveCommonExtras::read(dict, *record, read);
     return read.wrongKeys() == 0;
 }
 

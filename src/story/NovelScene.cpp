@@ -96,6 +96,7 @@ bool NovelScene::init() {
         }
     }
     _resumePoint = slot ? slot->getPlayingNovelPoint() : std::string();
+    applyWarp();
     if (_resumeCommand == "save" && !savePoints.count(_resumePoint)) {
         _resumeCommand = "debug"; // a point kept from a test start
     }
@@ -330,6 +331,7 @@ void NovelScene::update(float dt) {
         const TextProcessType state = getTextProcess();
         next->setVisible(!getIsSelectView() && (state == TEXT_TAP_WAIT || state == TEXT_DONE));
     }
+    updateDesktopPlay(dt);
 }
 
 void NovelScene::onTouchStage() {

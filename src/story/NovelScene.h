@@ -187,6 +187,38 @@ public:
     void placeNextSprite(vq::Label* label, vq::Sprite* letter);
     // end of typewriter and backlog
 
+    // desktop play (NovelSceneAutoPlay.cpp, NovelSceneReadText.cpp, NovelSceneDesktopKeys.cpp,
+    // NovelSceneAuthoring.cpp)
+    // Auto-advance: a fully shown message steps on by itself after a pause
+    // that grows with its length; choices, dialogs, the history and a hidden
+    // window hold it.
+    void setIsAutoPlay(bool autoPlay);
+    bool getIsAutoPlay() const { return _isAutoPlay; }
+    // Skipping while Ctrl is held; it ends when the key is let go.
+    void setIsHoldSkip(bool holdSkip);
+    bool getIsHoldSkip() const { return _isHoldSkip; }
+    // What a tap on the stage does, for Enter and Space.
+    void advanceByKey();
+    void onDesktopKey(vq::KeyCode keyCode, bool pressed);
+    // Up (positive) opens the history, down closes it once it shows its newest entries.
+    void onMouseWheel(float notches);
+    // Reads the scene script again from disk and replays it to the event on
+    // screen. False (with a log line, the story as it was) when it cannot be read.
+    bool reloadSceneScript();
+    // The options beyond the phone dialog, applied to the scene at once.
+    void applyPlayOptions();
+    // The letter time of a message at the player's text speed.
+    static float scaledLetterTime(float scriptSpeed);
+    // The message about to be shown: under a read-only skip an unread one ends
+    // the skip; then it is recorded as read.
+    void noteMessageShown(const std::string& voice);
+    // The seconds a fully shown message has waited for auto-advance.
+    float getAutoPlayWait() const { return _autoPlayWait; }
+    // Asks the next scene made to start at a label of its script instead of its
+    // beginning (the authors' warp; "" for the beginning).
+    static void setWarpLabel(const std::string& label);
+    // end of desktop play
+
 protected:
     NovelScene() = default;
     void onEnterTransitionDidFinish() override;
@@ -337,4 +369,30 @@ private:
     bool _isPrepared = false;
     bool _isStarted = false;
     bool _isScriptMissing = false;
+
+    // desktop play
+    void wireDesktopPlay();
+    void updateDesktopPlay(float dt);
+    // Ends a skip the way a choice does: touches and menu back to the player.
+    void endSkipMode();
+    bool isAutoPlayHeld() const;
+    // A dialog that waits for the player (a message box, the name input, the
+    // options) is over the story.
+    bool isDialogOpen() const;
+    void setCursorHidden(bool hidden);
+    void applyWarp();
+    // True (and the reload's replay ends) when index is the event it replays to.
+    bool isReloadTarget(int index);
+    void finishReload(int index);
+    bool _isAutoPlay = false;
+    // The menu's auto-advance button, made by the scene (the layout has none).
+    vq::ui::Widget* _autoButton = nullptr;
+    bool _isHoldSkip = false;
+    float _autoPlayWait = 0;
+    // The voice of the message on screen ("" for none).
+    std::string _lastVoice;
+    // Where the history's list stood at the last turn of the wheel (0: at its newest entry).
+    float _historyWheelY = 0;
+    // The event a reload replays to (-1 when not reloading).
+    int _replayToEvent = -1;
 };

@@ -88,7 +88,7 @@ void NovelScene::execEvent(EventData* event) {
 }
 
 void NovelScene::stepNextEvent(int index) {
-    if (getIsSelectView()) {
+    if (getIsSelectView() || isReloadTarget(index)) {
         return;
     }
     setTapWaitPos(0);

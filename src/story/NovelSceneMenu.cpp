@@ -121,6 +121,7 @@ void NovelScene::wireScene() {
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
 
     preloadSound();
+    wireDesktopPlay();
 }
 
 void NovelScene::preloadSound() {

@@ -177,6 +177,8 @@ void NovelScene::execTalk(EventData* event) {
         addBacklog(speakerText + ":" + message);
     }
     setTextProcess(TEXT_NONE);
+    noteMessageShown(voice);
+    speed = scaledLetterTime(speed);
     if (getIsSkip()) {
         speed = 0;
     }

@@ -13,6 +13,7 @@
 #include "persistence/SaveManager.h"
 #include "services/AudioManager.h"
 #include "ui/DialogConfigCommit.h"
+#include "ui/DialogOptionsExtra.h"
 #include "ui/DialogParts.h"
 
 namespace {
@@ -167,6 +168,7 @@ vq::Node* DialogManager::createConfigDialog(vq::Node* parent, DialogTheme theme)
             dialogparts::commitConfig(root);
         }
     });
+    dialogparts::addPlayOptionsPage(root, theme);
     dialogparts::centreAndAdd(parent, root);
     return root;
 }

@@ -18,6 +18,9 @@ struct RunConfig {
     std::string inputFile;           // scripted input for headless runs
     std::vector<std::pair<int, std::string>> screenshots; // frame number -> PNG file
     bool platformOverridden = false;
+    // An author's warp: the game opens this story scene (at this label) with fresh story state.
+    int startScene = 0;
+    std::string startLabel;
 };
 
 // The application object the host calls at launch and on going to the

@@ -16,6 +16,9 @@ namespace {
 // Largest frame side we accept: far above any screen, small enough that an
 // offscreen frame of it still fits in memory.
 constexpr int kMaxFrameSide = 8192;
+// Scene scripts are scenes/sceneNNN.json; a label is a word of the script.
+constexpr int kMaxSceneNo = 99999;
+constexpr size_t kMaxLabelBytes = 256;
 
 // The log file beside the saves, and how much of it is kept.
 constexpr const char* kLogFile = "log/velquor.log";
@@ -122,6 +125,12 @@ CommandLineResult checkTogether(CommandLineResult result) {
             }
         }
     }
+    if (!config.startLabel.empty() && config.startScene == 0) {
+        return failure("--label needs --scene: the label belongs to a scene script");
+    }
+    if (config.startScene != 0 && result.options.demo) {
+        return failure("--scene opens a story scene of the game, not of the --demo");
+    }
     std::error_code ec;
     if (!config.inputFile.empty() && std::filesystem::is_directory(config.inputFile, ec)) {
         return failure("--input names a folder, not a file: '" + shown(config.inputFile) + "'");
@@ -150,7 +159,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
 
         const bool takesValue = name == "--assets" || name == "--data-dir" || name == "--platform" ||
                                 name == "--frame" || name == "--frames" || name == "--input" ||
-                                name == "--screenshot";
+                                name == "--screenshot" || name == "--scene" || name == "--label";
         const bool isFlag = name == "--headless" || name == "--demo" || name == "--no-analytics" ||
                             name == "--verbose" || name == "--help" || name == "-h";
         if (!takesValue && !isFlag) {
@@ -195,6 +204,16 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
             if (!parsePositiveInt(value, config.maxFrames)) {
                 return failure("--frames wants a positive whole number, not '" + shown(value) + "'");
             }
+        } else if (name == "--scene") {
+            if (!parsePositiveInt(value, config.startScene) || config.startScene > kMaxSceneNo) {
+                return failure("--scene wants a scene number from 1 to " + std::to_string(kMaxSceneNo) + ", not '" +
+                               shown(value) + "'");
+            }
+        } else if (name == "--label") {
+            if (value.empty() || value.size() > kMaxLabelBytes) {
+                return failure("--label wants a label name of the scene script");
+            }
+            config.startLabel = value;
         } else if (name == "--screenshot") {
             std::pair<int, std::string> shot;
             if (!parseScreenshot(value, shot)) {
@@ -218,7 +237,7 @@ std::string commandLineUsage(const std::string& program) {
     return "usage: " + program +
            " [--assets DIR] [--data-dir DIR] [--platform linux|windows|mac|android|iphone|ipad]\n"
            "       [--frame WxH] [--headless] [--frames N] [--input FILE] [--screenshot FRAME:FILE]...\n"
-           "       [--no-analytics] [--demo] [--verbose] [--help]\n"
+           "       [--scene N [--label NAME]] [--no-analytics] [--demo] [--verbose] [--help]\n"
            "\n"
            "  --assets DIR          the game's assets folder (default: the source tree's assets)\n"
            "  --data-dir DIR        the writable folder for saves (default: ~/.local/share/velquor)\n"
@@ -232,6 +251,9 @@ std::string commandLineUsage(const std::string& program) {
            "                        'FRAME background', 'FRAME foreground', 'FRAME text STRING'\n"
            "  --screenshot F:FILE   write frame F (counted from 1) to FILE.png after it is drawn;\n"
            "                        repeatable\n"
+           "  --scene N             for authors: open story scene N at once, with fresh story state\n"
+           "                        (a save slot of its own; the player's saves are not touched)\n"
+           "  --label NAME          with --scene: start at this label of the scene script\n"
            "  --no-analytics        write no analytics records (analytics.jsonl in the data folder)\n"
            "  --demo                show the engine demo scene instead of the game\n"
            "  --verbose             show every log line on the console, not only warnings and\n"

@@ -84,6 +84,25 @@ bool play(const InputEvent& event) {
         return true;
     case InputEvent::Type::TEXT:
         return typeText(event.text);
+    case InputEvent::Type::KEY: {
+        const auto key = static_cast<KeyCode>(event.keyCode);
+        if (event.keyPhase != InputEvent::KeyPhase::UP) {
+            dispatcher()->dispatchKey(key, true);
+        }
+        if (event.keyPhase != InputEvent::KeyPhase::DOWN) {
+            dispatcher()->dispatchKey(key, false);
+        }
+        return true;
+    }
+    case InputEvent::Type::WHEEL: {
+        Vec2 at = event.point;
+        if (at.x < 0 || at.y < 0) {
+            const Size size = Director::getInstance()->getWinSize();
+            at = {size.width / 2, size.height / 2};
+        }
+        scroll(at, event.notches);
+        return true;
+    }
     }
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/base/LogText.h"
 #include "engine/base/StringUtils.h"
+#include "engine/event/KeyCode.h"
 
 #include <algorithm>
 #include <charconv>
@@ -43,6 +44,37 @@ std::vector<std::string> splitWords(const std::string& text) {
         words.push_back(word);
     }
     return words;
+}
+
+// The keys a script may name besides back, backspace and return.
+bool keyCodeOfName(const std::string& name, int& out) {
+    auto code = [&out](KeyCode k, int offset = 0) {
+        out = static_cast<int>(k) + offset;
+        return true;
+    };
+    if (name == "space") {
+        return code(KeyCode::KEY_SPACE);
+    }
+    if (name == "ctrl") {
+        return code(KeyCode::KEY_CTRL);
+    }
+    if (name == "shift") {
+        return code(KeyCode::KEY_SHIFT);
+    }
+    if (name == "alt") {
+        return code(KeyCode::KEY_ALT);
+    }
+    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') {
+        return code(KeyCode::KEY_A, name[0] - 'a');
+    }
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {
+        return code(KeyCode::KEY_0, name[0] - '0');
+    }
+    int n = 0;
+    if (name.size() >= 2 && name[0] == 'f' && parseFrame(name.substr(1), n) && n <= 12) {
+        return code(KeyCode::KEY_F1, n - 1);
+    }
+    return false;
 }
 
 } // namespace
@@ -87,20 +119,34 @@ bool InputScript::parse(const std::string& contents, std::vector<std::string>& e
             }
             event.type = InputEvent::Type::TAP;
         } else if (command == "key") {
-            if (head.size() != 3) {
-                bad("key wants one key name (back, backspace or return)");
+            if (head.size() == 4 && (head[3] == "down" || head[3] == "up") && keyCodeOfName(head[2], event.keyCode)) {
+                event.type = InputEvent::Type::KEY;
+                event.keyPhase = head[3] == "down" ? InputEvent::KeyPhase::DOWN : InputEvent::KeyPhase::UP;
+            } else if (head.size() != 3) {
+                bad("key wants one key name and maybe down or up");
                 continue;
-            }
-            if (head[2] == "back") {
+            } else if (keyCodeOfName(head[2], event.keyCode)) {
+                event.type = InputEvent::Type::KEY;
+            } else if (head[2] == "back") {
                 event.type = InputEvent::Type::KEY_BACK;
             } else if (head[2] == "backspace") {
                 event.type = InputEvent::Type::KEY_BACKSPACE;
             } else if (head[2] == "return") {
                 event.type = InputEvent::Type::KEY_RETURN;
             } else {
-                bad("unknown key '" + printableText(head[2], 40) + "' (back, backspace or return)");
+                bad("unknown key '" + printableText(head[2], 40) +
+                    "' (back, backspace, return, space, ctrl, shift, alt, a-z, 0-9, f1-f12)");
                 continue;
             }
+        } else if (command == "wheel") {
+            event.point = {-1, -1};
+            const bool pointOk = head.size() == 3 || (head.size() == 5 && parseCoordinate(head[3], event.point.x) &&
+                                                      parseCoordinate(head[4], event.point.y));
+            if (!pointOk || !parseCoordinate(head[2], event.notches)) {
+                bad("wheel wants the notches (positive away from the player) and maybe X and Y");
+                continue;
+            }
+            event.type = InputEvent::Type::WHEEL;
         } else if (command == "background" || command == "foreground") {
             if (head.size() != 2) {
                 bad(command + " takes nothing after it");

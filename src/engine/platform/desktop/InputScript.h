@@ -18,17 +18,26 @@ struct InputEvent {
         BACKGROUND,    // the application goes to the background
         FOREGROUND,    // and comes back
         TEXT,          // typed (committed) text for the focused text field
+        KEY,           // any other key the game sees (keyCode), pressed and released, or held down or let go
+        WHEEL,         // the mouse wheel turned by notches (positive away from the player) over a point
     };
+    enum class KeyPhase { PRESS, DOWN, UP };
     int frame = 0; // counted from 1
     Type type = Type::TAP;
     Vec2 point;       // TAP: design points
     std::string text; // TEXT: UTF-8
+    int keyCode = 0;  // KEY: a KeyCode
+    KeyPhase keyPhase = KeyPhase::PRESS;
+    float notches = 0; // WHEEL
     int line = 0;     // where it stands in the file, for messages
 };
 
 // A file of scripted input, one event a line:
 //   FRAME tap X Y | FRAME key back|backspace|return | FRAME background |
-//   FRAME foreground | FRAME text STRING
+//   FRAME foreground | FRAME text STRING |
+//   FRAME key NAME [down|up]   (NAME: space, ctrl, shift, alt, a-z, 0-9, f1-f12;
+//                               no phase: pressed and released at once) |
+//   FRAME wheel NOTCHES [X Y]  (at the middle of the screen without a point)
 // Blank lines and lines starting with '#' are skipped. STRING is the rest of
 // the line after one space, as it stands.
 class InputScript {

@@ -28,7 +28,16 @@ KeyCode keyCodeOf(SDL_Keycode key) {
     case SDLK_PAGEUP: return KeyCode::KEY_PG_UP;
     case SDLK_PAGEDOWN: return KeyCode::KEY_PG_DOWN;
     case SDLK_DELETE: return KeyCode::KEY_DELETE;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return KeyCode::KEY_CTRL;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return KeyCode::KEY_SHIFT;
+    case SDLK_LALT:
+    case SDLK_RALT: return KeyCode::KEY_ALT;
     default: break;
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F12) {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::KEY_F1) + (key - SDLK_F1));
     }
     if (key >= SDLK_a && key <= SDLK_z) {
         return static_cast<KeyCode>(static_cast<int>(KeyCode::KEY_A) + (key - SDLK_a));
@@ -109,6 +118,10 @@ void SdlEventHandler::handleWindowEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
         _view->syncFrameSizeFromWindow();
+        _view->rememberPlacement();
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+        _view->rememberPlacement();
         break;
     case SDL_WINDOWEVENT_EXPOSED:
         Director::markSceneDirty();
@@ -119,6 +132,7 @@ void SdlEventHandler::handleWindowEvent(const SDL_Event& event) {
             _mouseDown = false;
             dispatcher()->cancelAllTouches();
         }
+        releaseHeldKeys();
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:
@@ -188,6 +202,12 @@ void SdlEventHandler::handleKeyDown(const SDL_Event& event) {
     if (event.key.repeat) {
         return;
     }
+    if (handleWindowKey(event)) {
+        return;
+    }
+    if (key == SDLK_LCTRL || key == SDLK_RCTRL) {
+        _ctrlDown = true;
+    }
     if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
         dispatcher()->dispatchKey(KeyCode::KEY_RETURN, true);
     } else if (const KeyCode code = keyCodeOf(key); code != KeyCode::KEY_NONE) {
@@ -197,6 +217,9 @@ void SdlEventHandler::handleKeyDown(const SDL_Event& event) {
 
 void SdlEventHandler::handleKeyUp(const SDL_Event& event) {
     const SDL_Keycode key = event.key.keysym.sym;
+    if (isWindowKey(event)) {
+        return;
+    }
     if (isBackKey(key) || key == SDLK_BACKSPACE) {
         if (_backDown) {
             _backDown = false;
@@ -206,6 +229,12 @@ void SdlEventHandler::handleKeyUp(const SDL_Event& event) {
     }
     if (IMEDispatcher::getInstance()->hasFocus() && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
         return;
+    }
+    if (key == SDLK_LCTRL || key == SDLK_RCTRL) {
+        if (!_ctrlDown) {
+            return;
+        }
+        _ctrlDown = false;
     }
     if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
         dispatcher()->dispatchKey(KeyCode::KEY_RETURN, false);

@@ -31,12 +31,19 @@ private:
     void handleKeyDown(const SDL_Event& event);
     void handleKeyUp(const SDL_Event& event);
     void setAway(bool away);
+    // F11 and Alt+Enter (full screen), F12 (a screenshot): the window's own
+    // keys, which the game never sees. True when the key was one of them.
+    bool handleWindowKey(const SDL_Event& event);
+    static bool isWindowKey(const SDL_Event& event);
+    // A held Ctrl whose release goes to another window is let go here.
+    void releaseHeldKeys();
 
     WindowView* _view;
     bool _quit = false;
     bool _away = false;
     bool _mouseDown = false;
     bool _backDown = false;
+    bool _ctrlDown = false;
 };
 
 } // namespace vq

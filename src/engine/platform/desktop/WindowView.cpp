@@ -1,7 +1,9 @@
 #include "engine/platform/desktop/WindowView.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/IMEDispatcher.h"
+#include "engine/platform/PointerCursor.h"
 #include "engine/scene/Director.h"
 
 #include <SDL.h>
@@ -50,20 +52,50 @@ bool WindowView::init(const std::string& title, const Size& frameSize) {
         log("window: the video subsystem is not running");
         return false;
     }
-    const Size size = frameSize.width > 0 && frameSize.height > 0 ? frameSize : defaultFrameSize();
-    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               static_cast<int>(size.width), static_cast<int>(size.height),
+    const bool sized = frameSize.width > 0 && frameSize.height > 0;
+    const Size size = sized ? frameSize : defaultFrameSize();
+    int x = SDL_WINDOWPOS_CENTERED;
+    int y = SDL_WINDOWPOS_CENTERED;
+    _keepsPlacement = !sized;
+    _placement = {0, 0, static_cast<int>(size.width), static_cast<int>(size.height), false};
+    bool restored = false;
+    if (_keepsPlacement) {
+        if (const auto kept = WindowPlacement::readFrom(FileUtils::getInstance()->getWritablePath())) {
+            std::vector<Rect> displays;
+            for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+                SDL_Rect r{0, 0, 0, 0};
+                if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) {
+                    displays.emplace_back(static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+                                          static_cast<float>(r.h));
+                }
+            }
+            bool centred = false;
+            _placement = kept->fittedTo(displays, centred);
+            x = centred ? SDL_WINDOWPOS_CENTERED : _placement.x;
+            y = centred ? SDL_WINDOWPOS_CENTERED : _placement.y;
+            restored = true;
+        }
+    }
+    _window = SDL_CreateWindow(title.c_str(), x, y, restored ? _placement.width : static_cast<int>(size.width),
+                               restored ? _placement.height : static_cast<int>(size.height),
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) {
         log("window: SDL could not open a window: %s", SDL_GetError());
         return false;
     }
     SDL_SetWindowMinimumSize(_window, 90, 160);
+    if (restored && _placement.fullscreen) {
+        setFullscreen(true);
+    }
+    // The pointer hides while the game asks (auto-advance), over this window only.
+    PointerCursor::setHandler([](bool hidden) { SDL_ShowCursor(hidden ? SDL_DISABLE : SDL_ENABLE); });
     View::setViewName(title);
     // SDL starts text input with the video subsystem; typing should reach an
     // input method only while a text field has the focus.
     SDL_StopTextInput();
     syncFrameSizeFromWindow();
+    rememberPlacement();
+    _opened = true;
     return true;
 }
 
@@ -71,6 +103,11 @@ WindowView::~WindowView() { end(); }
 
 void WindowView::end() {
     if (_window) {
+        PointerCursor::setHandler(nullptr);
+        SDL_ShowCursor(SDL_ENABLE);
+        if (_keepsPlacement) {
+            _placement.writeTo(FileUtils::getInstance()->getWritablePath());
+        }
         SDL_DestroyWindow(_window);
         _window = nullptr;
     }
@@ -104,6 +141,13 @@ void WindowView::syncFrameSizeFromWindow() {
     _syncing = true;
     View::setFrameSize(static_cast<float>(w), static_cast<float>(h));
     _syncing = false;
+    const Size design = getDesignResolutionSize();
+    if (_opened && getResolutionPolicy() != ResolutionPolicy::SHOW_ALL && design.width > 0 && design.height > 0) {
+        // The start-up fit filled the window by cropping the edges the
+        // layouts can spare; a window the player reshapes shows all of the
+        // picture instead, with bars where it does not fill.
+        setDesignResolutionSize(design.width, design.height, ResolutionPolicy::SHOW_ALL);
+    }
     Director::markSceneDirty();
     updateTextInputRect();
 }
@@ -125,6 +169,36 @@ Vec2 WindowView::convertDesignToWindowPoint(const Vec2& point) const {
     const float px = viewport.origin.x + point.x * getScaleX();
     const float py = viewport.origin.y + (getDesignResolutionSize().height - point.y) * getScaleY();
     return {px / rx, py / ry};
+}
+
+bool WindowView::isFullscreen() const {
+    return _window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void WindowView::setFullscreen(bool fullscreen) {
+    if (!_window || fullscreen == isFullscreen()) {
+        return;
+    }
+    if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log("window: full screen cannot be %s: %s", fullscreen ? "turned on" : "left", SDL_GetError());
+        return;
+    }
+    _placement.fullscreen = fullscreen;
+    syncFrameSizeFromWindow();
+}
+
+void WindowView::rememberPlacement() {
+    if (!_window) {
+        return;
+    }
+    const Uint32 flags = SDL_GetWindowFlags(_window);
+    _placement.fullscreen = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    // A full-screen, maximised or minimised window keeps the plain window's place for later.
+    if (flags & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) {
+        return;
+    }
+    SDL_GetWindowPosition(_window, &_placement.x, &_placement.y);
+    SDL_GetWindowSize(_window, &_placement.width, &_placement.height);
 }
 
 void WindowView::setIMEKeyboardState(bool open) {

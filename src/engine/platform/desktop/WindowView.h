@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/platform/View.h"
+#include "engine/platform/desktop/WindowPlacement.h"
 
 struct SDL_Window;
 
@@ -39,11 +40,27 @@ public:
     // Design points to window coordinates.
     Vec2 convertDesignToWindowPoint(const Vec2& point) const;
 
+    // Full screen (at the desktop's resolution) or back to the window.
+    void setFullscreen(bool fullscreen);
+    void toggleFullscreen() { setFullscreen(!isFullscreen()); }
+    bool isFullscreen() const;
+    // Notes the window's place and size (while it is a plain window) so the
+    // next run opens it there; written when the window closes.
+    void rememberPlacement();
+    const WindowPlacement& getPlacement() const { return _placement; }
+
 private:
     void updateTextInputRect();
 
     SDL_Window* _window = nullptr;
     bool _syncing = false;
+    // Set once the window is made: later size changes are the player's, and
+    // a window of another shape is letterboxed rather than cropped.
+    bool _opened = false;
+    // Only a window opened at the remembered or default size keeps its place
+    // for the next run; one sized by --frame is a one-off.
+    bool _keepsPlacement = false;
+    WindowPlacement _placement;
 };
 
 } // namespace vq

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+// The options of the desktop-style story play that the phone dialog does not
+// have. Speeds run from 0 (slowest) to 1 (fastest); 0.5 is the pace the
+// scene scripts are written for.
+struct PlayOptions {
+    // A custom event sent when the player changes one of these options, so
+    // a running scene applies it at once.
+    static constexpr const char* EVENT_CHANGED = "velquor.play_options_changed";
+
+    float textSpeed = 0.5f;
+    float autoSpeed = 0.5f;
+    // Of the message window's background; the text itself stays opaque.
+    float windowOpacity = 1.0f;
+    // On: the skip button and Ctrl skip everything (the phone game's skip).
+    // Off: they skip only what was read before and stop at the first unread message.
+    bool skipUnread = true;
+
+    // Anything a save holds lands in 0..1; a value that is not a number is the default.
+    static float clampUnit(float value, float fallback) {
+        return std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : fallback;
+    }
+    // How much longer (> 1) or shorter each letter's time gets at this text speed:
+    // twice as slow at 0, a quarter of the time at 1.
+    static float letterTimeFactor(float textSpeed) {
+        const float s = clampUnit(textSpeed, 0.5f);
+        return s <= 0.5f ? 2.0f - 2.0f * s : 1.0f - 1.5f * (s - 0.5f);
+    }
+    // The pause after a fully shown message before auto-advance steps on: a
+    // base pause and a reading time per letter, both scaled by the speed
+    // (twice as long at 0, 0.4 times at 1).
+    static float autoAdvanceDelay(int letters, float autoSpeed) {
+        const float s = clampUnit(autoSpeed, 0.5f);
+        const float factor = s <= 0.5f ? 2.0f - 2.0f * s : 1.0f - 1.2f * (s - 0.5f);
+        return factor * (AUTO_BASE_PAUSE + AUTO_PER_LETTER * static_cast<float>(std::max(letters, 0)));
+    }
+    static constexpr float AUTO_BASE_PAUSE = 1.0f;
+    static constexpr float AUTO_PER_LETTER = 0.06f;
+};

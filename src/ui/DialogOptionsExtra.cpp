@@ -1,0 +1,150 @@
+// The options dialog's second page (see DialogOptionsExtra.h). It is built
+// on the first page's panel from the same pictures (the slider, check box and
+// themed button of the dialog art), so both pages look as one dialog.
+
+#include "ui/DialogOptionsExtra.h"
+
+#include "engine/event/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "persistence/SaveManager.h"
+#include "ui/DialogManager.h"
+#include "ui/DialogParts.h"
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr const char* kFont = "fonts/GenJyuuGothic-Regular.ttf";
+const vq::Color3B kInk(0xff, 0xf6, 0xe6);
+const vq::Color3B kNote(0xb8, 0xb0, 0xd8);
+// The foot the page button takes below the first page's controls.
+constexpr float kFoot = 92;
+constexpr float kPageButtonWidth = 320;
+constexpr float kPageButtonHeight = 72;
+constexpr const char* kToSecond = "文字・オート・ウィンドウ ＞";
+constexpr const char* kToFirst = "＜ 音と演出";
+
+PlayOptions* options() {
+    SaveManager* saves = SaveManager::getInstance();
+    if (!saves->getSaveCommonData()) {
+        saves->setSaveCommonData(SaveCommonData::create());
+    }
+    return &saves->getSaveCommonData()->PlayOptionList;
+}
+
+void announce() { vq::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(PlayOptions::EVENT_CHANGED); }
+
+vq::ui::Text* addText(vq::Node* page, const char* name, const std::string& text, float size, const vq::Color3B& color,
+                      float x, float y) {
+    vq::ui::Text* label = vq::ui::Text::create(text, kFont, size);
+    label->setName(name);
+    label->setTextColor(vq::Color4B(color.r, color.g, color.b, 255));
+    label->setAnchorPoint(vq::Vec2(0, 0.5f));
+    label->setPosition(vq::Vec2(x, y));
+    page->addChild(label);
+    return label;
+}
+
+// A slider as the first page's, for a 0..1 option.
+void addSlider(vq::Node* page, const char* name, const char* caption, float y, float value,
+               std::function<void(float)> onChange) {
+    addText(page, (std::string("Text") + (name + 6)).c_str(), caption, 24, kInk, 60, y + 40);
+    vq::ui::Slider* slider = vq::ui::Slider::create();
+    slider->setName(name);
+    slider->loadBarTexture("images/parts/common/common_slider_bar.png");
+    slider->loadProgressBarTexture("images/parts/common/common_slider_progress.png");
+    slider->loadSlidBallTextures("images/parts/common/common_slider_ball.png",
+                                 "images/parts/common/common_slider_ball_pressed.png");
+    slider->setAnchorPoint(vq::Vec2(0.5f, 0.5f));
+    slider->setPosition(vq::Vec2(280, y));
+    slider->setPercent(static_cast<int>(value * 100.0f + 0.5f));
+    slider->addEventListener([onChange = std::move(onChange)](vq::Ref* sender, vq::ui::Slider::EventType type) {
+        if (type == vq::ui::Slider::EventType::ON_PERCENTAGE_CHANGED) {
+            onChange(static_cast<float>(static_cast<vq::ui::Slider*>(sender)->getPercent()) / 100.0f);
+            announce();
+        }
+    });
+    page->addChild(slider);
+}
+
+} // namespace
+
+void dialogparts::addPlayOptionsPage(vq::Node* configRoot, int theme) {
+    auto* panel = vq::ui::seekByName<vq::ui::Layout>(configRoot, DialogManager::PANEL_DIALOG);
+    if (!panel) {
+        return; // the first page has logged what it lacks
+    }
+    // The panel grows downwards by a foot for the page button; its top and
+    // everything on the first page stay where they were on screen.
+    std::vector<vq::Node*> firstPage;
+    for (vq::Node* child : panel->getChildren()) {
+        child->setPositionY(child->getPositionY() + kFoot);
+        const std::string& name = child->getName();
+        if (name != "TextTitle" && name != "SpriteLine" && name != "ButtonClose") {
+            firstPage.push_back(child);
+        }
+    }
+    const vq::Size size = panel->getContentSize();
+    panel->setContentSize(vq::Size(size.width, size.height + kFoot));
+    panel->setPositionY(panel->getPositionY() - kFoot * (1.0f - panel->getAnchorPoint().y));
+
+    vq::Node* page = vq::Node::create();
+    page->setName("PanelPlayOptions");
+    page->setPosition(vq::Vec2(0, kFoot));
+    page->setVisible(false);
+    panel->addChild(page);
+
+    PlayOptions* o = options();
+    addSlider(page, "SliderTextSpeed", "文字の速さ", 480, o->textSpeed, [](float v) { options()->textSpeed = v; });
+    addSlider(page, "SliderAutoSpeed", "オートの速さ", 380, o->autoSpeed, [](float v) { options()->autoSpeed = v; });
+    addSlider(page, "SliderWindowOpacity", "メッセージウィンドウの濃さ", 280, o->windowOpacity,
+              [](float v) { options()->windowOpacity = v; });
+
+    vq::ui::CheckBox* skip = vq::ui::CheckBox::create();
+    skip->setName("CheckSkipUnread");
+    skip->loadTextures("images/parts/common/common_check_box.png", "images/parts/common/common_check_box.png",
+                       "images/parts/common/common_check_mark.png", "", "");
+    skip->setAnchorPoint(vq::Vec2(0.5f, 0.5f));
+    skip->setPosition(vq::Vec2(76, 170));
+    skip->setSelected(o->skipUnread);
+    skip->addEventListener([](vq::Ref*, vq::ui::CheckBox::EventType type) {
+        options()->skipUnread = type == vq::ui::CheckBox::EventType::SELECTED;
+        announce();
+    });
+    page->addChild(skip);
+    addText(page, "TextSkipUnread", "未読の文章もスキップする", 24, kInk, 116, 182);
+    addText(page, "TextSkipUnreadNote", "オフにすると、読んだ文章だけを飛ばします", 18, kNote, 116, 148);
+    addText(page, "TextKeysNote", "A: オート　Ctrl: 押す間スキップ　ホイール: 履歴", 18, kNote, 60, 80);
+
+    vq::ui::Button* turn = vq::ui::Button::create(DialogManager::getInstance()->getDialogThemeBtnPath(
+        static_cast<DialogManager::DialogTheme>(theme)));
+    turn->setName("ButtonPage");
+    turn->setScale9Enabled(true);
+    turn->setCapInsets(vq::Rect(30, 30, 36, 36));
+    turn->setContentSize(vq::Size(kPageButtonWidth, kPageButtonHeight));
+    turn->setAnchorPoint(vq::Vec2(0.5f, 0.5f));
+    turn->setPosition(vq::Vec2(size.width / 2, kFoot / 2 + 10));
+    turn->setTitleFontName(kFont);
+    turn->setTitleFontSize(24);
+    turn->setTitleColor(kInk);
+    turn->setTitleText(kToSecond);
+    turn->addTouchEventListener([turn, page, firstPage](vq::Ref*, vq::ui::TouchEventType type) {
+        if (type != vq::ui::TouchEventType::ENDED) {
+            return;
+        }
+        dialogparts::playSe("ui_ok");
+        const bool second = !page->isVisible();
+        page->setVisible(second);
+        for (vq::Node* node : firstPage) {
+            node->setVisible(!second);
+        }
+        turn->setTitleText(second ? kToFirst : kToSecond);
+    });
+    panel->addChild(turn);
+}

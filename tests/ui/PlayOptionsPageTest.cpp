@@ -1,0 +1,83 @@
+// The options dialog's second page driven by scripted taps: the page button
+// turns to it, its sliders and switch change the story play options at once,
+// and closing saves them in the common save for the next launch.
+
+#include "DialogRun.h"
+
+#include "engine/scene/Node.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/SeekNode.h"
+#include "engine/ui/Slider.h"
+#include "persistence/SaveManager.h"
+#include "ui/DialogManager.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using uitest::DialogRun;
+
+// The second page keeps the first page's grid: its sliders run from x 140 to
+// 500 at the heights of the volume sliders; the page button sits at the foot.
+float sliderX(int percent) { return 140 + 3.6f * static_cast<float>(percent); }
+std::string tapSlider(int frame, int percent, int y) {
+    return std::to_string(frame) + " tap " + std::to_string(sliderX(percent)) + " " + std::to_string(y) + "\n";
+}
+constexpr const char* kTapPage = "tap 320 202";
+constexpr const char* kTapSkipUnread = "tap 116 408";
+constexpr const char* kTapClose = "tap 540 846";
+
+vq::Node* config(vq::Node* host) { return host->getChildByName(DialogManager::CONFIG_LAYER); }
+bool shown(vq::Node* host, const char* name) {
+    vq::Node* node = vq::ui::seekNodeByName(config(host), name);
+    for (; node; node = node->getParent()) {
+        if (!node->isVisible()) {
+            return false;
+        }
+    }
+    return true;
+}
+const PlayOptions& options() { return SaveManager::getInstance()->getSaveCommonData()->PlayOptionList; }
+
+class PlayOptionsPageTest : public uitest::HeadlessDialogTest {};
+
+TEST_F(PlayOptionsPageTest, TheSecondPageSetsTheStoryOptionsAtOnceAndTheyAreSaved) {
+    DialogRun run;
+    run.open = [](vq::Node* host) { DialogManager::getInstance()->createConfigDialog(host); };
+    run.input = std::string("3 ") + kTapPage + "\n" + tapSlider(5, 80, 718) + tapSlider(7, 20, 618) +
+                tapSlider(9, 40, 518) + "11 " + kTapSkipUnread + "\n13 " + kTapPage + "\n15 " + kTapClose + "\n";
+    run.frames = 18;
+    run.screenshots = {{4, shotPath("options_page2.png")}};
+    run.probes = {
+        {1, [](vq::Node* host) {
+             EXPECT_TRUE(shown(host, "SliderBgm"));
+             EXPECT_FALSE(shown(host, "SliderTextSpeed"));
+             EXPECT_TRUE(shown(host, "ButtonPage"));
+         }},
+        {3, [](vq::Node* host) {
+             EXPECT_FALSE(shown(host, "SliderBgm"));
+             EXPECT_FALSE(shown(host, "CheckFlash"));
+             EXPECT_TRUE(shown(host, "SliderTextSpeed"));
+             EXPECT_TRUE(shown(host, "CheckSkipUnread"));
+         }},
+        {5, [](vq::Node*) { EXPECT_NEAR(options().textSpeed, 0.8f, 0.011f); }},
+        {7, [](vq::Node*) { EXPECT_NEAR(options().autoSpeed, 0.2f, 0.011f); }},
+        {9, [](vq::Node*) { EXPECT_NEAR(options().windowOpacity, 0.4f, 0.011f); }},
+        {11, [](vq::Node*) { EXPECT_FALSE(options().skipUnread); }},
+        {13, [](vq::Node* host) {
+             EXPECT_TRUE(shown(host, "SliderBgm"));
+             EXPECT_FALSE(shown(host, "SliderTextSpeed"));
+         }},
+        {15, [](vq::Node* host) { EXPECT_EQ(config(host), nullptr); }},
+    };
+    ASSERT_EQ(play(run), 0);
+
+    resetGame();
+    ASSERT_TRUE(SaveManager::getInstance()->readCommonData());
+    EXPECT_NEAR(options().textSpeed, 0.8f, 0.011f);
+    EXPECT_NEAR(options().autoSpeed, 0.2f, 0.011f);
+    EXPECT_NEAR(options().windowOpacity, 0.4f, 0.011f);
+    EXPECT_FALSE(options().skipUnread);
+}
+
+} // namespace
