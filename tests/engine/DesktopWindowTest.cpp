@@ -120,6 +120,21 @@ TEST_F(DesktopWindow, AReshapedWindowIsLetterboxedNotCropped) {
     EXPECT_GT(viewport.origin.x, 0);
 }
 
+// A window the player left in another shape opens in it next time, so it
+// shows the whole design from the start instead of a cropped middle.
+TEST_F(DesktopWindow, AWindowReopenedInAnotherShapeIsLetterboxedFromTheStart) {
+    open(vq::Size(0, 0));
+    SDL_SetWindowSize(_view->getWindow(), 800, 600);
+    windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+    _handler.reset();
+    _view->end();
+    _view = nullptr;
+
+    open(vq::Size(0, 0));
+    EXPECT_EQ(_view->getResolutionPolicy(), vq::ResolutionPolicy::SHOW_ALL);
+    EXPECT_GT(_view->getViewportRect().origin.x, 0); // bars left and right
+}
+
 TEST_F(DesktopWindow, TheWindowOpensWhereItWasLeftAndHidesThePointerOnRequest) {
     open(vq::Size(0, 0));
     SDL_SetWindowSize(_view->getWindow(), 400, 700);

@@ -23,7 +23,7 @@ void View::setDesignResolutionSize(float width, float height, ResolutionPolicy p
         return;
     }
     _designSize = {width, height};
-    _policy = policy;
+    _policy = _showsWholeDesign ? ResolutionPolicy::SHOW_ALL : policy;
     updateDesignResolution();
 }
 

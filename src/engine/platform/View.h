@@ -64,6 +64,9 @@ public:
 protected:
     View() = default;
     void updateDesignResolution();
+    // Set by a window the player has reshaped: whatever fit the game asks for,
+    // the whole design shows, letterboxed.
+    void setShowsWholeDesign(bool value) { _showsWholeDesign = value; }
 
 private:
     std::string _viewName;
@@ -73,6 +76,7 @@ private:
     float _scaleX = 1, _scaleY = 1;
     Rect _viewport{0, 0, 640, 1136};
     bool _imeOpen = false;
+    bool _showsWholeDesign = false;
 };
 
 } // namespace vq

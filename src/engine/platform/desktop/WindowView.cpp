@@ -74,6 +74,11 @@ bool WindowView::init(const std::string& title, const Size& frameSize) {
             x = centred ? SDL_WINDOWPOS_CENTERED : _placement.x;
             y = centred ? SDL_WINDOWPOS_CENTERED : _placement.y;
             restored = true;
+            // Left in another shape last time: it opens letterboxed, as it was.
+            const float keptShape = static_cast<float>(_placement.width) / std::max(1, _placement.height);
+            if (std::fabs(keptShape - size.width / size.height) > 0.01f * (size.width / size.height)) {
+                setShowsWholeDesign(true);
+            }
         }
     }
     _window = SDL_CreateWindow(title.c_str(), x, y, restored ? _placement.width : static_cast<int>(size.width),
@@ -146,6 +151,7 @@ void WindowView::syncFrameSizeFromWindow() {
         // The start-up fit filled the window by cropping the edges the
         // layouts can spare; a window the player reshapes shows all of the
         // picture instead, with bars where it does not fill.
+        setShowsWholeDesign(true);
         setDesignResolutionSize(design.width, design.height, ResolutionPolicy::SHOW_ALL);
     }
     Director::markSceneDirty();
