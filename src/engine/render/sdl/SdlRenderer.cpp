@@ -4,6 +4,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/sdl/PixelBlend.h"
 #include "engine/render/sdl/RendererChoice.h"
 
 #include <SDL.h>
@@ -376,6 +377,9 @@ void SdlRenderer::execute(const DrawCommand& c, const PixelRect& clip) {
         SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
         SDL_SetTextureAlphaMod(c.texture, c.color.a);
         SDL_SetTextureBlendMode(c.texture, blend);
+        if (c.kind == DrawCommand::Kind::COPY && blendOver(c, clip)) {
+            break;
+        }
         const SDL_Rect src = toSdl(c.src);
         if (c.kind == DrawCommand::Kind::COPY) {
             const SDL_Rect dst = toSdl(c.dst);
@@ -407,6 +411,55 @@ void SdlRenderer::execute(const DrawCommand& c, const PixelRect& clip) {
     ++_drawCalls;
 }
 
+bool SdlRenderer::blendOver(const DrawCommand& c, const PixelRect& clip) {
+    if constexpr (!kHasExactBlendRows) {
+        return false;
+    }
+    // The common draw of a story screen: a picture with soft edges (a character,
+    // a window, a glyph) blended unscaled and unmodulated.
+    if (!_software || c.blend != SDL_BLENDMODE_BLEND || c.src.w != c.dst.w || c.src.h != c.dst.h ||
+        c.color.r != 255 || c.color.g != 255 || c.color.b != 255 || c.color.a != 255) {
+        return false;
+    }
+    SDL_Surface* target = targetSurface();
+    if (!target || target->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(target)) {
+        return false;
+    }
+    Uint32 format = 0;
+    int access = 0;
+    int texW = 0;
+    int texH = 0;
+    if (SDL_QueryTexture(c.texture, &format, &access, &texW, &texH) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        access != SDL_TEXTUREACCESS_STREAMING || c.src.x < 0 || c.src.y < 0 || c.src.right() > texW ||
+        c.src.bottom() > texH) {
+        return false;
+    }
+    const PixelRect area = c.dst.intersection(clip).intersection({0, 0, target->w, target->h});
+    if (area.isEmpty()) {
+        return true;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(c.texture, nullptr, &pixels, &pitch) != 0) {
+        return false;
+    }
+    // SDL may still hold earlier draws; they go below this one.
+    SDL_RenderFlush(_renderer);
+    const int srcX = c.src.x + (area.x - c.dst.x);
+    const int srcY = c.src.y + (area.y - c.dst.y);
+    for (int row = 0; row < area.h; ++row) {
+        auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                               static_cast<ptrdiff_t>(area.y + row) * target->pitch) +
+                   area.x;
+        const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) +
+                                                             static_cast<ptrdiff_t>(srcY + row) * pitch) +
+                           srcX;
+        blendRowOver(to, from, area.w);
+    }
+    SDL_UnlockTexture(c.texture);
+    return true;
+}
+
 void SdlRenderer::record(DrawCommand& command) {
     // Outside the frame or its clip: nothing to draw, nothing to compare.
     command.clip = currentClip();
@@ -429,7 +482,9 @@ SdlTextureHandle* SdlRenderer::nativeTexture(Texture2D* texture) {
         if (pixels) {
             const int w = pixels->getWidth();
             const int h = pixels->getHeight();
-            native = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+            // In software the renderer reads a streaming texture's pixels in place to blend them itself.
+            native = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                       _software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
             if (!native) {
                 log("texture %s (%dx%d) could not be uploaded: %s",
                     texture->getPath().empty() ? "<memory>" : texture->getPath().c_str(), w, h, SDL_GetError());

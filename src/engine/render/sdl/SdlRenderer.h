@@ -110,6 +110,9 @@ private:
     // Hands the recorded frame to SDL, whole or in part, and shows it.
     void renderFrame();
     void execute(const DrawCommand& command, const PixelRect& clip);
+    // Blends an unscaled, unmodulated copy straight into the frame's pixels, as
+    // SDL would; false where SDL must draw it.
+    bool blendOver(const DrawCommand& command, const PixelRect& clip);
     void setClip(const PixelRect* clip);
     // The pixels the frame keeps (null for a window drawn through OpenGL).
     SDL_Surface* targetSurface() const;
