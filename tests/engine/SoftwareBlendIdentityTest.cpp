@@ -91,7 +91,7 @@ struct Draw {
     int picture;       // index into the pictures
     SDL_Rect src;      // of the picture
     int x, y;          // top left in pixels
-    int scale;         // 1: unscaled
+    int percent;       // of the picture's size: 100 unscaled
     uint8_t alpha;     // 255: unmodulated
     SDL_Rect clip;     // w 0: none
 };
@@ -123,7 +123,7 @@ std::vector<uint32_t> drawnBySdl(const std::vector<vq::Image>& pictures, const S
         SDL_RenderSetClipRect(renderer, d.clip.w > 0 ? &d.clip : nullptr);
         SDL_Texture* texture = textures[static_cast<size_t>(d.picture)];
         SDL_SetTextureAlphaMod(texture, d.alpha);
-        const SDL_Rect dst{d.x, d.y, d.src.w * d.scale, d.src.h * d.scale};
+        const SDL_Rect dst{d.x, d.y, d.src.w * d.percent / 100, d.src.h * d.percent / 100};
         SDL_RenderCopy(renderer, texture, &d.src, &dst);
     }
     SDL_RenderFlush(renderer);
@@ -151,8 +151,9 @@ std::vector<uint32_t> drawnByRenderer(const std::vector<vq::Image>& pictures, co
             renderer->pushClipRect({static_cast<float>(d.clip.x), static_cast<float>(kHeight - d.clip.y - d.clip.h),
                                     static_cast<float>(d.clip.w), static_cast<float>(d.clip.h)});
         }
-        const float h = static_cast<float>(d.src.h * d.scale);
-        const vq::AffineTransform place{static_cast<float>(d.scale), 0, 0, static_cast<float>(d.scale),
+        const float w = static_cast<float>(d.src.w * d.percent / 100);
+        const float h = static_cast<float>(d.src.h * d.percent / 100);
+        const vq::AffineTransform place{w / static_cast<float>(d.src.w), 0, 0, h / static_cast<float>(d.src.h),
                                         static_cast<float>(d.x), static_cast<float>(kHeight - d.y) - h};
         renderer->drawTexture(textures[static_cast<size_t>(d.picture)],
                               {static_cast<float>(d.src.x), static_cast<float>(d.src.y), static_cast<float>(d.src.w),
@@ -180,15 +181,22 @@ TEST(SoftwareBlendScreens, DrawWhatSdlDraws) {
     const SDL_Rect character{0, 0, 70, 90};
     const SDL_Rect glyph{10, 12, 23, 17};
     const Screen screens[] = {
-        {"soft background and a character", {{0, wholeBack, 0, 0, 1, 255, {}}, {1, character, 40, 20, 1, 255, {}}}},
+        {"soft background and a character", {{0, wholeBack, 0, 0, 100, 255, {}}, {1, character, 40, 20, 100, 255, {}}}},
         {"character half off every edge",
-         {{1, character, -30, -40, 1, 255, {}}, {1, character, 120, 70, 1, 255, {}}, {1, character, 140, -50, 1, 255, {}}}},
+         {{1, character, -30, -40, 100, 255, {}}, {1, character, 120, 70, 100, 255, {}}, {1, character, 140, -50, 100, 255, {}}}},
         {"glyphs under a narrow clip",
-         {{1, character, 10, 10, 1, 255, {}},
-          {2, glyph, 30, 30, 1, 255, {35, 33, 40, 9}},
-          {2, glyph, 60, 31, 1, 255, {35, 33, 40, 9}}}},
-        {"faded and scaled pictures stay with SDL",
-         {{0, wholeBack, 0, 0, 1, 255, {}}, {1, character, 5, 5, 1, 140, {}}, {2, glyph, 70, 40, 2, 255, {}}}},
+         {{1, character, 10, 10, 100, 255, {}},
+          {2, glyph, 30, 30, 100, 255, {35, 33, 40, 9}},
+          {2, glyph, 60, 31, 100, 255, {35, 33, 40, 9}}}},
+        {"a faded picture", {{0, wholeBack, 0, 0, 100, 255, {}}, {1, character, 5, 5, 100, 140, {}}}},
+        {"scaled pictures, whole and clipped, drawn twice",
+         {{0, wholeBack, 0, 0, 100, 255, {}},
+          {2, glyph, 70, 40, 200, 255, {}},
+          {2, glyph, 70, 40, 200, 255, {}},
+          {1, character, 100, 20, 300, 255, {0, 0, kWidth, 60}},
+          {1, character, -60, 50, 200, 255, {}},
+          {1, character, 30, 30, 60, 255, {}},
+          {2, glyph, 120, 90, 73, 255, {}}}},
     };
     for (const Screen& screen : screens) {
         SCOPED_TRACE(screen.name);

@@ -258,6 +258,7 @@ void SdlRenderer::endFrame() {
     }
     std::swap(_previous, _frame);
     destroyDeadTextures();
+    dropUnusedStretchedCopies();
 }
 
 SDL_Surface* SdlRenderer::targetSurface() const {
@@ -417,8 +418,16 @@ bool SdlRenderer::blendOver(const DrawCommand& c, const PixelRect& clip) {
     }
     // The common draw of a story screen: a picture with soft edges (a character,
     // a window, a glyph) blended unscaled and unmodulated.
-    if (!_software || c.blend != SDL_BLENDMODE_BLEND || c.src.w != c.dst.w || c.src.h != c.dst.h ||
-        c.color.r != 255 || c.color.g != 255 || c.color.b != 255 || c.color.a != 255) {
+    if (!_software || c.blend != SDL_BLENDMODE_BLEND || c.color.r != 255 || c.color.g != 255 ||
+        c.color.b != 255 || c.color.a != 255) {
+        return false;
+    }
+    const bool scaled = c.src.w != c.dst.w || c.src.h != c.dst.h;
+    // Scaled smoothly, SDL stretches the picture into a scratch copy of the
+    // drawn size and blends that unscaled; a copy kept from the last frames
+    // gives the same pixels. Clipped, SDL stretches only a part, differently.
+    if (scaled && (c.filter != static_cast<uint8_t>(Texture2D::Filter::LINEAR) ||
+                   c.dst.intersection(clip) != c.dst)) {
         return false;
     }
     SDL_Surface* target = targetSurface();
@@ -443,10 +452,21 @@ bool SdlRenderer::blendOver(const DrawCommand& c, const PixelRect& clip) {
     if (SDL_LockTexture(c.texture, nullptr, &pixels, &pitch) != 0) {
         return false;
     }
+    int srcX = c.src.x + (area.x - c.dst.x);
+    int srcY = c.src.y + (area.y - c.dst.y);
+    if (scaled) {
+        const std::vector<uint32_t>* stretched = stretchedCopy(c, pixels, pitch);
+        SDL_UnlockTexture(c.texture);
+        if (!stretched) {
+            return false;
+        }
+        pixels = const_cast<uint32_t*>(stretched->data());
+        pitch = c.dst.w * 4;
+        srcX = area.x - c.dst.x;
+        srcY = area.y - c.dst.y;
+    }
     // SDL may still hold earlier draws; they go below this one.
     SDL_RenderFlush(_renderer);
-    const int srcX = c.src.x + (area.x - c.dst.x);
-    const int srcY = c.src.y + (area.y - c.dst.y);
     for (int row = 0; row < area.h; ++row) {
         auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
                                                static_cast<ptrdiff_t>(area.y + row) * target->pitch) +
@@ -456,8 +476,43 @@ bool SdlRenderer::blendOver(const DrawCommand& c, const PixelRect& clip) {
                            srcX;
         blendRowOver(to, from, area.w);
     }
-    SDL_UnlockTexture(c.texture);
+    if (!scaled) {
+        SDL_UnlockTexture(c.texture);
+    }
     return true;
+}
+
+const std::vector<uint32_t>* SdlRenderer::stretchedCopy(const DrawCommand& c, void* pixels, int pitch) {
+    const StretchKey key{c.textureId, c.src, c.dst.w, c.dst.h};
+    for (StretchedCopy& copy : _stretched) {
+        if (copy.key == key) {
+            copy.used = true;
+            return &copy.pixels;
+        }
+    }
+    StretchedCopy copy{key, std::vector<uint32_t>(static_cast<size_t>(c.dst.w) * static_cast<size_t>(c.dst.h)),
+                       true};
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
+        static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(c.src.y) * pitch + static_cast<ptrdiff_t>(c.src.x) * 4,
+        c.src.w, c.src.h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(copy.pixels.data(), c.dst.w, c.dst.h, 32, c.dst.w * 4,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+    const bool ok = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(to);
+    if (!ok) {
+        return nullptr;
+    }
+    _stretched.push_back(std::move(copy));
+    return &_stretched.back().pixels;
+}
+
+void SdlRenderer::dropUnusedStretchedCopies() {
+    // A copy not drawn in a whole frame belongs to a picture that moved on.
+    std::erase_if(_stretched, [](const StretchedCopy& copy) { return !copy.used; });
+    for (StretchedCopy& copy : _stretched) {
+        copy.used = false;
+    }
 }
 
 void SdlRenderer::record(DrawCommand& command) {

@@ -113,6 +113,9 @@ private:
     // Blends an unscaled, unmodulated copy straight into the frame's pixels, as
     // SDL would; false where SDL must draw it.
     bool blendOver(const DrawCommand& command, const PixelRect& clip);
+    // The picture part of a scaled draw stretched to its drawn size, kept while drawn every frame.
+    const std::vector<uint32_t>* stretchedCopy(const DrawCommand& command, void* pixels, int pitch);
+    void dropUnusedStretchedCopies();
     void setClip(const PixelRect* clip);
     // The pixels the frame keeps (null for a window drawn through OpenGL).
     SDL_Surface* targetSurface() const;
@@ -149,6 +152,18 @@ private:
     bool _partialRedraw = true;
     bool _invalidated = true;
     PixelRect _appliedClip{-1, -1, -1, -1};
+    struct StretchKey {
+        uint64_t textureId;
+        PixelRect src;
+        int w, h;
+        bool operator==(const StretchKey&) const = default;
+    };
+    struct StretchedCopy {
+        StretchKey key;
+        std::vector<uint32_t> pixels;
+        bool used;
+    };
+    std::vector<StretchedCopy> _stretched;
     std::vector<uint8_t> _saved; // the frame after its first _savedIndex draws
     size_t _savedIndex = 0;
     int _savedPitch = 0;
