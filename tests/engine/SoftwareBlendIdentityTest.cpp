@@ -94,6 +94,7 @@ struct Draw {
     int percent;       // of the picture's size: 100 unscaled
     uint8_t alpha;     // 255: unmodulated
     SDL_Rect clip;     // w 0: none
+    SDL_Color tint{255, 255, 255, 255};
 };
 
 struct Screen {
@@ -123,6 +124,7 @@ std::vector<uint32_t> drawnBySdl(const std::vector<vq::Image>& pictures, const S
         SDL_RenderSetClipRect(renderer, d.clip.w > 0 ? &d.clip : nullptr);
         SDL_Texture* texture = textures[static_cast<size_t>(d.picture)];
         SDL_SetTextureAlphaMod(texture, d.alpha);
+        SDL_SetTextureColorMod(texture, d.tint.r, d.tint.g, d.tint.b);
         const SDL_Rect dst{d.x, d.y, d.src.w * d.percent / 100, d.src.h * d.percent / 100};
         SDL_RenderCopy(renderer, texture, &d.src, &dst);
     }
@@ -159,7 +161,7 @@ std::vector<uint32_t> drawnByRenderer(const std::vector<vq::Image>& pictures, co
                               {static_cast<float>(d.src.x), static_cast<float>(d.src.y), static_cast<float>(d.src.w),
                                static_cast<float>(d.src.h)},
                               place, {static_cast<float>(d.src.w), static_cast<float>(d.src.h)},
-                              {255, 255, 255, d.alpha});
+                              {d.tint.r, d.tint.g, d.tint.b, d.alpha});
         if (d.clip.w > 0) {
             renderer->popClipRect();
         }
@@ -188,7 +190,18 @@ TEST(SoftwareBlendScreens, DrawWhatSdlDraws) {
          {{1, character, 10, 10, 100, 255, {}},
           {2, glyph, 30, 30, 100, 255, {35, 33, 40, 9}},
           {2, glyph, 60, 31, 100, 255, {35, 33, 40, 9}}}},
-        {"a faded picture", {{0, wholeBack, 0, 0, 100, 255, {}}, {1, character, 5, 5, 100, 140, {}}}},
+        {"faded pictures, scaled, clipped and past the edge",
+         {{0, wholeBack, 0, 0, 100, 255, {}},
+          {1, character, 5, 5, 100, 140, {}},
+          {1, character, 60, 10, 100, 1, {70, 0, 30, kHeight}},
+          {1, character, 90, 30, 70, 220, {}},
+          {1, character, -40, 60, 130, 254, {}},
+          {2, glyph, 40, 90, 150, 128, {0, 95, kWidth, 10}}}},
+        {"tinted pictures",
+         {{0, wholeBack, 0, 0, 100, 255, {}, {224, 96, 122, 255}},
+          {1, character, 20, 10, 100, 255, {}, {10, 255, 200, 255}},
+          {2, glyph, 70, 50, 100, 200, {72, 52, 10, 8}, {127, 127, 127, 255}},
+          {1, character, 100, 40, 60, 255, {}, {255, 0, 0, 255}}}},
         {"scaled pictures, whole and clipped, drawn twice",
          {{0, wholeBack, 0, 0, 100, 255, {}},
           {2, glyph, 70, 40, 200, 255, {}},
@@ -196,6 +209,7 @@ TEST(SoftwareBlendScreens, DrawWhatSdlDraws) {
           {1, character, 100, 20, 300, 255, {0, 0, kWidth, 60}},
           {1, character, -60, 50, 200, 255, {}},
           {1, character, 30, 30, 60, 255, {}},
+          {1, character, 110, -40, 150, 255, {0, 0, 150, 70}},
           {2, glyph, 120, 90, 73, 255, {}}}},
     };
     for (const Screen& screen : screens) {

@@ -70,4 +70,33 @@ void blendRowOver(uint32_t* dst, const uint32_t* src, int n) {
     }
 }
 
+void blendRowModulated(uint32_t* dst, const uint32_t* src, int n, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    const uint32_t mr = r;
+    const uint32_t mg = g;
+    const uint32_t mb = b;
+    const uint32_t ma = a;
+    for (int i = 0; i < n; ++i) {
+        const uint32_t s = src[i];
+        uint32_t sa = (s >> 24) * ma / 255;
+        if (sa == 0) {
+            continue;
+        }
+        uint32_t sr = ((s >> 16) & 255) * mr / 255;
+        uint32_t sg = ((s >> 8) & 255) * mg / 255;
+        uint32_t sb = (s & 255) * mb / 255;
+        if (sa < 255) {
+            sr = sr * sa / 255;
+            sg = sg * sa / 255;
+            sb = sb * sa / 255;
+        }
+        const uint32_t d = dst[i];
+        const uint32_t keep = 255 - sa;
+        const uint32_t outA = sa + keep * (d >> 24) / 255;
+        const uint32_t outR = sr + keep * ((d >> 16) & 255) / 255;
+        const uint32_t outG = sg + keep * ((d >> 8) & 255) / 255;
+        const uint32_t outB = sb + keep * (d & 255) / 255;
+        dst[i] = (outA << 24) | (outR << 16) | (outG << 8) | outB;
+    }
+}
+
 } // namespace vq

@@ -23,4 +23,10 @@ constexpr bool kHasExactBlendRows =
 // dst[i] = src[i] blended over dst[i], for n pixels.
 void blendRowOver(uint32_t* dst, const uint32_t* src, int n);
 
+// The same with the picture tinted and faded (r, g, b, a not all 255), as
+// SDL's generic blitter does it: each channel times its factor / 255, the
+// colour times the alpha / 255, then c + (255 - a) * d / 255. Clear pixels
+// are stepped over.
+void blendRowModulated(uint32_t* dst, const uint32_t* src, int n, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+
 } // namespace vq

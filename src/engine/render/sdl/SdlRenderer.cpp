@@ -417,21 +417,24 @@ bool SdlRenderer::blendOver(const DrawCommand& c, const PixelRect& clip) {
         return false;
     }
     // The common draw of a story screen: a picture with soft edges (a character,
-    // a window, a glyph) blended unscaled and unmodulated.
-    if (!_software || c.blend != SDL_BLENDMODE_BLEND || c.color.r != 255 || c.color.g != 255 ||
-        c.color.b != 255 || c.color.a != 255) {
+    // a window, a glyph, a tinted name plate) blended.
+    if (!_software || c.blend != SDL_BLENDMODE_BLEND) {
+        return false;
+    }
+    const bool modulated = c.color.r != 255 || c.color.g != 255 || c.color.b != 255 || c.color.a != 255;
+    SDL_Surface* target = targetSurface();
+    if (!target || target->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(target)) {
         return false;
     }
     const bool scaled = c.src.w != c.dst.w || c.src.h != c.dst.h;
     // Scaled smoothly, SDL stretches the picture into a scratch copy of the
     // drawn size and blends that unscaled; a copy kept from the last frames
-    // gives the same pixels. Clipped, SDL stretches only a part, differently.
+    // gives the same pixels. It does so when the picture reaches past the
+    // frame's edge (then clipping the unscaled blend) or lies wholly inside
+    // the clip; clipped inside the frame, SDL stretches only a part, differently.
+    const PixelRect frame{0, 0, target->w, target->h};
     if (scaled && (c.filter != static_cast<uint8_t>(Texture2D::Filter::LINEAR) ||
-                   c.dst.intersection(clip) != c.dst)) {
-        return false;
-    }
-    SDL_Surface* target = targetSurface();
-    if (!target || target->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(target)) {
+                   (c.dst.intersection(frame) == c.dst && c.dst.intersection(clip) != c.dst))) {
         return false;
     }
     Uint32 format = 0;
@@ -443,7 +446,7 @@ bool SdlRenderer::blendOver(const DrawCommand& c, const PixelRect& clip) {
         c.src.bottom() > texH) {
         return false;
     }
-    const PixelRect area = c.dst.intersection(clip).intersection({0, 0, target->w, target->h});
+    const PixelRect area = c.dst.intersection(clip).intersection(frame);
     if (area.isEmpty()) {
         return true;
     }
@@ -474,7 +477,11 @@ bool SdlRenderer::blendOver(const DrawCommand& c, const PixelRect& clip) {
         const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) +
                                                              static_cast<ptrdiff_t>(srcY + row) * pitch) +
                            srcX;
-        blendRowOver(to, from, area.w);
+        if (modulated) {
+            blendRowModulated(to, from, area.w, c.color.r, c.color.g, c.color.b, c.color.a);
+        } else {
+            blendRowOver(to, from, area.w);
+        }
     }
     if (!scaled) {
         SDL_UnlockTexture(c.texture);
