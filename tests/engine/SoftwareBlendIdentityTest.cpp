@@ -28,8 +28,10 @@ uint32_t nextRandom(uint32_t& state) {
 }
 
 TEST(SoftwareBlendRows, MatchSdlsBlitForEveryAlpha) {
-    if (!vq::kHasExactBlendRows) {
-        GTEST_SKIP() << "SDL blends itself on this machine";
+    SDL_version linked{};
+    SDL_GetVersion(&linked);
+    if (!vq::kHasExactBlendRows || linked.major != 2 || linked.minor != 26) {
+        GTEST_SKIP() << "SDL blends by itself on this machine";
     }
     // Every alpha against random colours, in runs of clear, opaque and mixed pixels and a ragged tail.
     constexpr int kW = 259;

@@ -11,8 +11,8 @@ namespace vq {
 // give exactly those pixels, four at a time, and step over clear and opaque
 // runs without touching them.
 //
-// Only where that blitter is the one SDL would choose (x86 with SSE2);
-// elsewhere SDL blends with other sums and the renderer leaves it to SDL.
+// Only where that blitter is the one SDL would choose (x86 with SSE2, SDL
+// 2.26); elsewhere SDL blends with other sums and the renderer leaves it to SDL.
 constexpr bool kHasExactBlendRows =
 #if defined(__SSE2__)
     true;

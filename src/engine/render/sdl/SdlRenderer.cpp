@@ -151,6 +151,11 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Windo
       _thread(std::this_thread::get_id()) {
     TextureCache::setMainThread(_thread);
     updateMapping();
+    // The sums below are those of SDL 2.26's blitters; another SDL may blend
+    // with others, and then draws by itself.
+    SDL_version linked{};
+    SDL_GetVersion(&linked);
+    _blendsLikeSdl = kHasExactBlendRows && linked.major == 2 && linked.minor == 26;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -418,7 +423,7 @@ bool SdlRenderer::blendOver(const DrawCommand& c, const PixelRect& clip) {
     }
     // The common draw of a story screen: a picture with soft edges (a character,
     // a window, a glyph, a tinted name plate) blended.
-    if (!_software || c.blend != SDL_BLENDMODE_BLEND) {
+    if (!_software || !_blendsLikeSdl || c.blend != SDL_BLENDMODE_BLEND) {
         return false;
     }
     const bool modulated = c.color.r != 255 || c.color.g != 255 || c.color.b != 255 || c.color.a != 255;

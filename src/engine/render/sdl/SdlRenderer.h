@@ -127,6 +127,7 @@ private:
     SDL_Surface* _surface = nullptr; // the offscreen frame, owned; null for a window
     SDL_Window* _window = nullptr;   // the window drawn into, not owned
     bool _software = true;
+    bool _blendsLikeSdl = false; // blendOver gives SDL's pixels with the SDL we run on
     RefPtr<View> _view;
     std::thread::id _thread;
 
