@@ -4,6 +4,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/sdl/PixelBlend.h"
 #include "engine/render/sdl/RendererChoice.h"
 
 #include <SDL.h>
@@ -150,6 +151,11 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Windo
       _thread(std::this_thread::get_id()) {
     TextureCache::setMainThread(_thread);
     updateMapping();
+    // The sums below are those of SDL 2.26's blitters; another SDL may blend
+    // with others, and then draws by itself.
+    SDL_version linked{};
+    SDL_GetVersion(&linked);
+    _blendsLikeSdl = kHasExactBlendRows && linked.major == 2 && linked.minor == 26;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -257,6 +263,7 @@ void SdlRenderer::endFrame() {
     }
     std::swap(_previous, _frame);
     destroyDeadTextures();
+    dropUnusedStretchedCopies();
 }
 
 SDL_Surface* SdlRenderer::targetSurface() const {
@@ -376,6 +383,9 @@ void SdlRenderer::execute(const DrawCommand& c, const PixelRect& clip) {
         SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
         SDL_SetTextureAlphaMod(c.texture, c.color.a);
         SDL_SetTextureBlendMode(c.texture, blend);
+        if (c.kind == DrawCommand::Kind::COPY && blendOver(c, clip)) {
+            break;
+        }
         const SDL_Rect src = toSdl(c.src);
         if (c.kind == DrawCommand::Kind::COPY) {
             const SDL_Rect dst = toSdl(c.dst);
@@ -407,6 +417,116 @@ void SdlRenderer::execute(const DrawCommand& c, const PixelRect& clip) {
     ++_drawCalls;
 }
 
+bool SdlRenderer::blendOver(const DrawCommand& c, const PixelRect& clip) {
+    if constexpr (!kHasExactBlendRows) {
+        return false;
+    }
+    // The common draw of a story screen: a picture with soft edges (a character,
+    // a window, a glyph, a tinted name plate) blended.
+    if (!_software || !_blendsLikeSdl || c.blend != SDL_BLENDMODE_BLEND) {
+        return false;
+    }
+    const bool modulated = c.color.r != 255 || c.color.g != 255 || c.color.b != 255 || c.color.a != 255;
+    SDL_Surface* target = targetSurface();
+    if (!target || target->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(target)) {
+        return false;
+    }
+    const bool scaled = c.src.w != c.dst.w || c.src.h != c.dst.h;
+    // Scaled smoothly, SDL stretches the picture into a scratch copy of the
+    // drawn size and blends that unscaled; a copy kept from the last frames
+    // gives the same pixels. It does so when the picture reaches past the
+    // frame's edge (then clipping the unscaled blend) or lies wholly inside
+    // the clip; clipped inside the frame, SDL stretches only a part, differently.
+    const PixelRect frame{0, 0, target->w, target->h};
+    if (scaled && (c.filter != static_cast<uint8_t>(Texture2D::Filter::LINEAR) ||
+                   (c.dst.intersection(frame) == c.dst && c.dst.intersection(clip) != c.dst))) {
+        return false;
+    }
+    Uint32 format = 0;
+    int access = 0;
+    int texW = 0;
+    int texH = 0;
+    if (SDL_QueryTexture(c.texture, &format, &access, &texW, &texH) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        access != SDL_TEXTUREACCESS_STREAMING || c.src.x < 0 || c.src.y < 0 || c.src.right() > texW ||
+        c.src.bottom() > texH) {
+        return false;
+    }
+    const PixelRect area = c.dst.intersection(clip).intersection(frame);
+    if (area.isEmpty()) {
+        return true;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(c.texture, nullptr, &pixels, &pitch) != 0) {
+        return false;
+    }
+    int srcX = c.src.x + (area.x - c.dst.x);
+    int srcY = c.src.y + (area.y - c.dst.y);
+    if (scaled) {
+        const std::vector<uint32_t>* stretched = stretchedCopy(c, pixels, pitch);
+        SDL_UnlockTexture(c.texture);
+        if (!stretched) {
+            return false;
+        }
+        pixels = const_cast<uint32_t*>(stretched->data());
+        pitch = c.dst.w * 4;
+        srcX = area.x - c.dst.x;
+        srcY = area.y - c.dst.y;
+    }
+    // SDL may still hold earlier draws; they go below this one.
+    SDL_RenderFlush(_renderer);
+    for (int row = 0; row < area.h; ++row) {
+        auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                               static_cast<ptrdiff_t>(area.y + row) * target->pitch) +
+                   area.x;
+        const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) +
+                                                             static_cast<ptrdiff_t>(srcY + row) * pitch) +
+                           srcX;
+        if (modulated) {
+            blendRowModulated(to, from, area.w, c.color.r, c.color.g, c.color.b, c.color.a);
+        } else {
+            blendRowOver(to, from, area.w);
+        }
+    }
+    if (!scaled) {
+        SDL_UnlockTexture(c.texture);
+    }
+    return true;
+}
+
+const std::vector<uint32_t>* SdlRenderer::stretchedCopy(const DrawCommand& c, void* pixels, int pitch) {
+    const StretchKey key{c.textureId, c.src, c.dst.w, c.dst.h};
+    for (StretchedCopy& copy : _stretched) {
+        if (copy.key == key) {
+            copy.used = true;
+            return &copy.pixels;
+        }
+    }
+    StretchedCopy copy{key, std::vector<uint32_t>(static_cast<size_t>(c.dst.w) * static_cast<size_t>(c.dst.h)),
+                       true};
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
+        static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(c.src.y) * pitch + static_cast<ptrdiff_t>(c.src.x) * 4,
+        c.src.w, c.src.h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(copy.pixels.data(), c.dst.w, c.dst.h, 32, c.dst.w * 4,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+    const bool ok = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(to);
+    if (!ok) {
+        return nullptr;
+    }
+    _stretched.push_back(std::move(copy));
+    return &_stretched.back().pixels;
+}
+
+void SdlRenderer::dropUnusedStretchedCopies() {
+    // A copy not drawn in a whole frame belongs to a picture that moved on.
+    std::erase_if(_stretched, [](const StretchedCopy& copy) { return !copy.used; });
+    for (StretchedCopy& copy : _stretched) {
+        copy.used = false;
+    }
+}
+
 void SdlRenderer::record(DrawCommand& command) {
     // Outside the frame or its clip: nothing to draw, nothing to compare.
     command.clip = currentClip();
@@ -429,7 +549,9 @@ SdlTextureHandle* SdlRenderer::nativeTexture(Texture2D* texture) {
         if (pixels) {
             const int w = pixels->getWidth();
             const int h = pixels->getHeight();
-            native = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+            // In software the renderer reads a streaming texture's pixels in place to blend them itself.
+            native = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                       _software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
             if (!native) {
                 log("texture %s (%dx%d) could not be uploaded: %s",
                     texture->getPath().empty() ? "<memory>" : texture->getPath().c_str(), w, h, SDL_GetError());

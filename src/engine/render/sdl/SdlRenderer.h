@@ -110,6 +110,12 @@ private:
     // Hands the recorded frame to SDL, whole or in part, and shows it.
     void renderFrame();
     void execute(const DrawCommand& command, const PixelRect& clip);
+    // Blends an unscaled, unmodulated copy straight into the frame's pixels, as
+    // SDL would; false where SDL must draw it.
+    bool blendOver(const DrawCommand& command, const PixelRect& clip);
+    // The picture part of a scaled draw stretched to its drawn size, kept while drawn every frame.
+    const std::vector<uint32_t>* stretchedCopy(const DrawCommand& command, void* pixels, int pitch);
+    void dropUnusedStretchedCopies();
     void setClip(const PixelRect* clip);
     // The pixels the frame keeps (null for a window drawn through OpenGL).
     SDL_Surface* targetSurface() const;
@@ -121,6 +127,7 @@ private:
     SDL_Surface* _surface = nullptr; // the offscreen frame, owned; null for a window
     SDL_Window* _window = nullptr;   // the window drawn into, not owned
     bool _software = true;
+    bool _blendsLikeSdl = false; // blendOver gives SDL's pixels with the SDL we run on
     RefPtr<View> _view;
     std::thread::id _thread;
 
@@ -146,6 +153,18 @@ private:
     bool _partialRedraw = true;
     bool _invalidated = true;
     PixelRect _appliedClip{-1, -1, -1, -1};
+    struct StretchKey {
+        uint64_t textureId;
+        PixelRect src;
+        int w, h;
+        bool operator==(const StretchKey&) const = default;
+    };
+    struct StretchedCopy {
+        StretchKey key;
+        std::vector<uint32_t> pixels;
+        bool used;
+    };
+    std::vector<StretchedCopy> _stretched;
     std::vector<uint8_t> _saved; // the frame after its first _savedIndex draws
     size_t _savedIndex = 0;
     int _savedPitch = 0;
