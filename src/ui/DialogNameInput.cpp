@@ -108,6 +108,14 @@ vq::Node* DialogManager::createNameInputDialog(vq::Node* parent, const std::stri
     auto* panel = need<vq::ui::Layout>(root, PANEL_DIALOG, file);
     replaceTextField(root, panel, defaultName, file);
     if (auto* ok = panel ? need<vq::ui::Button>(panel, "ButtonOK", file) : nullptr) {
+        // Return in the field answers as OK does, while OK can be pressed.
+        if (auto* box = vq::ui::seekByName<vq::ui::EditBox>(panel, kEditBoxName)) {
+            box->addEventListener([ok, onOK](vq::ui::EditBox*, vq::ui::EditBox::EventType type) {
+                if (type == vq::ui::EditBox::EventType::RETURN && ok->isEnabled() && onOK) {
+                    onOK(ok, vq::ui::TouchEventType::ENDED);
+                }
+            });
+        }
         ok->addTouchEventListener(std::move(onOK));
     }
     if (auto* fade = need<vq::Node>(root, "PanelFade", file)) {

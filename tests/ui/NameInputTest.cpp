@@ -124,6 +124,20 @@ TEST_F(NameInputTest, TypedAndComposedNameBecomesTheHerosEverywhere) {
     EXPECT_EQ(savedHeroName(), "山田太郎");
 }
 
+// On a desktop, Return in the field answers the dialog as its OK button does.
+TEST_F(NameInputTest, ReturnInTheFieldPressesOK) {
+    DialogRun run;
+    run.sceneName = "NovelScene";
+    run.open = openLikeTheStory;
+    run.input = std::string("3 ") + kTapBox + "\n" + kClearDefault + "7 text ユウ\n34 key return\n";
+    run.frames = 70;
+    run.probes = {
+        {66, [](vq::Node* host) { EXPECT_EQ(host->getChildByName(DialogManager::DIALOG_LAYER), nullptr); }},
+    };
+    ASSERT_EQ(play(run), 0);
+    EXPECT_EQ(savedHeroName(), "ユウ");
+}
+
 TEST_F(NameInputTest, NameOfFourByteLettersIsCutAtTheMaximumLength) {
     const std::string letter = "\xF0\xA0\xAE\xB7"; // U+20BB7, outside the basic plane
     std::string typed;
