@@ -4,8 +4,8 @@
 #include "scenes/ChapterScene.h"
 #include "story/NovelScene.h"
 
-// Each body becomes the one call named beside its declaration when the
-// class behind it is built; until then they do nothing.
+// Each passes the lifecycle event on to the scene's layer when the running
+// layer is of that kind, and does nothing for any other.
 
 void saveChapterSceneStatus(vq::Node* chapterScene) {
     if (auto* chapter = dynamic_cast<ChapterScene*>(chapterScene)) {

@@ -1,8 +1,8 @@
 #pragma once
 
-// The foundation's calls into scenes and services of other subsystems that
-// are not part of the build yet, kept in one place so that each is a single
-// line to wire once its class exists.
+// The foundation's calls into the scenes when the app goes to the background
+// and comes back, kept in one place so that the lifecycle code needs no scene
+// headers of its own.
 
 namespace vq {
 class Node;

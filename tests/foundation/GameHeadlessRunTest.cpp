@@ -76,9 +76,9 @@ protected:
 
 void PrintTo(const Layout& layout, std::ostream* os) { *os << layout.platform << " " << layout.frame; }
 
-// Lines a healthy launch may log: the debug echo of the audio list, the
-// analytics stand-in, the play slot that only a story save point writes, and
-// (first launch only) the missing common save.
+// Lines a healthy launch may log: the debug echo of the audio list, the play
+// slot that only a story save point writes, and (first launch only) the
+// missing common save.
 bool isErrorLine(const std::string& line, bool firstLaunch) {
     if (line.find("not found or read faild") != std::string::npos) {
         return line.find("save001.sav") == std::string::npos && !firstLaunch;
