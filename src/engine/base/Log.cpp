@@ -1,5 +1,6 @@
 #include "engine/base/Log.h"
 
+#include "engine/base/LogText.h"
 #include "engine/base/NoFollowFile.h"
 
 #include <cstdarg>
@@ -136,9 +137,12 @@ void logAt(LogLevel level, const std::string& line) {
         s.sink(line);
         return;
     }
-    writeToFile(s, level, line);
+    // Whatever a line repeats (an argument, a file name, a script's text)
+    // must not steer the terminal nor pose as a line of its own.
+    const std::string safe = terminalSafeLine(line);
+    writeToFile(s, level, safe);
     if (!s.quiet && level >= s.consoleLevel) {
-        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fprintf(stderr, "%s\n", safe.c_str());
     }
 }
 
