@@ -106,11 +106,18 @@ void BM_CaptureToShare(benchmark::State& state) {
     const bool desktop = state.range(0) == 1;
     PlatformEx::BridgeHost* previous = PlatformEx::NativeBridge::setHost(desktop ? nullptr : &counting);
     GameManager* gm = GameManager::getInstance();
+    // Taps within the settle time of a share are the same request: each round waits it out untimed.
+    const int settleFrames = static_cast<int>(GameManager::SHARE_SETTLE_TIME / director->getAnimationInterval()) + 1;
     for (auto _ : state) {
         gm->openShareDialog("アワード収集率 42%");
         while (gm->getIsCapturing()) {
             director->mainLoop(1.0f / 30);
         }
+        state.PauseTiming();
+        for (int i = 0; i < settleFrames; ++i) {
+            director->mainLoop(1.0f / 30);
+        }
+        state.ResumeTiming();
     }
     if (!desktop && counting.shares != static_cast<int>(state.iterations())) {
         state.SkipWithError("a share did not reach the host");

@@ -2,6 +2,7 @@
 #include "engine/platform/desktop/CommandLine.h"
 #include "foundation/AppDelegate.h"
 #include "services/AnalyticsHelper.h"
+#include "services/desktop/DesktopNotice.h"
 
 // The desktop program: the command line becomes the run configuration of
 // the game's application object (or of the engine demo), which runs the
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
         return vq::launchApplication(demo, parsed.options);
     }
     AnalyticsHelper::setEnabled(parsed.options.analytics);
+    // Before the log file is opened: its folder may be the first one refused.
+    PlatformEx::installLinkedFolderNotices();
     AppDelegate game;
     return vq::launchApplication(game, parsed.options);
 }

@@ -118,8 +118,11 @@ public:
     void setEnableBannerAd(bool enable);
     void setEnableRectangleAd(bool enable);
     // Captures the screen and opens the share sheet with text (or ShareContext
-    // when empty) followed by ShareFooter. Ignored while a capture is running.
+    // when empty) followed by ShareFooter. Ignored while a capture is running
+    // and for SHARE_SETTLE_TIME after a share was handed to the host: quick
+    // taps on a share button are one request, one share.
     void openShareDialog(std::string text);
+    static constexpr float SHARE_SETTLE_TIME = 0.5f;
     // The text a share sends: text, or ShareContext when text is empty, then ShareFooter.
     std::string composeShareText(const std::string& text) const;
     // The host's rewarded-video report: only the status text is read.
@@ -151,4 +154,6 @@ private:
     std::string _shareFooter;
     double _sessionPlayTime = 0.0;
     bool _isCapturing = false;
+    bool _shareHanded = false;
+    unsigned long long _shareHandedFrame = 0; // the director's frame the last share was handed over in
 };

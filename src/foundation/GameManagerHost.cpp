@@ -4,6 +4,7 @@
 
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
 #include "services/AudioManager.h"
 #include "services/NativeBridge.h"
 
@@ -26,6 +27,18 @@ void GameManager::openShareDialog(std::string text) {
     if (getIsCapturing()) {
         return;
     }
+    if (_shareHanded) {
+        const vq::Director* director = vq::Director::getInstance();
+        const unsigned long long now = director->getTotalFrames();
+        // Frames, not the wall clock: what counts is what the player saw, and headless runs repeat.
+        const double since = now >= _shareHandedFrame
+                                 ? static_cast<double>(now - _shareHandedFrame) * director->getAnimationInterval()
+                                 : SHARE_SETTLE_TIME;
+        if (since < SHARE_SETTLE_TIME) {
+            return;
+        }
+        _shareHanded = false;
+    }
     setIsCapturing(true);
     AudioManager::getInstance()->playSe(kCaptureSound, false);
     // The answer comes on the main thread in a later frame: the registry is
@@ -38,6 +51,8 @@ void GameManager::openShareDialog(std::string text) {
                 vq::TextureCache::getInstance()->removeTextureForKey(fullPath);
                 const std::string message = gm->composeShareText(text);
                 PlatformEx::NativeBridge::openShareDialog(message.c_str(), fullPath.c_str());
+                gm->_shareHanded = true;
+                gm->_shareHandedFrame = vq::Director::getInstance()->getTotalFrames();
             }
             gm->setIsCapturing(false);
         },

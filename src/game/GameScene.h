@@ -108,6 +108,12 @@ public:
     void checkRewardButton();
     void onTouchButtonVideo(vq::Ref* sender, vq::ui::TouchEventType type);
     void execRewardedProcess();
+    // A host that never reports back must not hold the game for ever: the
+    // frame step counts how long the status has stood at "asked" or
+    // "showing" and, past the bound, takes it as an error (seconds of game time).
+    void watchRewardedVideo(float dt);
+    static constexpr float REWARD_ASKED_WAIT = 20.0f;
+    static constexpr float REWARD_SHOWING_WAIT = 180.0f;
 
     // Flow and saving.
     void loadChapter(int chapter, int part, bool reset);
@@ -192,6 +198,8 @@ private:
     int _normaClearProcess = 0;
     int _kataCount = 0;
     int _taskPresentCount = 0;
+    int _videoWaitStatus = 0;   // the status the wait below is counted for
+    float _videoWaitTime = 0.0f; // seconds it has stood unchanged
     bool _isTutorial = false;
     int _tutorialProcess = 0;
     bool _isTutorialBalloon = false;

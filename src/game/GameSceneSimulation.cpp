@@ -33,6 +33,7 @@ constexpr const char* kLvUpSprite = "images/parts/game/game_lvup.png";
 void GameScene::update(float dt) {
     if (GameManager::_rewardVideoStatus != 0) {
         // The world stands still while a video is asked for or showing.
+        watchRewardedVideo(dt);
         execRewardedProcess();
         return;
     }

@@ -3,6 +3,7 @@
 #include "game/GameScene.h"
 
 #include "engine/action/ActionInstant.h"
+#include "engine/base/Log.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
@@ -241,6 +242,27 @@ void GameScene::onTouchButtonVideo(vq::Ref* /*sender*/, TouchEventType type) {
             PlatformEx::NativeBridge::showRewardedVideoAds();
         })));
     });
+}
+
+void GameScene::watchRewardedVideo(float dt) {
+    const int status = GameManager::_rewardVideoStatus;
+    if (status != _videoWaitStatus) {
+        _videoWaitStatus = status;
+        _videoWaitTime = 0.0f;
+    }
+    const float bound = status == 1 ? REWARD_ASKED_WAIT : status == 5 ? REWARD_SHOWING_WAIT : 0.0f;
+    if (bound <= 0.0f) {
+        return;
+    }
+    _videoWaitTime += dt;
+    if (_videoWaitTime < bound) {
+        return;
+    }
+    vq::logWarning("rewarded video: no %s from the host after %.0f s; taken as an error so that the game goes on",
+                   status == 1 ? "answer" : "close", bound);
+    _videoWaitStatus = 0;
+    _videoWaitTime = 0.0f;
+    GameManager::_rewardVideoStatus = -1;
 }
 
 void GameScene::execRewardedProcess() {

@@ -1,6 +1,7 @@
 #include "persistence/SaveFolder.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/NoFollowFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -54,6 +55,17 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// A link standing where the save folder belongs would carry every save
+// elsewhere: nothing in it is read or written (ELOOP), which the save manager
+// reports once and answers by turning saving off for the run.
+bool inLinkedFolder(const std::string& path, int* error) {
+    if (!vq::NoFollowFile::isLink(folderOf(path))) {
+        return false;
+    }
+    setError(error, ELOOP);
+    return true;
+}
+
 bool fail(std::string* reason, int* error, const std::string& what, int why) {
     if (reason) {
         *reason = what + ": " + std::strerror(why);
@@ -88,6 +100,9 @@ bool clearTemporary(const std::string& temporary, std::string* reason, int* erro
 std::string temporaryPathFor(const std::string& path) { return path + ".tmp"; }
 
 bool replaceWhole(const std::string& path, const std::string& data, std::string* reason, int* error) {
+    if (inLinkedFolder(path, error)) {
+        return fail(reason, error, "the folder of " + path + " is a link", ELOOP);
+    }
     const std::string temporary = temporaryPathFor(path);
     if (!clearTemporary(temporary, reason, error)) {
         return false;
@@ -124,6 +139,9 @@ bool replaceWhole(const std::string& path, const std::string& data, std::string*
 ReadResult readFile(const std::string& path, size_t maxSize, std::string& out, int* error) {
     out.clear();
     setError(error, 0);
+    if (inLinkedFolder(path, error)) {
+        return ReadResult::BLOCKED;
+    }
     // Non-blocking, so that a FIFO planted at the path cannot stall the game.
     const Fd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
     if (file.fd < 0) {
@@ -174,6 +192,9 @@ ReadResult readFile(const std::string& path, size_t maxSize, std::string& out, i
 }
 
 bool exists(const std::string& path, int* error) {
+    if (inLinkedFolder(path, error)) {
+        return false;
+    }
     struct stat info {};
     if (::lstat(path.c_str(), &info) == 0) {
         setError(error, 0);
@@ -192,7 +213,7 @@ bool makeFolder(const std::string& folder, int* error) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     std::error_code probe;
-    // A link to a folder will do as well as the folder.
+    // A link there counts as there: what is read or written through it is refused (inLinkedFolder).
     if (std::filesystem::is_directory(folder, probe)) {
         setError(error, 0);
         return true;
@@ -218,6 +239,10 @@ std::string freeNameBeside(const std::string& path, const std::string& tag) {
 }
 
 bool moveAside(const std::string& path, const std::string& tag, std::string& kept, int* error) {
+    kept.clear();
+    if (inLinkedFolder(path, error)) {
+        return false;
+    }
     kept = freeNameBeside(path, tag);
     if (::rename(path.c_str(), kept.c_str()) != 0) {
         setError(error, errno);

@@ -3,6 +3,7 @@
 // pointer hidden on request and the placement kept for the next run.
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/NoFollowFile.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerKeyboard.h"
 #include "engine/platform/FileUtils.h"
@@ -18,6 +19,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -105,6 +107,22 @@ TEST_F(DesktopWindow, F11AndAltEnterToggleFullScreenAndF12WritesAScreenshotReque
     vq::Director::getInstance()->mainLoop(1.0f / 60);
     EXPECT_TRUE(log.contains(_dir.path() + "screenshots/velquor-")) ;
     EXPECT_TRUE(vq::FileUtils::isDirectoryExist(_dir.path() + "screenshots"));
+}
+
+// A link planted where the screenshots go: F12 writes nothing through it and says so once.
+TEST_F(DesktopWindow, F12WritesNothingThroughALinkedScreenshotsFolder) {
+    open(vq::Size(320, 568));
+    vqtest::TempDir elsewhere;
+    std::filesystem::create_symlink(elsewhere.path(), _dir.path() + "screenshots");
+    vq::NoFollowFile::resetReports();
+    vqtest::LogCapture log;
+    press(SDLK_F12);
+    press(SDLK_F12);
+    vq::Director::getInstance()->mainLoop(1.0f / 60);
+    EXPECT_EQ(log.count("is a link"), 1);
+    EXPECT_FALSE(log.contains("screenshots/velquor-")) << "no capture is asked for";
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
+    vq::NoFollowFile::resetReports();
 }
 
 // The start-up fit fills the window; a reshaped window shows the whole design, letterboxed.

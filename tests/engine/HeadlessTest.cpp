@@ -1,3 +1,4 @@
+#include "engine/base/NoFollowFile.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerKeyboard.h"
 #include "engine/event/EventListenerTouch.h"
@@ -180,6 +181,32 @@ TEST_F(HeadlessRun, DebugLinesGoToTheLogFileAndToTheConsoleOnlyWhenVerbose) {
         EXPECT_EQ(console.find("was not typed") != std::string::npos, verbose) << console;
         EXPECT_EQ(console.find('\x1b'), std::string::npos) << "no escape sequence reaches the terminal";
     }
+}
+
+// A link planted where the log folder belongs would carry the whole log
+// elsewhere: the run goes on without its file, says so once and is told on screen.
+TEST_F(HeadlessRun, ALinkedLogFolderIsRefusedWithOneLineAndOneNotice) {
+    namespace fs = std::filesystem;
+    vqtest::TempDir elsewhere;
+    fs::create_directories(_dir.path() + "data");
+    fs::create_symlink(elsewhere.path(), _dir.path() + "data/log");
+    vq::NoFollowFile::resetReports();
+    std::vector<std::string> told;
+    vq::NoFollowFile::setLinkedFolderHandler([&](const std::string& folder) { told.push_back(folder); });
+    ProbeApp app;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run(app, {"--frames", "3"}), 0);
+    const std::string console = testing::internal::GetCapturedStderr();
+    vq::NoFollowFile::setLinkedFolderHandler(nullptr);
+    vq::NoFollowFile::resetReports();
+    EXPECT_TRUE(app.launched);
+    EXPECT_TRUE(fs::is_empty(elsewhere.path())) << "nothing is written into the folder the link points at";
+    size_t lines = 0;
+    for (size_t at = console.find("is a link"); at != std::string::npos; at = console.find("is a link", at + 1)) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, 1u) << console;
+    EXPECT_EQ(told, (std::vector<std::string>{_dir.path() + "data/log"}));
 }
 
 TEST_F(HeadlessRun, AMalformedOrMissingInputFileStopsTheRunBeforeItStarts) {

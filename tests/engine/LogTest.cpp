@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -103,6 +104,35 @@ TEST_F(LogTest, TheFileIsRotatedWhenItGrowsAndWhenAnOldOneIsOpened) {
     EXPECT_EQ(readFile(path).find("xxx"), std::string::npos);
     EXPECT_NE(readFile(path).find("the next run"), std::string::npos);
     EXPECT_NE(readFile(path + ".1").find("xxx"), std::string::npos);
+}
+
+// Whatever a line repeats (an argument such as --label, a path, a script's
+// text) reaches the terminal and the file with its controls escaped, and a
+// line feed in it cannot start a line of its own.
+TEST_F(LogTest, ControlCharactersInALineAreEscapedOnTheConsoleAndInTheFile) {
+    const std::string path = dir.path() + "velquor.log";
+    ASSERT_TRUE(vq::setLogFile(path));
+    struct Case {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"label \x1b]0;owned\x07\x1b[2J", "label \\x1b]0;owned\\x07\\x1b[2J"},
+        {"two\n2026-12-30 12:00:00 [error] forged", "two\\n2026-12-30 12:00:00 [error] forged"},
+        {"\xc2\x9b" "31m C1 and \xff", "\\u{009b}31m C1 and \\xff"},
+        {"already \\x1b escaped, a\ttab and 山田", "already \\x1b escaped, a\ttab and 山田"},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        vq::logError("warp at %s", c.text.c_str());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "warp at " + c.shown + "\n");
+    }
+    vq::setLogFile("");
+    const std::string file = readFile(path);
+    for (const Case& c : cases) {
+        EXPECT_NE(file.find("[error] warp at " + c.shown + "\n"), std::string::npos) << file;
+    }
+    EXPECT_EQ(file.find('\x1b'), std::string::npos);
+    EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 4) << "one line a record";
 }
 
 TEST_F(LogTest, AFileThatCannotBeOpenedLeavesTheConsole) {

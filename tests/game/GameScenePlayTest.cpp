@@ -537,6 +537,50 @@ TEST_F(GamePlay, RewardedVideoThroughTheHostBridge) {
     EXPECT_EQ(GameManager::getInstance()->getVideoEndTime(), gametest::g_now);
 }
 
+// A host that never answers (or says "Showing" and never closes) must not
+// hold the game for ever: past the bound the video counts as failed, the
+// player is told and the game goes on.
+TEST_F(GamePlay, ARewardedVideoThatNeverReportsBackEndsAsAnErrorAfterABoundedWait) {
+    const struct {
+        const char* report; // nullptr: nothing at all
+        float bound;
+    } cases[] = {{nullptr, GameScene::REWARD_ASKED_WAIT}, {"Showing", GameScene::REWARD_SHOWING_WAIT}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.report ? c.report : "no report");
+        VideoHost host;
+        HostSwap swap(&host);
+        ASSERT_NE(openPastTutorials(3), nullptr);
+        scene->onTouchButtonVideo(nullptr, vq::ui::TouchEventType::ENDED);
+        ASSERT_TRUE(pressDialogButton("ButtonOK"));
+        frames(61); // the host is asked a second after the OK
+        ASSERT_EQ(host.shown, 1);
+        if (c.report) {
+            PlatformEx::NativeBridge::reportRewardedVideo("", 0, c.report);
+        }
+        vqtest::LogCapture log;
+        const int bound = static_cast<int>(c.bound / kFrame);
+        frames(bound - 10);
+        EXPECT_NE(GameManager::_rewardVideoStatus, 0) << "still waiting just before the bound";
+        EXPECT_FALSE(log.contains("rewarded video: no"));
+        frames(12);
+        EXPECT_EQ(GameManager::_rewardVideoStatus, 0);
+        EXPECT_EQ(log.count("rewarded video: no"), 1);
+        vq::Node* dialog = scene->getChildByName(DialogManager::DIALOG_LAYER);
+        ASSERT_NE(dialog, nullptr);
+        auto* text = dynamic_cast<vq::ui::Text*>(vq::ui::seekNodeByName(dialog, "TextMessage"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_NE(text->getString().find("正常に処理されませんでした。"), std::string::npos) << text->getString();
+        ASSERT_TRUE(pressDialogButton("ButtonOK")) << "the failure's box answers its button";
+        EXPECT_FALSE(hasDialog());
+
+        // The game runs again.
+        character(3)->setTask(1);
+        const float progress = character(3)->getNowTaskProcess();
+        frames(30);
+        EXPECT_GT(character(3)->getNowTaskProcess(), progress);
+    }
+}
+
 } // namespace
 
 namespace {

@@ -26,20 +26,8 @@ using PlatformEx::DesktopHost;
 using PlatformEx::NativeBridge;
 using PlatformEx::RewardedVideoStandIn;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string localStamp(std::time_t when) {
-    std::tm local{};
-    localtime_r(&when, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
+using hosttest::localStamp;
+using hosttest::readFile;
 
 class DesktopHostTest : public hosttest::StageTest {
 protected:

@@ -58,6 +58,11 @@ protected:
         return played;
     }
 
+    void framesPastTheSettle() {
+        frames(static_cast<int>(GameManager::SHARE_SETTLE_TIME / vq::Director::getInstance()->getAnimationInterval()) +
+               1);
+    }
+
     RecordingHost host;
     HostInstalled installed{&host};
     GameManager* gm = nullptr;
@@ -77,13 +82,33 @@ TEST_F(GameManagerShareTest, TwoQuickTapsTakeOneScreenshotAndOpenOneShareSheet) 
     ASSERT_TRUE(shot.initWithImageFile(host.images[0]));
     EXPECT_EQ(shot.getWidth(), kWidth);
 
-    // Once the sheet is open, the next tap shares again, from a fresh picture.
+    // Once the share is out and its taps have settled, the next tap shares again, from a fresh picture.
     ASSERT_NE(vq::TextureCache::getInstance()->addImage(host.images[0]), nullptr);
+    framesPastTheSettle();
     gm->openShareDialog("");
     frames(2);
     EXPECT_EQ(host.calls.size(), 2u);
     EXPECT_EQ(cameraSounds(), 2);
     EXPECT_EQ(vq::TextureCache::getInstance()->getTextureForKey(host.images[0]), nullptr);
+}
+
+// Quick taps on a share button are one request: the first one's share has
+// gone out by the second frame, and the taps after it must not start another.
+TEST_F(GameManagerShareTest, TapsOnFramesTTThenTPlusOneAndTwoShareOnce) {
+    gm->openShareDialog("");
+    gm->openShareDialog("");
+    frame();
+    gm->openShareDialog("");
+    frame();
+    gm->openShareDialog("");
+    frames(3);
+    EXPECT_EQ(host.calls.size(), 1u);
+    EXPECT_EQ(cameraSounds(), 1);
+
+    framesPastTheSettle();
+    gm->openShareDialog("");
+    frames(2);
+    EXPECT_EQ(host.calls.size(), 2u) << "a tap after the taps have settled is a new share";
 }
 
 TEST_F(GameManagerShareTest, TheTextIsTheGivenOneOrTheDefaultThenTheFooter) {
@@ -104,6 +129,7 @@ TEST_F(GameManagerShareTest, TheTextIsTheGivenOneOrTheDefaultThenTheFooter) {
         host.calls.clear();
         gm->setShareContext(c.context);
         gm->setShareFooter(c.footer);
+        framesPastTheSettle();
         gm->openShareDialog(c.text);
         frames(2);
         ASSERT_EQ(host.calls.size(), 1u) << c.shared;

@@ -1,5 +1,8 @@
 #include "engine/base/Log.h"
 
+#include "engine/base/LogText.h"
+#include "engine/base/NoFollowFile.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
@@ -7,6 +10,8 @@
 #include <mutex>
 #include <system_error>
 #include <vector>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vq {
 
@@ -72,24 +77,31 @@ void rotate(const std::string& path, int keep) {
     fs::rename(path, path + ".1", ec);
 }
 
-// Called with the mutex held.
+// Called with the mutex held. The folder and the file are never followed
+// through a link: a linked folder leaves the log without its file (the caller
+// says so; it cannot log here), a link at the file's name is replaced.
 bool openFile(LogState& s) {
     namespace fs = std::filesystem;
-    std::error_code ec;
     const fs::path path(s.filePath);
-    if (path.has_parent_path()) {
-        fs::create_directories(path.parent_path(), ec);
-    }
-    const auto size = fs::file_size(path, ec);
-    if (!ec && size >= s.maxFileBytes) {
-        rotate(s.filePath, s.keepFiles);
-    }
-    s.file = std::fopen(s.filePath.c_str(), "ab");
-    if (!s.file) {
+    if (path.has_parent_path() &&
+        NoFollowFile::prepareFolder(path.parent_path().string(), false) != NoFollowFile::FolderState::READY) {
         return false;
     }
-    const auto now = fs::file_size(path, ec);
-    s.fileBytes = ec ? 0 : static_cast<size_t>(now);
+    struct stat info {};
+    if (::lstat(s.filePath.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        static_cast<size_t>(info.st_size) >= s.maxFileBytes) {
+        rotate(s.filePath, s.keepFiles);
+    }
+    const int fd = NoFollowFile::openAppend(s.filePath);
+    if (fd < 0) {
+        return false;
+    }
+    s.file = ::fdopen(fd, "a");
+    if (!s.file) {
+        ::close(fd);
+        return false;
+    }
+    s.fileBytes = ::fstat(fd, &info) == 0 ? static_cast<size_t>(info.st_size) : 0;
     return true;
 }
 
@@ -125,9 +137,12 @@ void logAt(LogLevel level, const std::string& line) {
         s.sink(line);
         return;
     }
-    writeToFile(s, level, line);
+    // Whatever a line repeats (an argument, a file name, a script's text)
+    // must not steer the terminal nor pose as a line of its own.
+    const std::string safe = terminalSafeLine(line);
+    writeToFile(s, level, safe);
     if (!s.quiet && level >= s.consoleLevel) {
-        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fprintf(stderr, "%s\n", safe.c_str());
     }
 }
 

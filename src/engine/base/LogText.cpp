@@ -65,33 +65,62 @@ std::string escapeByte(unsigned char c) {
     return buffer;
 }
 
+// The letter at `at` as it is shown, and its length in the text. A tab and a
+// backslash are kept as they are when asked.
+size_t shownLetter(const std::string& text, size_t at, bool keepTabAndBackslash, std::string& piece) {
+    uint32_t codePoint = 0;
+    const size_t length = sequenceLength(text, at, codePoint);
+    if (length == 0) {
+        piece = escapeByte(static_cast<unsigned char>(text[at]));
+        return 1;
+    }
+    const bool kept = keepTabAndBackslash && (codePoint == '\t' || codePoint == '\\');
+    if (!kept && (codePoint < 0x20 || codePoint == 0x7F || codePoint == '\\')) {
+        piece = escapeByte(static_cast<unsigned char>(codePoint));
+    } else if (isHiddenControl(codePoint)) {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "\\u{%04x}", static_cast<unsigned>(codePoint));
+        piece = buffer;
+    } else {
+        piece = text.substr(at, length);
+    }
+    return length;
+}
+
 } // namespace
 
 std::string printableText(const std::string& text, size_t maxBytes) {
     std::string out;
     out.reserve(std::min(text.size(), maxBytes) + 16);
     size_t at = 0;
+    std::string piece;
     while (at < text.size()) {
-        uint32_t codePoint = 0;
-        const size_t length = sequenceLength(text, at, codePoint);
-        std::string piece;
-        if (length == 0) {
-            piece = escapeByte(static_cast<unsigned char>(text[at]));
-        } else if (codePoint < 0x20 || codePoint == 0x7F || codePoint == '\\') {
-            piece = escapeByte(static_cast<unsigned char>(codePoint));
-        } else if (isHiddenControl(codePoint)) {
-            char buffer[16];
-            std::snprintf(buffer, sizeof buffer, "\\u{%04x}", static_cast<unsigned>(codePoint));
-            piece = buffer;
-        } else {
-            piece = text.substr(at, length);
-        }
+        const size_t length = shownLetter(text, at, false, piece);
         if (out.size() + piece.size() > maxBytes) {
             out += "… (+" + std::to_string(text.size() - at) + " bytes)";
             return out;
         }
         out += piece;
-        at += length == 0 ? 1 : length;
+        at += length;
+    }
+    return out;
+}
+
+std::string terminalSafeLine(const std::string& line) {
+    // Most lines need nothing: they are passed on without being rebuilt letter by letter.
+    const bool plain = std::all_of(line.begin(), line.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte >= 0x20 && byte < 0x7F) || byte == '\t';
+    });
+    if (plain) {
+        return line;
+    }
+    std::string out;
+    out.reserve(line.size() + 16);
+    std::string piece;
+    for (size_t at = 0; at < line.size();) {
+        at += shownLetter(line, at, true, piece);
+        out += piece;
     }
     return out;
 }

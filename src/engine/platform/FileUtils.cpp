@@ -1,6 +1,7 @@
 #include "engine/platform/FileUtils.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/NoFollowFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -49,14 +50,10 @@ bool readWholeFile(const std::string& path, Container& out) {
     return true;
 }
 
+// Through a temporary and a rename: a link planted at the name is replaced, never written through.
 template <typename Container>
 bool writeWholeFile(const Container& data, const std::string& path) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        return false;
-    }
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    return static_cast<bool>(out.flush());
+    return NoFollowFile::writeWhole(path, data.data(), data.size());
 }
 } // namespace
 

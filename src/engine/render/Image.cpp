@@ -1,6 +1,7 @@
 #include "engine/render/Image.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/NoFollowFile.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/PictureHeader.h"
 
@@ -156,6 +157,61 @@ void Image::setPixel(int x, int y, const Color4B& color) {
     p[3] = color.a;
 }
 
+namespace {
+
+// An SDL stream that grows a string: the encoded picture is written to the
+// file in one piece afterwards, through a rename, so that a link planted at
+// the file's name is never written through (SDL would open the name itself).
+struct GrowingStream {
+    std::string bytes;
+    size_t at = 0;
+
+    static GrowingStream& of(SDL_RWops* rw) { return *static_cast<GrowingStream*>(rw->hidden.unknown.data1); }
+    static Sint64 size(SDL_RWops* rw) { return static_cast<Sint64>(of(rw).bytes.size()); }
+    static Sint64 seek(SDL_RWops* rw, Sint64 offset, int whence) {
+        GrowingStream& s = of(rw);
+        const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? static_cast<Sint64>(s.at)
+                                                                               : static_cast<Sint64>(s.bytes.size());
+        if (base + offset < 0) {
+            return -1;
+        }
+        s.at = static_cast<size_t>(base + offset);
+        return static_cast<Sint64>(s.at);
+    }
+    static size_t read(SDL_RWops*, void*, size_t, size_t) { return 0; }
+    static size_t write(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+        GrowingStream& s = of(rw);
+        const size_t total = size * count;
+        if (s.bytes.size() < s.at + total) {
+            s.bytes.resize(s.at + total);
+        }
+        std::memcpy(s.bytes.data() + s.at, data, total);
+        s.at += total;
+        return count;
+    }
+    static int close(SDL_RWops* rw) {
+        SDL_FreeRW(rw);
+        return 0;
+    }
+};
+
+SDL_RWops* openGrowingStream(GrowingStream& stream) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) {
+        return nullptr;
+    }
+    rw->size = &GrowingStream::size;
+    rw->seek = &GrowingStream::seek;
+    rw->read = &GrowingStream::read;
+    rw->write = &GrowingStream::write;
+    rw->close = &GrowingStream::close;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &stream;
+    return rw;
+}
+
+} // namespace
+
 bool Image::saveToFile(const std::string& fullPath, int jpegQuality) const {
     if (isEmpty()) {
         log("image save %s: nothing to save", fullPath.c_str());
@@ -174,11 +230,19 @@ bool Image::saveToFile(const std::string& fullPath, int jpegQuality) const {
         log("image save %s: %s", fullPath.c_str(), SDL_GetError());
         return false;
     }
-    const int rc = jpeg ? IMG_SaveJPG(surface, fullPath.c_str(), std::clamp(jpegQuality, 1, 100))
-                        : IMG_SavePNG(surface, fullPath.c_str());
+    GrowingStream encoded;
+    SDL_RWops* stream = openGrowingStream(encoded);
+    const int rc = !stream ? -1
+                   : jpeg  ? IMG_SaveJPG_RW(surface, stream, 1, std::clamp(jpegQuality, 1, 100))
+                           : IMG_SavePNG_RW(surface, stream, 1);
     SDL_FreeSurface(surface);
     if (rc != 0) {
-        log("image save %s failed: %s", fullPath.c_str(), IMG_GetError());
+        log("image save %s failed: %s", fullPath.c_str(), stream ? IMG_GetError() : SDL_GetError());
+        return false;
+    }
+    int error = 0;
+    if (!NoFollowFile::writeWhole(fullPath, encoded.bytes, &error)) {
+        log("image save %s failed: %s", fullPath.c_str(), std::strerror(error));
         return false;
     }
     return true;

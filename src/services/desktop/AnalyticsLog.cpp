@@ -1,6 +1,7 @@
 #include "services/desktop/AnalyticsLog.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/NoFollowFile.h"
 #include "engine/base/StringUtils.h"
 
 #include <rapidjson/stringbuffer.h>
@@ -91,8 +92,10 @@ bool AnalyticsLog::rotate() {
 
 bool AnalyticsLog::append(const AnalyticsRecord& record) {
     std::string line = formatLine(record);
+    int error = 0;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const int fd = ::open(_path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        // Never through a link planted at the name: records go to our own file only.
+        const int fd = vq::NoFollowFile::openAppend(_path, true, &error);
         if (fd < 0) {
             break;
         }
@@ -106,6 +109,7 @@ bool AnalyticsLog::append(const AnalyticsRecord& record) {
             continue;
         }
         const bool ok = writeAll(fd, endsTorn(fd, size) ? "\n" + line : line);
+        error = errno;
         ::close(fd);
         if (!ok) {
             break;
@@ -115,7 +119,7 @@ bool AnalyticsLog::append(const AnalyticsRecord& record) {
     }
     if (!_failureLogged) {
         // One line per run of failures: a full disk would otherwise flood the log.
-        vq::log("analytics: cannot write %s: %s", _path.c_str(), std::strerror(errno));
+        vq::log("analytics: cannot write %s: %s", _path.c_str(), std::strerror(error));
         _failureLogged = true;
     }
     return false;

@@ -89,7 +89,9 @@ void DesktopHost::openShareDialog(const char* text, const char* imagePath) {
     const std::string writable = vq::FileUtils::getInstance()->getWritablePath();
     KeptShare kept;
     if (!keepShare(text, imagePath, writable, std::time(nullptr), kept)) {
-        showDesktopNotice("シェアを保存できませんでした");
+        if (!kept.folderLinked) { // a linked folder has had its notice
+            showDesktopNotice("シェアを保存できませんでした");
+        }
         return;
     }
     bool onClipboard = false;

@@ -7,4 +7,10 @@ namespace PlatformEx {
 // The one place the desktop host tells the player something on screen.
 void showDesktopNotice(const std::string& text);
 
+// What the player reads when a folder the game writes into is a link.
+std::string linkedFolderNotice(const std::string& folder);
+// From here on, a folder refused as a link (engine/base/NoFollowFile.h) is
+// told on screen at the start of the next frame, also one refused before.
+void installLinkedFolderNotices();
+
 } // namespace PlatformEx

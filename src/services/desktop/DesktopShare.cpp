@@ -1,17 +1,23 @@
 #include "services/desktop/DesktopShare.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/NoFollowFile.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
+#include <unistd.h>
 
 namespace PlatformEx {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Far above any screenshot of the game; a planted giant is not copied.
+constexpr size_t kMaxPictureBytes = size_t{64} << 20;
 
 std::string timeStamp(std::time_t now) {
     std::tm local{};
@@ -21,22 +27,25 @@ std::string timeStamp(std::time_t now) {
     return text;
 }
 
-// The first stem that neither the picture nor the text file uses yet.
-std::string freeStem(const fs::path& folder, const std::string& stamp, const std::string& pictureExtension) {
+// Neither a file nor a link (dangling or not) stands at the name.
+bool isFree(const fs::path& file) {
     std::error_code ec;
-    for (int n = 1;; ++n) {
+    return !fs::exists(fs::symlink_status(file, ec));
+}
+
+// The first stem that neither the picture nor the text file uses yet.
+std::string freeStem(const fs::path& folder, const std::string& stamp, const std::string& pictureExtension, int& n) {
+    for (;; ++n) {
         const std::string stem = n == 1 ? stamp : stamp + "-" + std::to_string(n);
-        if (!fs::exists(folder / (stem + pictureExtension), ec) && !fs::exists(folder / (stem + ".txt"), ec)) {
+        if (isFree(folder / (stem + pictureExtension)) && isFree(folder / (stem + ".txt"))) {
             return stem;
         }
     }
 }
 
-bool writeText(const fs::path& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text << '\n';
-    return static_cast<bool>(out.flush());
-}
+// Both files are made new (never written through a link that appears at
+// their names); a name taken in between moves on to the next stem.
+constexpr int kMaxStemTries = 100;
 
 } // namespace
 
@@ -44,33 +53,51 @@ bool keepShare(const std::string& text, const std::string& imagePath, const std:
                KeptShare& kept) {
     kept = {};
     const fs::path folder = fs::path(writableDir) / "shares";
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) {
-        vq::log("share: cannot make the folder %s (%s)", folder.c_str(), ec.message().c_str());
+    int error = 0;
+    switch (vq::NoFollowFile::prepareFolder(folder.string(), true, &error)) {
+    case vq::NoFollowFile::FolderState::READY: break;
+    case vq::NoFollowFile::FolderState::LINKED: kept.folderLinked = true; return false;
+    case vq::NoFollowFile::FolderState::FAILED:
+        vq::log("share: cannot make the folder %s (%s)", folder.c_str(), std::strerror(error));
         return false;
     }
     std::string extension = fs::path(imagePath).extension().string();
     if (extension.empty()) {
         extension = ".jpg";
     }
-    const std::string stem = freeStem(folder, timeStamp(now), extension);
-
-    if (!imagePath.empty()) {
-        const fs::path picture = folder / (stem + extension);
-        if (fs::copy_file(imagePath, picture, fs::copy_options::overwrite_existing, ec)) {
-            kept.picture = picture.string();
-        } else {
-            vq::log("share: the screenshot %s could not be kept (%s)", imagePath.c_str(), ec.message().c_str());
+    std::string picture;
+    if (!imagePath.empty() && !vq::NoFollowFile::readWhole(imagePath, kMaxPictureBytes, picture, &error)) {
+        vq::log("share: the screenshot %s could not be kept (%s)", imagePath.c_str(), std::strerror(error));
+    }
+    const std::string stamp = timeStamp(now);
+    int n = 1;
+    for (int tries = 0; tries < kMaxStemTries; ++tries, ++n) {
+        const std::string stem = freeStem(folder, stamp, extension, n);
+        const fs::path pictureFile = folder / (stem + extension);
+        const fs::path textFile = folder / (stem + ".txt");
+        if (!picture.empty() && !vq::NoFollowFile::writeNew(pictureFile.string(), picture, &error)) {
+            if (error == EEXIST) {
+                continue;
+            }
+            vq::log("share: the screenshot could not be kept as %s (%s)", pictureFile.c_str(), std::strerror(error));
+            picture.clear();
         }
+        if (!vq::NoFollowFile::writeNew(textFile.string(), text + "\n", &error)) {
+            if (!picture.empty()) {
+                ::unlink(pictureFile.c_str());
+            }
+            if (error == EEXIST) {
+                continue;
+            }
+            vq::log("share: cannot write %s (%s)", textFile.c_str(), std::strerror(error));
+            return false;
+        }
+        kept.picture = picture.empty() ? "" : pictureFile.string();
+        kept.text = textFile.string();
+        return true;
     }
-    const fs::path textFile = folder / (stem + ".txt");
-    if (!writeText(textFile, text)) {
-        vq::log("share: cannot write %s", textFile.c_str());
-        return false;
-    }
-    kept.text = textFile.string();
-    return true;
+    vq::log("share: no free name in %s", folder.c_str());
+    return false;
 }
 
 std::string describeKeptShare(const KeptShare& kept, bool onClipboard) {

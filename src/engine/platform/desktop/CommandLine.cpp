@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/LogText.h"
+#include "engine/base/NoFollowFile.h"
 #include "engine/platform/FileUtils.h"
 
 #include <charconv>
@@ -93,7 +94,12 @@ public:
         setConsoleLogLevel(verbose ? LogLevel::DEBUG : LogLevel::WARNING);
         const std::string path = FileUtils::getInstance()->getWritablePath() + kLogFile;
         if (!setLogFile(path, kLogFileBytes, kLogFilesKept)) {
-            logWarning("the log file %s cannot be written; the log goes to the console only", path.c_str());
+            const std::string folder = std::filesystem::path(path).parent_path().string();
+            if (NoFollowFile::isLink(folder)) {
+                NoFollowFile::reportLinkedFolder(folder);
+            } else {
+                logWarning("the log file %s cannot be written; the log goes to the console only", path.c_str());
+            }
         }
     }
     ~RunLog() {

@@ -2,6 +2,7 @@
 // writes a screenshot into the writable folder.
 
 #include "engine/base/Log.h"
+#include "engine/base/NoFollowFile.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/desktop/SdlEventHandler.h"
@@ -53,7 +54,10 @@ bool SdlEventHandler::handleWindowKey(const SDL_Event& event) {
         Director::markSceneDirty();
         return true;
     }
-    FileUtils::createDirectory(FileUtils::getInstance()->getWritablePath() + "screenshots");
+    if (NoFollowFile::prepareFolder(FileUtils::getInstance()->getWritablePath() + "screenshots") ==
+        NoFollowFile::FolderState::LINKED) {
+        return true; // said once, with a notice; nothing is written through the link
+    }
     utils::captureScreen(
         [](bool ok, const std::string& path) {
             if (ok) {
