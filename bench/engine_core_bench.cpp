@@ -3,6 +3,9 @@
 
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
+#include "engine/action/ActionManager.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouch.h"
 #include "engine/event/Touch.h"
@@ -43,6 +46,30 @@ void BM_FrameStepTenThousandSequences(benchmark::State& state) {
     director->reset();
 }
 BENCHMARK(BM_FrameStepTenThousandSequences)->Arg(0)->Arg(1)->ArgName("repeating")->Unit(benchmark::kMillisecond);
+
+// What a tap on a long message costs the action manager: every letter's
+// actions stopped one target after the other, outside a frame step. One
+// iteration starts an action on range(0) nodes and stops them node by node.
+void BM_StopActionsTargetByTarget(benchmark::State& state) {
+    const auto count = static_cast<size_t>(state.range(0));
+    ActionManager* manager = new ActionManager();
+    std::vector<RefPtr<Node>> nodes;
+    for (size_t i = 0; i < count; ++i) {
+        nodes.emplace_back(Node::create());
+    }
+    for (auto _ : state) {
+        AutoreleasePool::Scope pool;
+        for (const RefPtr<Node>& node : nodes) {
+            manager->addAction(DelayTime::create(1), node.get(), false);
+        }
+        for (const RefPtr<Node>& node : nodes) {
+            manager->removeAllActionsFromTarget(node.get());
+        }
+    }
+    state.SetComplexityN(state.range(0));
+    manager->release();
+}
+BENCHMARK(BM_StopActionsTargetByTarget)->RangeMultiplier(4)->Range(1000, 64000)->Complexity()->Unit(benchmark::kMillisecond);
 
 // A 5,000-node scene (50 panels of 100 nodes); range(0) of the nodes carry a
 // touch listener that hit-tests its own rectangle. One iteration is one touch

@@ -182,6 +182,10 @@ public:
     const std::vector<std::string>& getBackLogList() const { return _backLogList; }
     void setBackLogList(std::vector<std::string> list) { _backLogList = std::move(list); }
     static constexpr int BACKLOG_LIMIT = 50;
+    // The most letters one message shows (a message window holds about 60),
+    // and the most letters of markup source a talk text is read from.
+    static constexpr size_t MAX_MESSAGE_LETTERS = 2000;
+    static constexpr size_t MAX_MESSAGE_SOURCE = 32000;
     static constexpr int LOG_TEXT_HEIGHT_FACTOR = 4;
     // Puts the tap indicator just after a letter of the message label.
     void placeNextSprite(vq::Label* label, vq::Sprite* letter);
@@ -266,11 +270,19 @@ private:
     void startScene();
     // Jumps to label, or logs "label is not found." and waits for a tap.
     void jumpToLabel(const std::string& label);
+    // "label is not found." with the scene, the event and the label.
+    void logLabelNotFound(const std::string& label) const;
+    // How many events one step may play before it counts as a loop.
+    long long getImmediateEventLimit() const;
+    void holdAtLoop();
     // Ends the replay when point is the saved one, else steps on.
     void checkResumePoint(const std::string& point);
     // Lifts the loading cover and hands the story back to the player.
     void endReplay(bool stepOn);
     void runOnScene(ActionList actions);
+    // The message text of a talk after its markup, cut (with a log line) to
+    // what one message may hold.
+    std::string boundMessage(const std::string& text) const;
 
     // flow
     void execComment(EventData* event);
@@ -366,6 +378,13 @@ private:
     // stepNextEvent only moves the cursor and asks for one more turn.
     bool _isRunningEvents = false;
     bool _hasPendingEvent = false;
+    // Added to the limit of immediate events that one step may play.
+    static constexpr long long kImmediateEventSlack = 10000;
+    // Set when a step ran into a loop without waiting: nothing steps on any more
+    // until the script is read again (F5).
+    bool _isHeldAtLoop = false;
+    // The label of the last jump, which names the loop in its log line.
+    std::string _lastJumpLabel;
     bool _isPrepared = false;
     bool _isStarted = false;
     bool _isScriptMissing = false;

@@ -75,6 +75,7 @@ bool NovelScene::reloadSceneScript() {
     }
     setInitialBackground(script->getInitBg());
     setEventList(script->getEvents());
+    _isHeldAtLoop = false;
     _labelMap = getCommandMap("label", _eventList);
     _condSelectList = getCondSelectList();
     const int last = static_cast<int>(_eventList.size()) - 1;

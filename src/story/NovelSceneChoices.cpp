@@ -38,7 +38,23 @@ vq::Color3B rgb(const char* text) {
 
 std::map<int, std::string> NovelScene::getCondSelectList() const { return {{50320, "novel001"}}; }
 
+namespace {
+bool isOption(const std::string& arg) { return Converter::split(arg, ':').size() == 3; }
+} // namespace
+
 void NovelScene::execSelect(EventData* event) {
+    bool anyOption = false;
+    for (int i = 1; i < kSelectOptionBound; ++i) {
+        anyOption = anyOption || isOption(event->getArgs(i));
+    }
+    if (!anyOption) {
+        // Nothing to pick from would hold the story for good. Not counted, so
+        // that the choices a saved game remembers stay matched with theirs.
+        vq::log("select: scene %d event %d has no option of the form TEXT:LABEL:NUMBER; the story goes on",
+                getSceneNo(), getEventNum());
+        stepNextEvent();
+        return;
+    }
     setSceneSelectCnt(getSceneSelectCnt() + 1);
     const size_t n = static_cast<size_t>(getSceneSelectCnt());
     if (getIsLoadSkip() && n <= _sceneSelectedList.size()) {
@@ -50,7 +66,7 @@ void NovelScene::execSelect(EventData* event) {
             return;
         }
         // A remembered choice the script no longer has: ask the player again.
-        vq::log("label is not found.");
+        logLabelNotFound(label);
         _sceneSelectedList.resize(n - 1);
     }
     if (getIsLoadSkip()) {
@@ -82,6 +98,10 @@ void NovelScene::viewSelectMode(EventData* event) {
     for (int i = 1; i < kSelectOptionBound; ++i) {
         const std::vector<std::string> fields = Converter::split(event->getArgs(i), ':');
         if (fields.size() != 3) {
+            if (!event->getArgs(i).empty()) {
+                vq::log("select: scene %d event %d option %d is not TEXT:LABEL:NUMBER; it is not shown", getSceneNo(),
+                        getEventNum(), i);
+            }
             continue;
         }
         const std::string caption = script->setTextScript(fields[0], true);
@@ -154,7 +174,7 @@ void NovelScene::endSelectMode(const std::string& label) {
         if (it != _labelMap.end()) {
             stepNextEvent(it->second);
         } else {
-            vq::log("label is not found.");
+            logLabelNotFound(label);
         }
     };
     auto clear = [this] {

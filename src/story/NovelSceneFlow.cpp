@@ -7,8 +7,7 @@
 #include "engine/base/Log.h"
 #include "foundation/GameManager.h"
 #include "services/Converter.h"
-
-#include <cstdlib>
+#include "story/ScriptNumbers.h"
 
 namespace {
 // Commands that leave the message window up even when it is not kept.
@@ -81,14 +80,23 @@ void NovelScene::execEvent(EventData* event) {
     }
     const auto& table = getDispatchTable();
     const auto it = table.find(command);
-    // An unknown command leaves the cursor where it is: the next tap steps on.
     if (it != table.end()) {
         (this->*(it->second))(event);
+        return;
     }
+    // An unknown (or missing) command is passed over: waiting for a tap on
+    // nothing would hold a replay, whose taps are off, under its cover for good.
+    if (command.empty()) {
+        vq::log("scene %d event %d has no command; it is passed over", getSceneNo(), getEventNum());
+    } else {
+        vq::log("scene %d event %d: unknown command \"%s\"; it is passed over", getSceneNo(), getEventNum(),
+                command.c_str());
+    }
+    stepNextEvent();
 }
 
 void NovelScene::stepNextEvent(int index) {
-    if (getIsSelectView() || isReloadTarget(index)) {
+    if (getIsSelectView() || _isHeldAtLoop || isReloadTarget(index)) {
         return;
     }
     setTapWaitPos(0);
@@ -104,15 +112,41 @@ void NovelScene::stepNextEvent(int index) {
     }
     vq::RefPtr<NovelScene> keepAlive(this);
     _isRunningEvents = true;
+    const long long limit = getImmediateEventLimit();
+    long long played = 0;
     do {
         _hasPendingEvent = false;
         const int num = getEventNum();
         if (num >= 0 && num < static_cast<int>(_eventList.size())) {
+            if (++played > limit) {
+                holdAtLoop();
+                break;
+            }
             vq::RefPtr<EventData> event = _eventList[static_cast<size_t>(num)];
             execEvent(event.get());
         }
     } while (_hasPendingEvent);
     _isRunningEvents = false;
+}
+
+long long NovelScene::getImmediateEventLimit() const {
+    // A run without loops plays each event once; a replay runs through the
+    // whole scene. A few passes more still allow loops that settle.
+    return 4LL * static_cast<long long>(_eventList.size()) + kImmediateEventSlack;
+}
+
+// Events that jump back with nothing between that waits would run for ever
+// inside one frame. The story stays where it is (the player can still use the
+// menu), and a replay lifts its cover so that the stage can be seen.
+void NovelScene::holdAtLoop() {
+    _isHeldAtLoop = true;
+    _hasPendingEvent = false;
+    vq::log("scene %d loops without waiting at label \"%s\" (event %d); the story is held there", getSceneNo(),
+            _lastJumpLabel.c_str(), getEventNum());
+    if (getIsLoadSkip()) {
+        _replayToEvent = -1;
+        endReplay(false);
+    }
 }
 
 void NovelScene::stepNextEvent() { stepNextEvent(getEventNum() + 1); }
@@ -131,10 +165,15 @@ vq::FiniteTimeAction* NovelScene::setActionTouchEnable(bool enable) { return set
 void NovelScene::jumpToLabel(const std::string& label) {
     const auto it = _labelMap.find(label);
     if (it == _labelMap.end()) {
-        vq::log("label is not found.");
+        logLabelNotFound(label);
         return;
     }
+    _lastJumpLabel = label;
     stepNextEvent(it->second);
+}
+
+void NovelScene::logLabelNotFound(const std::string& label) const {
+    vq::log("label is not found. (scene %d, event %d, label \"%s\")", getSceneNo(), getEventNum(), label.c_str());
 }
 
 void NovelScene::execComment(EventData* /*event*/) { stepNextEvent(); }
@@ -145,7 +184,7 @@ void NovelScene::execGoto(EventData* event) { jumpToLabel(event->getArgs(1)); }
 
 void NovelScene::execIfChapterCleared(EventData* event) {
     const auto& released = GameManager::getInstance()->_chapterUnlockedList;
-    const auto it = released.find(std::atoi(event->getArgs(1).c_str()));
+    const auto it = released.find(ScriptNumbers::readInt(event->getArgs(1)));
     if (it != released.end() && it->second == 9) {
         stepNextEvent();
     } else {
@@ -156,7 +195,7 @@ void NovelScene::execIfChapterCleared(EventData* event) {
 void NovelScene::execIfChapterAllend(EventData* event) {
     GameManager* game = GameManager::getInstance();
     const auto& released = game->_chapterUnlockedList;
-    const int chapterNo = std::atoi(event->getArgs(1).c_str());
+    const int chapterNo = ScriptNumbers::readInt(event->getArgs(1));
     bool holds = false;
     if (ChapterData* chapter = game->getChapterData(chapterNo)) {
         const std::vector<int>& endings = chapter->_endNoList;
@@ -182,7 +221,7 @@ void NovelScene::execIfChapterAllend(EventData* event) {
 }
 
 void NovelScene::execIfSelected(EventData* event) {
-    if (GameManager::getInstance()->isExistSelectedNum(std::atoi(event->getArgs(1).c_str()))) {
+    if (GameManager::getInstance()->isExistSelectedNum(ScriptNumbers::readInt(event->getArgs(1)))) {
         stepNextEvent();
     } else {
         jumpToLabel(event->getArgs(2));
@@ -193,11 +232,11 @@ void NovelScene::execIfVerts(EventData* event) {
     std::string op = Converter::trim(event->getArgs(2));
     int modulus = 0;
     if (!op.empty() && op[0] == '%') {
-        modulus = std::atoi(op.c_str() + 1);
+        modulus = ScriptNumbers::readInt(op.substr(1));
         op = "%";
     }
     const int v = GameManager::getInstance()->_vertsList[event->getArgs(1)];
-    const int x = std::atoi(event->getArgs(3).c_str());
+    const int x = ScriptNumbers::readInt(event->getArgs(3));
     bool holds = true;
     if (op == "=" || op == "==") {
         holds = v == x;
@@ -213,7 +252,8 @@ void NovelScene::execIfVerts(EventData* event) {
         holds = v != x;
     } else if (op == "%") {
         // A modulus of 0 has no remainder to compare; such a test never holds.
-        holds = modulus != 0 && v % modulus == x;
+        int rest = 0;
+        holds = ScriptNumbers::remainder(v, modulus, &rest) && rest == x;
     }
     if (holds) {
         stepNextEvent();

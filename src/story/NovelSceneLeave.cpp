@@ -15,6 +15,7 @@
 #include "scenes/LoadingScene.h"
 #include "services/AudioManager.h"
 #include "services/Converter.h"
+#include "story/ScriptNumbers.h"
 
 #include <cstdlib>
 
@@ -26,7 +27,7 @@ void NovelScene::execGotoScene(EventData* event) {
     const int sceneNo = std::atoi(event->getArgs(1).c_str());
     const int type = std::atoi(event->getArgs(2).c_str());
     const std::string durationArg = event->getArgs(3);
-    const float duration = durationArg.empty() ? 1.0f : static_cast<float>(std::strtod(durationArg.c_str(), nullptr));
+    const float duration = ScriptNumbers::readReal(durationArg, 1.0f, "goto_scene argument 3");
     const std::string colorArg = event->getArgs(4);
     const vq::Color4B color = Converter::fromARGB(colorArg.empty() ? "0xff000000" : colorArg);
 
@@ -57,7 +58,7 @@ void NovelScene::execEnd(EventData* event) {
     GameManager::getInstance()->checkUnlockAward(true, AwardData::AWARD_STATE_UNLOCKED);
     const int nextType = event->getArgs(1) == "1" ? 9 : 1;
     const std::string fadeArg = event->getArgs(2);
-    const float fadeTime = fadeArg.empty() ? 1.0f : static_cast<float>(std::strtod(fadeArg.c_str(), nullptr));
+    const float fadeTime = ScriptNumbers::readReal(fadeArg, 1.0f, "end argument 2");
     const int adType = std::atoi(event->getArgs(3).c_str());
     const int infoType = std::atoi(event->getArgs(4).c_str());
     runAction(vq::Sequence::create(setActionTouchEnable(false), vq::DelayTime::create(kEndDelay),

@@ -17,6 +17,7 @@
 #include "services/AudioManager.h"
 #include "services/Converter.h"
 #include "story/MessageWindowMetrics.h"
+#include "story/ScriptNumbers.h"
 #include "story/script/ScriptManager.h"
 
 #include <cstdio>
@@ -27,22 +28,62 @@ constexpr float kDefaultTalkSpeed = 0.05f;
 constexpr float kCharacterBaseline = -20.0f;
 constexpr const char* kNamePlateColor = "0xff7f7f7f";
 
-float toFloat(const std::string& text) { return static_cast<float>(std::strtod(text.c_str(), nullptr)); }
-int toInt(const std::string& text) { return std::atoi(text.c_str()); }
+int toInt(const std::string& text) { return ScriptNumbers::readInt(text); }
 
-// A comma list of numbers; missing or empty pieces keep their defaults.
-std::vector<float> readNumbers(const std::string& text, std::vector<float> defaults) {
-    const std::vector<std::string> pieces = Converter::split(text, ',');
+// "picset argument 4": where a number stood, for the log line of one the game cannot use.
+std::string argumentName(const EventData* event, int n) {
+    return event->getCommand() + " argument " + std::to_string(n);
+}
+
+// Argument n as a real; nan, inf and numbers beyond a float read as 0 (logged).
+float argReal(const EventData* event, int n) {
+    return ScriptNumbers::readReal(event->getArgs(n), argumentName(event, n).c_str());
+}
+
+// Argument n as a comma list of numbers; missing or empty pieces keep their defaults.
+std::vector<float> readNumbers(const EventData* event, int n, std::vector<float> defaults) {
+    const std::vector<std::string> pieces = Converter::split(event->getArgs(n), ',');
     for (size_t i = 0; i < pieces.size() && i < defaults.size(); ++i) {
         if (!Converter::trim(pieces[i]).empty()) {
-            defaults[i] = toFloat(pieces[i]);
+            defaults[i] = ScriptNumbers::readReal(pieces[i], argumentName(event, n).c_str());
         }
     }
     return defaults;
 }
 
 vq::Color3B rgbOf(const vq::Color4B& c) { return vq::Color3B(c.r, c.g, c.b); }
+
+// The byte length of the longest start of text that holds at most maxUnits
+// UTF-16 units (the typewriter's letters) and ends on a whole character.
+size_t prefixOfUnits(const std::string& text, size_t maxUnits) {
+    size_t units = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
+        const size_t need = length == 4 ? 2 : 1;
+        if (units + need > maxUnits || i + length > text.size()) {
+            break;
+        }
+        units += need;
+        i += length;
+    }
+    return i;
+}
 } // namespace
+
+std::string NovelScene::boundMessage(const std::string& text) const {
+    // The raw text is cut first, so that the markup pass over it stays short too.
+    std::string raw = text.substr(0, prefixOfUnits(text, MAX_MESSAGE_SOURCE));
+    std::string message = ScriptManager::getInstance()->setTextScript(raw, true);
+    const size_t keep = prefixOfUnits(message, MAX_MESSAGE_LETTERS);
+    if (keep < message.size() || raw.size() < text.size()) {
+        vq::log("talk: scene %d event %d: the message is longer than %d letters; the rest is left out", getSceneNo(),
+                getEventNum(), static_cast<int>(MAX_MESSAGE_LETTERS));
+        message.resize(keep);
+    }
+    return message;
+}
 
 vq::FiniteTimeAction* NovelScene::setActionCharacterFade(vq::Node* /*node*/, bool fadeIn, float duration) {
     vq::FiniteTimeAction* fade = nullptr;
@@ -110,7 +151,7 @@ void NovelScene::execTalkwin(EventData* event) {
 void NovelScene::execTalk(EventData* event) {
     const std::string speaker = event->getArgs(1);
     std::string voice = event->getArgs(3);
-    float speed = event->getArgs(4).empty() ? kDefaultTalkSpeed : toFloat(event->getArgs(4));
+    float speed = event->getArgs(4).empty() ? kDefaultTalkSpeed : argReal(event, 4);
 
     setMessageWindowVisible(true);
     // A replay runs through every message of the scene in one go; it reuses
@@ -149,7 +190,7 @@ void NovelScene::execTalk(EventData* event) {
         name->setString(speakerText);
     }
 
-    const std::string message = script->setTextScript(event->getArgs(2), true);
+    const std::string message = boundMessage(event->getArgs(2));
     vq::Label* label = reused;
     if (label) {
         label->stopAllActions();
@@ -199,7 +240,7 @@ void NovelScene::execWait(EventData* event) {
         stepNextEvent();
         return;
     }
-    runOnScene({setActionTouchEnable(false), vq::DelayTime::create(toFloat(event->getArgs(1))),
+    runOnScene({setActionTouchEnable(false), vq::DelayTime::create(argReal(event, 1)),
                 setActionTouchEnable(true, true)});
 }
 
@@ -236,7 +277,7 @@ void NovelScene::execBgeffectSet(EventData* event) {
         vq::ParticleSystemQuad* particle =
             file.empty() ? nullptr : vq::ParticleSystemQuad::create("images/anime/effects/" + file);
         if (particle) {
-            const std::vector<float> offset = readNumbers(event->getArgs(2), {0, 0});
+            const std::vector<float> offset = readNumbers(event, 2, {0, 0});
             particle->setName("BgParticle");
             particle->setColor(vq::Color3B::WHITE);
             particle->setAutoRemoveOnFinish(true);
@@ -264,7 +305,7 @@ void NovelScene::execBgeffectEnd(EventData* /*event*/) {
 void NovelScene::execCharset(EventData* event) {
     const int no = toInt(event->getArgs(1));
     const int pose = toInt(event->getArgs(2));
-    const float fadeTime = getIsSkip() ? 0 : toFloat(event->getArgs(3));
+    const float fadeTime = getIsSkip() ? 0 : argReal(event, 3);
     // loop, x, y, scale
     const std::vector<std::string> pieces = Converter::split(event->getArgs(4), ',');
     const bool loop = pieces.empty() || Converter::trim(pieces[0]).empty()
@@ -273,7 +314,7 @@ void NovelScene::execCharset(EventData* event) {
     std::vector<float> place{0, 0, 1};
     for (size_t i = 1; i < pieces.size() && i <= place.size(); ++i) {
         if (!Converter::trim(pieces[i]).empty()) {
-            place[i - 1] = toFloat(pieces[i]);
+            place[i - 1] = ScriptNumbers::readReal(pieces[i], "charset argument 4");
         }
     }
     char file[64];
@@ -287,7 +328,7 @@ void NovelScene::execCharset(EventData* event) {
     node->setName("CharMain");
     node->setIgnoreAnchorPointForPosition(false);
     node->setAnchorPoint(vq::Vec2::ANCHOR_MIDDLE);
-    node->setScale(place[2]);
+    node->setScale(ScriptNumbers::boundScale(place[2], ScriptNumbers::kMaxStageScale, "charset"));
     node->setAnchorPoint(vq::Vec2(0.5f, 0));
     node->setPosition(_nodes.panelCharacter->getContentSize().width / 2 + place[0], place[1] + kCharacterBaseline);
     if (vq::ui::Timeline* timeline = vq::ui::LayoutLoader::createTimeline(file)) {
@@ -309,7 +350,7 @@ void NovelScene::execCharset(EventData* event) {
 
 void NovelScene::execCharMarkup(EventData* event) {
     const std::string command = event->getCommand();
-    const float time = event->getArgs(2).empty() || getIsSkip() ? 0 : toFloat(event->getArgs(2));
+    const float time = event->getArgs(2).empty() || getIsSkip() ? 0 : argReal(event, 2);
     std::string markup;
     const std::vector<std::string> values = Converter::split(event->getArgs(1), ',');
     if (command == "charmove") {
@@ -333,7 +374,8 @@ void NovelScene::execCharMarkup(EventData* event) {
     char timeText[48];
     std::snprintf(timeText, sizeof timeText, " time=%f", static_cast<double>(time));
     markup += timeText;
-    if (command == "charrotate" && Converter::stringToBool(event->getArgs(3), false)) {
+    const bool endless = command == "charrotate" && Converter::stringToBool(event->getArgs(3), false);
+    if (endless) {
         markup += " roop=true";
     }
     markup += "]" + event->getArgs(5);
@@ -341,6 +383,11 @@ void NovelScene::execCharMarkup(EventData* event) {
     ActionList actions{setActionTouchEnable(false)};
     for (auto& action : getActionListFromScript(markup, getMainNode())) {
         actions.push_back(action);
+    }
+    // The motion itself runs on by itself; the story steps on when it has
+    // ended (a turn for ever only starts).
+    if (!endless && time > 0) {
+        actions.push_back(vq::DelayTime::create(time));
     }
     actions.push_back(setActionTouchEnable(true, true));
     runOnScene(std::move(actions));
@@ -361,7 +408,7 @@ void NovelScene::execCharend(EventData* event) {
         stepNextEvent();
         return;
     }
-    const float fadeTime = getIsSkip() ? 0 : toFloat(event->getArgs(1));
+    const float fadeTime = getIsSkip() ? 0 : argReal(event, 1);
     ActionList markup = getActionListFromScript(event->getArgs(5), getMainNode());
     chara->runAction(vq::Sequence::create(
         setActionTouchEnable(false),
@@ -388,7 +435,7 @@ void NovelScene::execEmotion(EventData* event) {
         stepNextEvent();
         return;
     }
-    const std::vector<float> offset = readNumbers(event->getArgs(2), {0, 0});
+    const std::vector<float> offset = readNumbers(event, 2, {0, 0});
     emotion->setName("EmoMain");
     emotion->setIgnoreAnchorPointForPosition(false);
     emotion->setAnchorPoint(vq::Vec2(0.5f, 0));
@@ -410,7 +457,7 @@ void NovelScene::execEmotion(EventData* event) {
 void NovelScene::execPicset(EventData* event) {
     vq::Node* panel = _nodes.panelPicture;
     const std::string name = "Picture_" + event->getArgs(1);
-    const float fadeTime = getIsSkip() ? 0 : toFloat(event->getArgs(3));
+    const float fadeTime = getIsSkip() ? 0 : argReal(event, 3);
     vq::Sprite* picture = nullptr;
     if (panel) {
         panel->removeChildByName(name);
@@ -421,12 +468,12 @@ void NovelScene::execPicset(EventData* event) {
         stepNextEvent();
         return;
     }
-    const std::vector<float> place = readNumbers(event->getArgs(4), {0, 0, 1});
+    const std::vector<float> place = readNumbers(event, 4, {0, 0, 1});
     picture->setName(name);
     picture->setAnchorPoint(vq::Vec2::ANCHOR_MIDDLE);
     const vq::Size size = panel->getContentSize();
     picture->setPosition(size.width / 2 + place[0], size.height / 2 + place[1]);
-    picture->setScale(place[2]);
+    picture->setScale(ScriptNumbers::boundScale(place[2], ScriptNumbers::kMaxStageScale, "picset"));
     panel->addChild(picture);
     if (fadeTime == 0) {
         stepNextEvent();
@@ -443,7 +490,7 @@ void NovelScene::execPicend(EventData* event) {
         stepNextEvent();
         return;
     }
-    const float fadeTime = getIsSkip() ? 0 : toFloat(event->getArgs(2));
+    const float fadeTime = getIsSkip() ? 0 : argReal(event, 2);
     const bool stepNow = fadeTime == 0;
     picture->runAction(vq::Sequence::create(setActionTouchEnable(false), vq::FadeOut::create(fadeTime),
                                             vq::CallFunc::create([this, picture, stepNow] {
@@ -481,7 +528,7 @@ void runScreenFade(NovelScene* scene, vq::Sprite* sprite, const vq::Color4B& tar
 
 void NovelScene::execScreenFadeOut(EventData* event) {
     vq::Sprite* sprite = event->getCommand() == "fadeout" ? getFadeSprite() : getScreenSprite();
-    float duration = toFloat(event->getArgs(1));
+    float duration = argReal(event, 1);
     const std::string targetArg = event->getArgs(2);
     const std::string startArg = event->getArgs(3);
     bool wait = Converter::stringToBool(event->getArgs(4), true);
@@ -501,7 +548,7 @@ void NovelScene::execScreenFadeOut(EventData* event) {
 
 void NovelScene::execScreenFadeIn(EventData* event) {
     vq::Sprite* sprite = event->getCommand() == "fadein" ? getFadeSprite() : getScreenSprite();
-    float duration = toFloat(event->getArgs(1));
+    float duration = argReal(event, 1);
     const std::string targetArg = event->getArgs(2);
     bool wait = Converter::stringToBool(event->getArgs(3), true);
     if (getIsSkip()) {
@@ -530,7 +577,7 @@ void NovelScene::execPlaybgm(EventData* event) {
     if (getIsLoadSkip()) {
         setLastBgmKey(event->getArgs(1));
     } else {
-        AudioManager::getInstance()->playBgm(event->getArgs(1), toFloat(event->getArgs(2)), true);
+        AudioManager::getInstance()->playBgm(event->getArgs(1), argReal(event, 2), true);
     }
     stepNextEvent();
 }
@@ -539,7 +586,7 @@ void NovelScene::execStopbgm(EventData* event) {
     if (getIsLoadSkip()) {
         setLastBgmKey("");
     } else {
-        AudioManager::getInstance()->stopBgm(toFloat(event->getArgs(1)), true);
+        AudioManager::getInstance()->stopBgm(argReal(event, 1), true);
     }
     stepNextEvent();
 }

@@ -12,6 +12,7 @@
 #include "services/AnalyticsHelper.h"
 #include "services/AudioManager.h"
 #include "services/Converter.h"
+#include "story/ScriptNumbers.h"
 
 #include <cstdlib>
 
@@ -69,7 +70,7 @@ void NovelScene::execChapterState(EventData* event) {
 void NovelScene::execDrinkGet(EventData* event) {
     if (!getIsLoadSkip()) {
         GameManager* game = GameManager::getInstance();
-        game->setDrinkCount(game->getDrinkCount() + std::atoi(event->getArgs(1).c_str()));
+        game->setDrinkCount(ScriptNumbers::addSaturated(game->getDrinkCount(), ScriptNumbers::readInt(event->getArgs(1))));
         SaveManager* saves = SaveManager::getInstance();
         if (SaveCommonData* common = saves->getSaveCommonData()) {
             common->setDrinkCount(game->getDrinkCount());

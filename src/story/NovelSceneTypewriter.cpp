@@ -19,6 +19,7 @@
 #include "foundation/GameManager.h"
 #include "services/AudioManager.h"
 #include "services/Converter.h"
+#include "story/ScriptNumbers.h"
 #include "story/script/ScriptActions.h"
 #include "story/script/ScriptCommand.h"
 #include "story/script/ScriptManager.h"
@@ -39,15 +40,15 @@ constexpr float LETTER_FADE_TIME = 0.05f;
 constexpr float NEXT_OFFSET_X = 27;
 constexpr float NEXT_OFFSET_Y = 6;
 
-// A real option (a time, a size) as strtod reads it.
-float readReal(const ScriptCommand::OptionMap& options, const char* key, float fallback) {
+// A real option (a time, a size) as strtod reads it. An endless or undefined
+// time would hold the message for good: those read as 0 (logged).
+float readReal(const ScriptCommand::OptionMap& options, const char* command, const char* key, float fallback) {
     const auto it = options.find(key);
     if (it == options.end()) {
         return fallback;
     }
-    const float value = static_cast<float>(std::strtod(it->second.c_str(), nullptr));
-    // An endless or undefined time would hold the message for good.
-    return std::isfinite(value) ? value : 0.0f;
+    const std::string where = std::string("[") + command + "] " + key;
+    return ScriptNumbers::readReal(it->second, where.c_str());
 }
 
 // [f color=0xAARRGGBB scale=S]: the colour (its alpha is not used) and the
@@ -58,7 +59,8 @@ void applyLetterStyle(const ScriptCommand::OptionMap& options, vq::Color3B* colo
         *color = vq::Color3B(c.r, c.g, c.b);
     }
     if (options.count("scale") != 0) {
-        *scale = readReal(options, "scale", *scale);
+        *scale = ScriptNumbers::boundScale(readReal(options, "f", "scale", *scale), ScriptNumbers::kMaxLetterScale,
+                                           "[f]");
     }
 }
 
@@ -183,8 +185,10 @@ void NovelScene::setEscapementEffect(float speed, const std::string& voice) {
                 const int reference = finishing ? getViewAcharCount() + 1 : getTapWaitPos();
                 if (reference < i) {
                     setTapWaitPos(i + 1);
-                    setTapWaitSpeed(speed);
+                    // A finish-now pass shows at speed 0 and silently; the rest
+                    // after the tap keeps the message's own speed and voice.
                     if (!finishing) {
+                        setTapWaitSpeed(speed);
                         setTapWaitVoice(voice);
                     }
                     letterActions.emplace_back(vq::CallFunc::create([this] {
@@ -200,7 +204,7 @@ void NovelScene::setEscapementEffect(float speed, const std::string& voice) {
                 if (anySkip || stopped) {
                     continue;
                 }
-                abortTime = readReal(options, "time", abortTime);
+                abortTime = readReal(options, "abort", "time", abortTime);
                 const float delay = abortTime;
                 letterActions.emplace_back(vq::Sequence::create(vq::CallFunc::create([this] {
                                                                     setTextProcess(TEXT_ABORTED);
@@ -215,7 +219,7 @@ void NovelScene::setEscapementEffect(float speed, const std::string& voice) {
                 if (anySkip || speed == 0 || options.count("time") == 0) {
                     continue;
                 }
-                const float time = readReal(options, "time", 0);
+                const float time = readReal(options, "w", "time", 0);
                 waitSum += time;
                 // Taps are off for the pause itself, which ends when this letter starts.
                 labelSequences.emplace_back(vq::Sequence::create(

@@ -53,13 +53,31 @@ void SceneData::setEventList(const EventDataList& eventList) {
 bool SceneData::init(int sceneNo) { return initWithFile(getFileName(sceneNo)); }
 
 bool SceneData::initWithFile(const std::string& filename) {
+    vq::FileUtils* files = vq::FileUtils::getInstance();
+    // Measured before it is read: a script far too large would freeze the
+    // frame that reads it and take its size several times over in memory.
+    const std::string path = files->fullPathForFilename(filename);
+    const long long size = path.empty() ? -1 : vq::FileUtils::getFileSize(path);
+    if (size > static_cast<long long>(MAX_SCRIPT_BYTES)) {
+        logTooLarge(filename, static_cast<unsigned long long>(size));
+        return false;
+    }
     // A missing file reads as empty text and so fails as a parse error.
     std::string text;
-    vq::FileUtils::getInstance()->getContents(filename, text);
+    files->getContents(filename, text);
     return initWithText(text, filename);
 }
 
+void SceneData::logTooLarge(const std::string& context, unsigned long long size) {
+    vq::log("%s: the scene script has %llu bytes, more than the %llu a script may have; it is not read",
+            context.c_str(), size, static_cast<unsigned long long>(MAX_SCRIPT_BYTES));
+}
+
 bool SceneData::initWithText(const std::string& text, const std::string& context) {
+    if (text.size() > MAX_SCRIPT_BYTES) {
+        logTooLarge(context, text.size());
+        return false;
+    }
     rapidjson::Document doc;
     if (!vq::json::parse(text, doc)) {
         vq::log("JSON解析エラー:%u", static_cast<unsigned>(doc.GetParseError()));
@@ -68,10 +86,6 @@ bool SceneData::initWithText(const std::string& text, const std::string& context
     if (!doc.IsObject()) {
         return true;
     }
-    if (_isEchoLog) {
-        vq::log("%s", text.c_str());
-    }
-
     const char* where = context.c_str();
     vq::json::readInt(doc, "SceneNo", _sceneNo, where);
     vq::json::readString(doc, "InitBg", _initBg, where);
@@ -110,13 +124,14 @@ bool SceneData::initWithText(const std::string& text, const std::string& context
     }
 
     if (_isEchoLog) {
+        // One line a script: its events echoed one by one would push every
+        // earlier line out of the rotating log.
+        size_t labels = 0;
         for (const vq::RefPtr<EventData>& event : _eventList) {
-            vq::log("Command:%s", event->getCommand().c_str());
-            const std::vector<std::string>& args = event->getArgsList();
-            for (size_t i = 0; i < args.size(); ++i) {
-                vq::log("Args%d:%s", static_cast<int>(i + 1), args[i].c_str());
-            }
+            labels += event->getCommand() == "label" ? 1 : 0;
         }
+        vq::log("%s: scene %d, background \"%s\", %zu events, %zu labels, %zu bytes", where, _sceneNo,
+                _initBg.c_str(), _eventList.size(), labels, text.size());
     }
     return true;
 }

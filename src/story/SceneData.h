@@ -21,8 +21,13 @@ public:
     // "scenes/scene" + sceneNo as "%03d" + ".json".
     static std::string getFileName(int sceneNo);
 
-    // Reading a script echoes the file and every event to the debug log. Tools
-    // that print the script themselves turn the echo off; it is on by default.
+    // The largest scene script that is read (8 MB; the sample's are below 16 KB).
+    // A larger one is refused with a log line, as a script that cannot be read.
+    static constexpr size_t MAX_SCRIPT_BYTES = 8 * 1024 * 1024;
+
+    // Reading a script writes one summary line to the debug log (file, scene,
+    // events, labels, size). Tools that print the script themselves turn it
+    // off; it is on by default.
     static void setIsEchoLog(bool echo);
     static bool getIsEchoLog();
 
@@ -53,6 +58,7 @@ protected:
     friend T* vq::createAutoreleased(Args&&... args);
 
 private:
+    static void logTooLarge(const std::string& context, unsigned long long size);
     static bool _isEchoLog;
 
     int _sceneNo = 0;

@@ -11,6 +11,36 @@
 
 namespace StoryWarp {
 
+ChapterPart findChapterPart(int sceneNo) {
+    ChapterPart part;
+    ChapterPart sameHundred;
+    for (const auto& [key, chapter] : GameManager::getInstance()->_chapterList) {
+        if (!chapter) {
+            continue;
+        }
+        const struct {
+            int scene;
+            int route;
+            int sceneType;
+        } parts[] = {{chapter->getFirstSceneNo(), 0, SaveData::SCENE_NOVEL_FIRST},
+                     {chapter->getFirst2SceneNo(), 1, SaveData::SCENE_NOVEL_FIRST},
+                     {chapter->getSecondSceneNo(), 0, SaveData::SCENE_NOVEL_SECOND},
+                     {chapter->getSecond2SceneNo(), 1, SaveData::SCENE_NOVEL_SECOND}};
+        for (const auto& p : parts) {
+            if (p.scene <= 0) {
+                continue;
+            }
+            if (p.scene == sceneNo) {
+                return {true, chapter->getChapterNo(), p.route, p.sceneType};
+            }
+            if (!sameHundred.found && p.scene / 100 == sceneNo / 100) {
+                sameHundred = {true, chapter->getChapterNo(), 0, SaveData::SCENE_NOVEL_FIRST};
+            }
+        }
+    }
+    return sameHundred.found ? sameHundred : part;
+}
+
 bool begin(const vq::RunConfig& config) {
     if (config.startScene <= 0) {
         return false;
@@ -22,7 +52,18 @@ bool begin(const vq::RunConfig& config) {
     GameManager* game = GameManager::getInstance();
     game->_vertsList.clear();
     game->_novelSelectedList.clear();
-    game->setSceneType(2);
+    // The part's own chapter, so that an "end" of the scene opens that
+    // chapter's development part and the menu names the right chapter.
+    const ChapterPart part = findChapterPart(config.startScene);
+    if (part.found) {
+        game->setChapterNo(part.chapterNo);
+        game->setChapterPartNo(part.route);
+        vq::log("warp: scene %d belongs to chapter %d (route %d)", config.startScene, part.chapterNo, part.route);
+    } else {
+        vq::log("warp: scene %d belongs to no chapter of the chapter table; chapter %d stays", config.startScene,
+                game->getChapterNo());
+    }
+    game->setSceneType(part.sceneType);
 
     SaveManager* saves = SaveManager::getInstance();
     saves->setSaveDataNo(WARP_SLOT);
@@ -30,6 +71,7 @@ bool begin(const vq::RunConfig& config) {
     slot->setPlayingNovelSceneNo(config.startScene);
     slot->setPlayingNovelPoint("");
     slot->setPlayingChapter(game->getChapterNo());
+    slot->setPlayingChapterPart(game->getChapterPartNo());
     saves->setSaveData(slot);
     NovelScene::setWarpLabel(config.startLabel);
 

@@ -14,6 +14,19 @@ namespace StoryWarp {
 // The slot a warped story saves into.
 constexpr int WARP_SLOT = 9;
 
+// The chapter part a story scene belongs to, from the chapter table.
+struct ChapterPart {
+    bool found = false;
+    int chapterNo = 0;
+    int route = 0;     // 0 the main route, 1 route B
+    int sceneType = 2; // SaveData::SceneType: 2 first half, 3 second half
+};
+
+// The part whose first scene is sceneNo; else the first half of the chapter
+// whose part scenes share sceneNo's hundred (scene 402 goes on from 401);
+// not found for scenes of no chapter (the tours).
+ChapterPart findChapterPart(int sceneNo);
+
 // Starts the warp the run asks for; false (nothing done) when it asks none.
 bool begin(const vq::RunConfig& config);
 

@@ -413,3 +413,44 @@ TEST_F(ActionTest, InstantVisibilityAndPlacement) {
 }
 
 } // namespace
+
+// Stopping the actions of thousands of nodes one by one (a long message's
+// letters) leaves the others running in the order their targets started, and
+// a target that starts again runs after them.
+TEST(ActionManagerTest, TargetsStoppedOneByOneKeepTheOthersInOrder) {
+    ActionManager* manager = new ActionManager();
+    constexpr int kNodes = 1000;
+    std::vector<RefPtr<Node>> nodes;
+    std::vector<int> ran;
+    auto record = [&ran](int i) { return CallFunc::create([&ran, i] { ran.push_back(i); }); };
+    for (int i = 0; i < kNodes; ++i) {
+        nodes.emplace_back(Node::create());
+        manager->addAction(record(i), nodes.back().get(), false);
+    }
+    for (int i = 0; i < kNodes; i += 2) {
+        manager->removeAllActionsFromTarget(nodes[static_cast<size_t>(i)].get());
+    }
+    EXPECT_EQ(manager->getNumberOfRunningActions(), static_cast<size_t>(kNodes / 2));
+    EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(nodes[0].get()), 0u);
+    manager->addAction(record(0), nodes[0].get(), false);
+    manager->update(0.01f);
+    std::vector<int> expected;
+    for (int i = 1; i < kNodes; i += 2) {
+        expected.push_back(i);
+    }
+    expected.push_back(0);
+    EXPECT_EQ(ran, expected);
+    EXPECT_EQ(manager->getNumberOfRunningActions(), 0u);
+    // Emptied, stopped and restarted again: nothing is lost or run twice.
+    for (int round = 0; round < 3; ++round) {
+        ran.clear();
+        for (int i = 0; i < kNodes; ++i) {
+            manager->addAction(record(i), nodes[static_cast<size_t>(i)].get(), false);
+        }
+        manager->removeAllActions();
+        manager->addAction(record(7), nodes[7].get(), false);
+        manager->update(0.01f);
+        EXPECT_EQ(ran, std::vector<int>{7});
+    }
+    manager->release();
+}

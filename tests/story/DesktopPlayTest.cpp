@@ -113,7 +113,7 @@ TEST_F(DesktopPlayTest, AutoAdvanceStopsAtChoicesDialogsTheHistoryAndAHiddenWind
         SCOPED_TRACE(static_cast<int>(hold));
         if (hold == CHOICE) {
             writeScene(962, {{"talk", {"", "ask"}},
-                             {"select", {"a", "one", "l1", "", "two", "l2"}},
+                             {"select", {"one:l1:1", "two:l2:2"}},
                              {"label", {"l1"}},
                              {"talk", {"", "after"}},
                              {"label", {"l2"}},

@@ -61,7 +61,7 @@ TEST(SceneFileNameTest, NumberIsPaddedToThreeDigits) {
     EXPECT_EQ(SceneData::getFileName(1000), "scenes/scene1000.json");
 }
 
-TEST(SceneFixtureTest, ReadsScenesByNumberAndEchoesThemToTheLog) {
+TEST(SceneFixtureTest, ReadsScenesByNumberWithOneSummaryLine) {
     vq::AutoreleasePool::Scope pool;
     ScenesFolder folder(kFixtures);
     vqtest::LogCapture log;
@@ -79,10 +79,14 @@ TEST(SceneFixtureTest, ReadsScenesByNumberAndEchoesThemToTheLog) {
     EXPECT_EQ(events[3]->getArgs(2), "3");
     EXPECT_EQ(events[3]->getArgsCount(), 2);
 
-    EXPECT_TRUE(log.contains("\"InitBg\": \"office_day.png\""));
-    EXPECT_EQ(log.count("Command:label"), 3);
-    EXPECT_TRUE(log.contains("Args2:おはよう。[w time=0.5]今日も頑張ろう。"));
-    EXPECT_EQ(log.count("Command:"), 7);
+    // One line for the script, not its text and every event: a large script
+    // would push all earlier lines out of the rotating log.
+    const std::vector<std::string> lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("scenes/scene007.json: scene 7, background \"office_day.png\", 7 events, 3 labels"),
+              std::string::npos)
+        << lines[0];
+    EXPECT_FALSE(log.contains("Command:"));
 
     ASSERT_NE(SceneData::create(1000), nullptr);
     EXPECT_EQ(SceneData::create(1000)->getSceneNo(), 1000);
@@ -122,6 +126,27 @@ TEST_F(SceneDataTest, UnreadableTextFailsWithTheParserCode) {
     vqtest::LogCapture log;
     EXPECT_EQ(SceneData::create(998), nullptr);
     EXPECT_TRUE(log.contains("JSON解析エラー:"));
+}
+
+TEST_F(SceneDataTest, AScriptBeyondTheSizeBoundIsRefusedWithItsSize) {
+    const std::string head = R"({"SceneNo": 5, "Events": [{"Command": "comment", "Args": [")";
+    const std::string tail = R"("]}]})";
+    for (const size_t size : {SceneData::MAX_SCRIPT_BYTES, SceneData::MAX_SCRIPT_BYTES + 1}) {
+        SCOPED_TRACE(size);
+        const std::string text = head + std::string(size - head.size() - tail.size(), 'a') + tail;
+        vqtest::LogCapture log;
+        SceneData* scene = read(text);
+        if (size <= SceneData::MAX_SCRIPT_BYTES) {
+            ASSERT_NE(scene, nullptr);
+            EXPECT_EQ(scene->getEvents().size(), 1u);
+        } else {
+            EXPECT_EQ(scene, nullptr);
+            EXPECT_TRUE(log.contains("the scene script has " + std::to_string(size) + " bytes, more than the " +
+                                     std::to_string(SceneData::MAX_SCRIPT_BYTES)))
+               ;
+            EXPECT_EQ(SceneData::createWithText(text, "pasted"), nullptr);
+        }
+    }
 }
 
 TEST_F(SceneDataTest, WrongTypesAreLoggedAndReadAsAbsent) {

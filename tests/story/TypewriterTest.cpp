@@ -1,4 +1,5 @@
 #include "TypewriterFixture.h"
+#include "support/LogCapture.h"
 
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
@@ -253,7 +254,7 @@ TEST_F(TypewriterTest, AnAbortEndsTheMessageByItselfWithTapsBlocked) {
 }
 
 TEST_F(TypewriterTest, AnAbortAfterATapWaitWaitsForThatPart) {
-    talk("あいうえお[l]か[abort time=0.1]");
+    talk("あいうえお[l]かきくけこ[abort time=0.1]");
     frames(5);
     tapNow(); // finish now: up to the tap wait only
     frames(30);
@@ -261,11 +262,15 @@ TEST_F(TypewriterTest, AnAbortAfterATapWaitWaitsForThatPart) {
     EXPECT_TRUE(novel->getIsTouchEnable());
     EXPECT_EQ(label()->getLetter(4)->getOpacity(), 255);
     EXPECT_EQ(label()->getLetter(6)->getOpacity(), 0);
-    // The pass that finished early saved speed 0: the rest shows at once and the abort follows.
+    // The pass that finished early showed at speed 0; the rest still types at
+    // the message's own speed, and the abort follows it.
     tapNow();
     frames(2);
+    EXPECT_EQ(novel->getTextProcess(), NovelScene::TEXT_TYPING);
+    EXPECT_LT(label()->getLetter(10)->getOpacity(), 255);
+    frames(30); // four letters at 0.05 s and the last one's fade
     EXPECT_EQ(novel->getTextProcess(), NovelScene::TEXT_ABORTED);
-    EXPECT_EQ(label()->getLetter(6)->getOpacity(), 255);
+    EXPECT_EQ(label()->getLetter(10)->getOpacity(), 255);
     frames(20);
     EXPECT_EQ(shownText(), "次のメッセージ");
 }
@@ -314,6 +319,36 @@ TEST_F(TypewriterTest, AVoicePlaysPerShownLetterButNotInAStretchOrForABlank) {
     talk("あいう", "", "-");
     frames(60);
     EXPECT_EQ(played("voice"), 0);
+}
+
+TEST_F(TypewriterTest, TheRestAfterATapWaitKeepsTheVoiceWhenATapFinishedTheFirstPart) {
+    talk("あい[l]うえ", "", "boy01");
+    frames(2);
+    tapNow(); // finish now, silently, up to the tap wait
+    frames(10);
+    ASSERT_EQ(novel->getTextProcess(), NovelScene::TEXT_TAP_WAIT);
+    backend->tracks().getLog().clear();
+    tapNow();
+    frames(60);
+    EXPECT_EQ(novel->getTextProcess(), NovelScene::TEXT_DONE);
+    EXPECT_EQ(played("boy01"), 2);
+}
+
+TEST_F(TypewriterTest, LetterSizesAreBoundedAndUnusableOnesReadAsZero) {
+    struct Case {
+        const char* scale;
+        float shown;
+    };
+    const Case cases[] = {{"1000", 4.0f}, {"-9", -4.0f}, {"3.5", 3.5f}, {"inf", 0.0f}, {"nan", 0.0f}, {"1e308", 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        vqtest::LogCapture log;
+        talk(std::string("あ[f scale=") + c.scale + "]い", "0");
+        frames(2);
+        EXPECT_EQ(label()->getLetter(2)->getScale(), c.shown);
+        EXPECT_EQ(log.contains("[f]") || log.contains("[f] scale"), c.shown != 3.5f);
+        vq::Director::getInstance()->reset();
+    }
 }
 
 TEST_F(TypewriterTest, ColourAndSizeHoldFromTheirLetterOnAlsoAfterATapWait) {

@@ -168,7 +168,16 @@ TEST_F(VelquorLintTest, EachFixtureGivesItsOneFinding) {
         {"inline-command", "", "", "error", scene, 4, 0,
          "unknown inline command [shak] in argument 2 of talk at letter 4: the game shows nothing for it"},
         {"command", "", "", "error", scene, 4, 0,
-         "unknown command \"charjump\": the game does nothing and waits for a tap"},
+         "unknown command \"charjump\": the game logs it and passes over it"},
+        {"loop-forever", "", "", "error", scene, 4, 0,
+         "events 0 to 1 at label \"again\" loop with nothing that waits and never leave: the game holds the story "
+         "there"},
+        {"loop-test", "", "", "warning", scene, 5, 1,
+         "events 1 to 2 at label \"again\" loop with nothing that waits: unless a test in it changes, the game holds "
+         "the story there"},
+        {"scale-zoom", "", "", "warning", scene, 4, 0, "the charzoom factor 1000 is beyond 10: the game cuts it to 10"},
+        {"scale-letter", "", "", "error", scene, 4, 0,
+         "[f scale=inf] in argument 2 of talk is not a usable number: the game reads 0"},
         {"verts-operator", "", "", "error", scene, 5, 1,
          "if_verts has the operator \"=>\", which the game does not know: the test always holds"},
         {"verts-modulus", "", "", "error", scene, 5, 1,

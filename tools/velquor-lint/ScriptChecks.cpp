@@ -100,7 +100,7 @@ void checkChoice(const SceneScript& scene, int index, const EventData* event,
         checkMarkup(scene, index, option.fields[0], what, report);
     }
     if (shown == 0) {
-        report.eventError(scene, index, "select has no option that can be shown: the story cannot go on");
+        report.eventError(scene, index, "select has no option that can be shown: the game passes over it");
     }
     const size_t given = event->getArgsList().size();
     for (size_t i = kChoiceOptions + 1; i <= given; ++i) {
@@ -222,12 +222,12 @@ void checkScene(const Content& content, const SceneScript& scene, Report& report
         const std::string& command = event->getCommand();
         const auto roles = table.find(command);
         if (command.empty()) {
-            report.eventWarning(scene, index, "event without a command: it shows nothing and waits for a tap");
+            report.eventWarning(scene, index, "event without a command: the game logs it and passes over it");
             continue;
         }
         if (roles == table.end()) {
             report.eventError(scene, index,
-                              "unknown command " + quoted(command) + ": the game does nothing and waits for a tap");
+                              "unknown command " + quoted(command) + ": the game logs it and passes over it");
             continue;
         }
         for (int arg : roles->second.labelArgs) {
@@ -286,6 +286,15 @@ void checkScene(const Content& content, const SceneScript& scene, Report& report
 }
 
 } // namespace
+
+std::vector<std::vector<int>> eventSuccessors(const EventDataList& events) {
+    const auto labels = collectLabels(events);
+    std::vector<std::vector<int>> next(events.size());
+    for (size_t i = 0; i < events.size(); ++i) {
+        next[i] = successors(events, static_cast<int>(i), labels);
+    }
+    return next;
+}
 
 void checkScripts(const Content& content, Report& report) {
     for (const auto& [no, scene] : content.scenes) {

@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
         lint::checkLayouts(content, report);
         lint::checkLayoutPictures(content, report);
         lint::checkMessageLengths(content, report);
+        lint::checkStoryBounds(content, report);
         summary = lint::summarize(content);
     }
     report.sort();

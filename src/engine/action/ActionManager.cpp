@@ -10,7 +10,10 @@ namespace vq {
 
 ActionManager::ActionManager() = default;
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager() {
+    removeAllActions();
+    sweepErased();
+}
 
 ActionManager::Element* ActionManager::find(const Node* target) const {
     auto found = _byTarget.find(target);
@@ -64,13 +67,33 @@ void ActionManager::compact(Element* element) {
 
 void ActionManager::eraseElement(Element* element) {
     _byTarget.erase(element->target);
-    _elements.erase(std::find(_elements.begin(), _elements.end(), element));
-    delete element;
+    element->target = nullptr;
+    ++_erasedCount;
+    // Swept once they outnumber the live ones: linear in all removals together.
+    if (_erasedCount > 64 && _erasedCount * 2 > _elements.size()) {
+        sweepErased();
+    }
+}
+
+void ActionManager::sweepErased() {
+    if (_erasedCount == 0) {
+        return;
+    }
+    std::erase_if(_elements, [](Element* element) {
+        if (element->target) {
+            return false;
+        }
+        delete element;
+        return true;
+    });
+    _erasedCount = 0;
 }
 
 void ActionManager::removeAllActions() {
     for (Element* element : std::vector<Element*>(_elements)) {
-        removeAllActionsFromTarget(element->target);
+        if (element->target) {
+            removeAllActionsFromTarget(element->target);
+        }
     }
 }
 
@@ -167,7 +190,9 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
 size_t ActionManager::getNumberOfRunningActions() const {
     size_t count = 0;
     for (const Element* element : _elements) {
-        count += getNumberOfRunningActionsInTarget(element->target);
+        if (element->target) {
+            count += getNumberOfRunningActionsInTarget(element->target);
+        }
     }
     return count;
 }
@@ -227,10 +252,13 @@ void ActionManager::update(float dt) {
         if (!element->actions.empty()) {
             return false;
         }
-        _byTarget.erase(element->target);
+        if (element->target) {
+            _byTarget.erase(element->target);
+        }
         delete element;
         return true;
     });
+    _erasedCount = 0;
 }
 
 } // namespace vq

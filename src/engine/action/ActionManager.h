@@ -53,8 +53,13 @@ private:
     void detach(Element* element, size_t index);
     void compact(Element* element);
     void eraseElement(Element* element);
+    void sweepErased();
 
+    // Erased elements stay in the list (their target null) until a sweep, so
+    // that stopping the actions of thousands of nodes one by one costs each
+    // removal a constant and not a search of the whole list.
     std::vector<Element*> _elements;
+    size_t _erasedCount = 0;
     std::unordered_map<const Node*, Element*> _byTarget;
     uint64_t _frame = 1;
     bool _updating = false;

@@ -8,6 +8,7 @@
 #include "foundation/GameManager.h"
 #include "services/AudioManager.h"
 #include "services/Converter.h"
+#include "story/ScriptNumbers.h"
 #include "story/script/ScriptCommand.h"
 #include "story/script/ScriptManager.h"
 
@@ -381,9 +382,14 @@ FiniteTimeAction* pivotedEffect(const ScriptCommand* command, Node* root, bool s
 
 FiniteTimeAction* ScriptActions::getActionZoom(const ScriptCommand* command, Node* root, bool skip) {
     const OptionReader options(command);
-    const float scale = options.real("scale", 1.0f);
-    const float x = options.real("x", scale);
-    const float y = options.real("y", scale);
+    // A zoom by more than the stage's bound would take the machine's memory
+    // to draw; each factor is held to it (logged).
+    const auto bounded = [](float factor) {
+        return ScriptNumbers::boundScale(factor, ScriptNumbers::kMaxStageScale, "[zoom]");
+    };
+    const float scale = bounded(options.real("scale", 1.0f));
+    const float x = bounded(options.real("x", scale));
+    const float y = bounded(options.real("y", scale));
     return pivotedEffect(
         command, root, skip, options,
         [x, y](float time) -> FiniteTimeAction* { return vq::ScaleBy::create(time, x, y); }, 1);
