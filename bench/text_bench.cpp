@@ -16,8 +16,8 @@ namespace {
 
 constexpr const char* kGothic = "fonts/GenJyuuGothic-Regular.ttf";
 
-// 120 letters of story text (no line feeds: the label wraps it).
-std::string storyText(int variant) {
+// Letters of story text (no line feeds: the label wraps it), 120 unless asked.
+std::string storyText(int variant, size_t letters = 120) {
     static const char* const parts[] = {
         "吾輩は猫である。名前はまだ無い。", "どこで生れたかとんと見当がつかぬ。",
         "何でも薄暗いじめじめした所でニャーニャー泣いていた事だけは記憶している。",
@@ -25,10 +25,10 @@ std::string storyText(int variant) {
         "「おはようございます、先輩。今日も一日がんばりましょう」",
     };
     std::u16string text;
-    for (int i = variant; text.size() < 120; ++i) {
+    for (int i = variant; text.size() < letters; ++i) {
         text += vq::StringUtils::utf8ToUtf16(parts[i % 5]);
     }
-    text.resize(120);
+    text.resize(letters);
     return vq::StringUtils::utf16ToUtf8(text);
 }
 
@@ -42,6 +42,18 @@ void BM_LabelBuild120Letters(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LabelBuild120Letters);
+
+// A long message in the message window: wrapped over five lines between phrases.
+void BM_LabelBuild200LetterMessage(benchmark::State& state) {
+    const std::string text = storyText(0, 200);
+    vq::Label::createWithTTF(text, kGothic, 28, vq::Size(560, 0));
+    for (auto _ : state) {
+        vq::AutoreleasePool::Scope pool;
+        vq::Label* label = vq::Label::createWithTTF(text, kGothic, 28, vq::Size(560, 0));
+        benchmark::DoNotOptimize(label->getStringNumLines());
+    }
+}
+BENCHMARK(BM_LabelBuild200LetterMessage);
 
 void BM_LabelSetString120Letters(benchmark::State& state) {
     vq::AutoreleasePool::Scope outer;

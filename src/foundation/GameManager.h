@@ -107,6 +107,13 @@ public:
     bool readCharactersFile();
     bool readSettingsFile();
     bool readAwardsFile();
+    // The language the award texts are read in: the device's, when the game's
+    // texts exist in it ("Languages" of the settings, all when not given),
+    // else the first language the game lists.
+    std::string getTextLanguage() const;
+    // An award's name or description as shown: [c no=N] and [cf no=N] stand for
+    // the name and full name of character N, as in the story's messages.
+    std::string replaceCharacterNames(const std::string& text) const;
 
     // Raises award no to state (never lowers it); save writes the common save.
     void setAwardState(int no, bool save, AwardData::AwardStateType state);
@@ -152,6 +159,7 @@ private:
     int _sceneType = 0;
     std::string _shareContext;
     std::string _shareFooter;
+    std::vector<std::string> _textLanguages; // the languages the game's texts are complete in
     double _sessionPlayTime = 0.0;
     bool _isCapturing = false;
     bool _shareHanded = false;

@@ -2,7 +2,11 @@
 
 #include "foundation/GameManager.h"
 
+#include "engine/base/StringUtils.h"
 #include "persistence/SaveManager.h"
+#include "story/script/MarkupParser.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -143,4 +147,23 @@ void GameManager::checkUnlockAward(bool save, AwardData::AwardStateType /*state*
     if (save && changed) {
         saveAwardStates(_awardStateList);
     }
+}
+
+std::string GameManager::replaceCharacterNames(const std::string& text) const {
+    if (text.find('[') == std::string::npos) {
+        return text;
+    }
+    return MarkupParser::processText(text, [this](int, std::u16string_view bracket) {
+        const MarkupParser::Command command = MarkupParser::parseCommand(bracket);
+        const auto no = command.options.find("no");
+        const CharacterData* member = nullptr;
+        if ((command.name == "c" || command.name == "cf") && no != command.options.end()) {
+            member = getCharacter(std::atoi(no->second.c_str()));
+        }
+        if (!member) {
+            // Award texts carry only name commands: anything else shows as written.
+            return std::u16string(bracket);
+        }
+        return vq::StringUtils::utf8ToUtf16(command.name == "c" ? member->getName() : member->getFullName());
+    });
 }

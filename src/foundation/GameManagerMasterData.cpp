@@ -92,9 +92,9 @@ void readChapter(const rapidjson::Value& entry, ChapterData* chapter, const std:
     appendIntArray(entry, "EndNo", chapter->_endNoList, context);
 }
 
-bool isJapaneseDevice() {
+const char* deviceLanguage() {
     const vq::Application* app = vq::Application::getInstance();
-    return app && app->getCurrentLanguage() == vq::Application::LanguageType::JAPANESE;
+    return app && app->getCurrentLanguage() == vq::Application::LanguageType::JAPANESE ? "ja" : "en";
 }
 
 } // namespace
@@ -174,6 +174,22 @@ bool GameManager::readSettingsFile() {
 
     appendIntArray(*settings, "GameNormaCnt", _gameNormaList, context);
 
+    _textLanguages.clear();
+    if (const rapidjson::Value* languages = vq::json::member(*settings, "Languages")) {
+        if (languages->IsArray()) {
+            for (const rapidjson::Value& code : languages->GetArray()) {
+                if (code.IsString() && (std::string(code.GetString()) == "ja" || std::string(code.GetString()) == "en")) {
+                    _textLanguages.emplace_back(code.GetString());
+                } else {
+                    vq::log("%s: \"Languages\" lists %s, not \"ja\" or \"en\"; it is left out", kSettingsFile,
+                            code.IsString() ? code.GetString() : "a value that is no text");
+                }
+            }
+        } else {
+            vq::log("%s: \"Languages\" is not a list; the device's language is used", kSettingsFile);
+        }
+    }
+
     for (int key = 0; key <= kMaxChapterKey; ++key) {
         const std::string name = vq::StringUtils::format("Chapter%02d", key);
         const rapidjson::Value* entry = vq::json::readObject(*settings, name.c_str(), kSettingsFile);
@@ -201,8 +217,9 @@ bool GameManager::readAwardsFile() {
         vq::log("JSON解析エラー:Awardsが配列ではありません");
         return false;
     }
-    const char* nameKey = isJapaneseDevice() ? "ja" : "en";
-    const std::string descriptionKey = std::string(nameKey) + "-desc";
+    const std::string language = getTextLanguage();
+    const char* nameKey = language.c_str();
+    const std::string descriptionKey = language + "-desc";
     for (rapidjson::SizeType i = 0; i < awards->Size(); ++i) {
         const rapidjson::Value& entry = (*awards)[i];
         const std::string context = vq::StringUtils::format("%s Awards[%u]", kAwardsFile, static_cast<unsigned>(i));
@@ -220,4 +237,13 @@ bool GameManager::readAwardsFile() {
         _awardList[award->getNo()] = award;
     }
     return true;
+}
+
+std::string GameManager::getTextLanguage() const {
+    const std::string device = deviceLanguage();
+    if (_textLanguages.empty() ||
+        std::find(_textLanguages.begin(), _textLanguages.end(), device) != _textLanguages.end()) {
+        return device;
+    }
+    return _textLanguages.front();
 }

@@ -93,6 +93,7 @@ const std::vector<LayoutNodeRequirement>& getLayoutContract() {
         {"layers/NameInputLayer.csb", "InputNameField", ""},
         {"layers/NameInputLayer.csb", "ButtonOK", "Button"},
         {"layers/NameInputLayer.csb", "PanelBg", ""},
+        {"layers/NameInputLayer.csb", "TextHint", "Text"},
         {"layers/ConfigLayer.csb", "PanelDialog", ""},
         {"layers/ConfigLayer.csb", "ButtonClose", "Button"},
         {"layers/ConfigLayer.csb", "SliderBgm", "Slider"},

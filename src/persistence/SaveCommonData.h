@@ -14,6 +14,9 @@
 // Scenes fill it from GameManager just before asking SaveManager to write.
 class SaveCommonData : public vq::Ref {
 public:
+    // The hero's name in a new common record, until the player chooses one.
+    static constexpr const char* DEFAULT_HERO_NAME = "僕";
+
     // Progress level of a part or an ending (the values are stored in the
     // saves; an absent key means not opened at all). Any int may arrive from
     // a save, so the type is open: the named levels are those the game tests.

@@ -15,7 +15,6 @@ using namespace SaveValueRules;
 
 namespace {
 
-constexpr const char* kHeroNameDefault = "僕";
 constexpr int kFirstPart = 101;
 constexpr int kFirstPartTestMode = 901;
 
@@ -151,7 +150,7 @@ bool SaveManager::writeCommonData() {
     const int now = static_cast<int>(std::time(nullptr));
     if (!_saveCommonData) {
         SaveCommonData* record = SaveCommonData::create();
-        record->setHeroName(kHeroNameDefault);
+        record->setHeroName(SaveCommonData::DEFAULT_HERO_NAME);
         record->ChapterUnlockedList[GameSettings::TEST_MODE == 1 ? kFirstPartTestMode : kFirstPart] =
             SaveCommonData::RELEASE_OPENED;
         record->setStartDateTime(now);

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "foundation/GameManager.h"
 #include "foundation/GameSettings.h"
+#include "persistence/SaveCommonData.h"
 #include "services/AudioManager.h"
 #include "services/NativeBridge.h"
 #include "ui/DialogManager.h"
@@ -15,6 +16,7 @@
 namespace {
 constexpr float kNameFadeTime = 0.5f;
 constexpr float kNameCloseDelay = 1.0f;
+constexpr const char* kEmptyNameReason = "名前が空です。1文字以上入力してください";
 constexpr const char* kBonusTitle = "images/parts/common/common_bonus.png";
 constexpr const char* kReviewText = "クリアおめでとうございます！\n\nゲームはお楽しみいただけたでしょうか？\n\n"
                                     "よろしければレビューにご協力いただけると、開発者の励みになります。";
@@ -53,12 +55,16 @@ void NovelScene::viewChapterConfirmDialog() {
 void NovelScene::viewConfigDialog() { DialogManager::getInstance()->createConfigDialog(this, DialogManager::DIALOG_THEME_0); }
 
 void NovelScene::viewNameInputDialog() {
-    CharacterData* hero = GameManager::getInstance()->getCharacter(1);
+    const CharacterData* hero = GameManager::getInstance()->getCharacter(1);
+    // A hero still under the stand-in name starts from an empty field; a name
+    // the player chose before is offered again.
+    const std::string current = hero ? hero->getName() : std::string();
     DialogManager::getInstance()->createNameInputDialog(
-        this, hero ? hero->getName() : std::string(), onEnded([this] {
+        this, SaveCommonData::DEFAULT_HERO_NAME, onEnded([this] {
             DialogManager* dialogs = DialogManager::getInstance();
             if (!applyHeroName(dialogs->getHeroName(this))) {
                 playSe("ui_cancel");
+                dialogs->refuseHeroName(this, kEmptyNameReason);
                 return;
             }
             playSe("ui_ok");
@@ -68,7 +74,8 @@ void NovelScene::viewNameInputDialog() {
                                                DialogManager::getInstance()->closeDialog(this);
                                                stepNextEvent();
                                            })));
-        }));
+        }),
+        current == SaveCommonData::DEFAULT_HERO_NAME ? std::string() : current);
 }
 
 void NovelScene::viewBonusDialog(const std::string& text, int lines) {

@@ -49,14 +49,14 @@ vq::ui::Widget* buildAwardItem(const AwardData& award) {
     const bool got = state >= AwardData::AWARD_STATE_OBTAINED;
     const bool secret = state <= AwardData::AWARD_STATE_SECRET;
     if (auto* name = need<vq::ui::Text>(item, "TextAward", file)) {
-        name->setString(secret ? kSecretName : award.getName());
+        name->setString(secret ? kSecretName : GameManager::getInstance()->replaceCharacterNames(award.getName()));
         if (!got) {
             name->setTextColor(kGreyText);
         }
     }
     if (auto* description = need<vq::ui::Text>(item, "TextDescription", file)) {
         // A secret award gives nothing away, not even to a hidden text.
-        description->setString(secret ? std::string() : award.getDescription());
+        description->setString(secret ? std::string() : GameManager::getInstance()->replaceCharacterNames(award.getDescription()));
         description->setVisible(!secret);
         if (!got) {
             description->setTextColor(kGreyText);
@@ -166,7 +166,7 @@ vq::Node* DialogManager::createAwardNotify(vq::Node* parent) {
     banner->setName(AWARD_GET_LAYER);
     if (auto* panel = need<vq::Node>(banner, "PanelAward", file)) {
         if (auto* name = need<vq::ui::Text>(panel, "TextAward", file)) {
-            name->setString(award->getName());
+            name->setString(GameManager::getInstance()->replaceCharacterNames(award->getName()));
         }
     }
     banner->setAnchorPoint(vq::Vec2(0.5f, 0));

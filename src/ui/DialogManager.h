@@ -101,11 +101,16 @@ public:
                                   DialogTheme theme = DIALOG_THEME_0, const vq::Size& size = DEFAULT_DIALOG_SIZE);
 
     // The hero-name input (a layer named DIALOG_LAYER): a single-line edit box
-    // "InputNameBox" with the layout's maximum length, prefilled with the
-    // default name, fading in from black. onOK is the OK button's handler.
-    vq::Node* createNameInputDialog(vq::Node* parent, const std::string& defaultName, ButtonHandler onOK);
+    // "InputNameBox" with the layout's maximum length, the default name as its
+    // placeholder and initialText as its text (a player who never chose a name
+    // starts from an empty field, so that OK never accepts a stand-in by
+    // accident), fading in from black. onOK is the OK button's handler.
+    vq::Node* createNameInputDialog(vq::Node* parent, const std::string& defaultName, ButtonHandler onOK,
+                                    const std::string& initialText = std::string());
     // The text of the open name input's edit box, or "" when there is none.
     std::string getHeroName(vq::Node* parent) const;
+    // Says in the open name input's hint line why the name was refused.
+    void refuseHeroName(vq::Node* parent, const std::string& reason);
     // Fades the open name input to black over time (then holds as long).
     void fadeoutDialog(vq::Node* parent, float time);
 

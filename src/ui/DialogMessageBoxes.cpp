@@ -2,12 +2,15 @@
 
 #include "ui/DialogManager.h"
 
+#include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "ui/DialogParts.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -23,6 +26,7 @@ constexpr float kMessageTop = 50;
 constexpr float kMessageBottom = 220;
 
 struct MessageBox {
+    vq::Size size; // as asked, or taller where the message needs it
     vq::Node* root = nullptr;
     vq::ui::Layout* panel = nullptr;
     vq::ui::Button* ok = nullptr;
@@ -43,13 +47,21 @@ MessageBox buildMessageBox(DialogManager& manager, const std::string& message, D
     box.ok = need<vq::ui::Button>(box.root, "ButtonOK", file);
     box.cancel = need<vq::ui::Button>(box.root, "ButtonCancel", file);
     manager.setDialogTheme(theme, box.panel, box.ok, box.cancel);
-    if (box.panel) {
-        box.panel->setContentSize(size);
-    }
+    box.size = size;
     if (auto* text = need<vq::ui::Text>(box.root, "TextMessage", file)) {
-        text->setPosition(kMessageMargin, size.height - kMessageTop);
-        text->setTextAreaSize(vq::Size(size.width - 2 * kMessageMargin, std::max(0.0f, size.height - kMessageBottom)));
+        // A message that wraps to more lines than the box was sized for makes
+        // the box taller, so no line runs under the buttons or out of the frame.
+        const float width = size.width - 2 * kMessageMargin;
+        text->setTextAreaSize(vq::Size(width, 0));
         text->setString(message);
+        const vq::Label* label = text->getVirtualRenderer();
+        const float needed = label ? static_cast<float>(label->getStringNumLines()) * label->getLineHeight() : 0;
+        box.size.height = std::max(size.height, needed + kMessageBottom);
+        text->setPosition(kMessageMargin, box.size.height - kMessageTop);
+        text->setTextAreaSize(vq::Size(width, std::max(0.0f, box.size.height - kMessageBottom)));
+    }
+    if (box.panel) {
+        box.panel->setContentSize(box.size);
     }
     for (vq::ui::Button* b : {box.ok, box.cancel}) {
         if (b) {
@@ -70,15 +82,16 @@ vq::Node* DialogManager::createOKDialog(vq::Node* parent, const std::string& tit
     if (!box.root) {
         return nullptr;
     }
+    const vq::Size& shown = box.size;
     if (!title.empty() && box.panel) {
         // A missing picture is logged by the cache and leaves an empty sprite.
         vq::Sprite* sprite = vq::Sprite::createWithSpriteFrameName(title);
         sprite->setName("SpriteTitle");
         box.panel->addChild(sprite);
-        sprite->setPosition(size.width / 2, size.height - sprite->getContentSize().height);
+        sprite->setPosition(shown.width / 2, shown.height - sprite->getContentSize().height);
     }
     if (box.ok) {
-        box.ok->setPositionX(size.width / 2);
+        box.ok->setPositionX(shown.width / 2);
         box.ok->setTitleText("OK");
         box.ok->addTouchEventListener(std::move(onOK));
     }

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
 #include "ui/DialogParts.h"
 
@@ -21,6 +22,8 @@ using dialogparts::need;
 constexpr const char* kEditBoxName = "InputNameBox";
 constexpr float kFadeTime = 1.0f;
 const vq::Color4B kPlaceholderColor(251, 176, 59, 255);
+// The hint line once a name was refused: the placeholder's warm colour, at full strength.
+const vq::Color4B kRefusedHintColor(255, 168, 96, 255);
 // Blanks around a name, the ideographic space included, are never part of it.
 std::string trimName(const std::string& text) {
     static const std::string kWideSpace = "\xE3\x80\x80";
@@ -61,7 +64,8 @@ void addBackgroundEffect(vq::Node* root, const char* file) {
 }
 
 // The edit box in the text field's place, inside the panel.
-void replaceTextField(vq::Node* root, vq::ui::Layout* panel, const std::string& defaultName, const char* file) {
+void replaceTextField(vq::Node* root, vq::ui::Layout* panel, const std::string& defaultName,
+                      const std::string& initialText, const char* file) {
     auto* field = need<vq::ui::TextField>(root, "InputNameField", file);
     if (!field || !panel) {
         return;
@@ -81,7 +85,7 @@ void replaceTextField(vq::Node* root, vq::ui::Layout* panel, const std::string& 
     box->setMaxLength(field->getMaxLength());
     box->setPlaceholderFontColor(kPlaceholderColor);
     box->setPlaceHolder(defaultName);
-    box->setText(defaultName);
+    box->setText(initialText);
     panel->addChild(box);
     field->setVisible(false);
     field->setEnabled(false);
@@ -94,7 +98,8 @@ vq::Node* nameInputPanel(vq::Node* parent) {
 
 } // namespace
 
-vq::Node* DialogManager::createNameInputDialog(vq::Node* parent, const std::string& defaultName, ButtonHandler onOK) {
+vq::Node* DialogManager::createNameInputDialog(vq::Node* parent, const std::string& defaultName, ButtonHandler onOK,
+                                               const std::string& initialText) {
     if (!parent) {
         return nullptr;
     }
@@ -106,7 +111,7 @@ vq::Node* DialogManager::createNameInputDialog(vq::Node* parent, const std::stri
     root->setName(DIALOG_LAYER);
     addBackgroundEffect(root, file);
     auto* panel = need<vq::ui::Layout>(root, PANEL_DIALOG, file);
-    replaceTextField(root, panel, defaultName, file);
+    replaceTextField(root, panel, defaultName, initialText, file);
     if (auto* ok = panel ? need<vq::ui::Button>(panel, "ButtonOK", file) : nullptr) {
         // Return in the field answers as OK does, while OK can be pressed.
         if (auto* box = vq::ui::seekByName<vq::ui::EditBox>(panel, kEditBoxName)) {
@@ -138,5 +143,13 @@ void DialogManager::fadeoutDialog(vq::Node* parent, float time) {
     if (vq::Node* fade = layer ? vq::ui::seekNodeByName(layer, "PanelFade") : nullptr) {
         fade->stopAllActions();
         fade->runAction(vq::Sequence::create(vq::FadeTo::create(time, 255), vq::DelayTime::create(time)));
+    }
+}
+
+void DialogManager::refuseHeroName(vq::Node* parent, const std::string& reason) {
+    vq::Node* panel = nameInputPanel(parent);
+    if (auto* hint = panel ? vq::ui::seekByName<vq::ui::Text>(panel, "TextHint") : nullptr) {
+        hint->setString(reason);
+        hint->setTextColor(kRefusedHintColor);
     }
 }

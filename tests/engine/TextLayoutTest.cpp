@@ -30,7 +30,7 @@ TEST(TextLayout, LettersCarryTheirUtf16Index) {
     EXPECT_EQ(letters[3].index, 4);
 }
 
-TEST(TextLayout, BreaksLinesAsJapaneseAndLatinTextExpect) {
+TEST(TextLayout, BreaksLinesAsJapaneseAndLatinReadersExpect) {
     const struct {
         const char* text;
         float width;
@@ -38,8 +38,9 @@ TEST(TextLayout, BreaksLinesAsJapaneseAndLatinTextExpect) {
     } cases[] = {
         {"あいう\nえお", 0, {U"あいう", U"えお"}},
         {"あいうえお", 30, {U"あいう", U"えお"}},
-        // 。 may not start a line: the letter before it comes down with it.
-        {"あいう。えお", 30, {U"あい", U"う。え", U"お"}},
+        // 。 may not start a line: the letter before it comes down with it
+        // (and えお, a phrase of its own, then goes to the next line whole).
+        {"あいう。えお", 30, {U"あい", U"う。", U"えお"}},
         // Neither may small kana nor a closing bracket.
         {"あいうっえ", 30, {U"あい", U"うっえ"}},
         {"「あい」う", 30, {U"「あ", U"い」う"}},
@@ -51,6 +52,16 @@ TEST(TextLayout, BreaksLinesAsJapaneseAndLatinTextExpect) {
         {"ab cd ef", 50, {U"ab cd ", U"ef"}},
         {"abcdefgh", 30, {U"abc", U"def", U"gh"}},
         {"", 30, {U""}},
+        // Japanese breaks between phrases where the phrase fits on a line.
+        // 電車 and アキくん stay whole: the line ends early instead.
+        {"今日は電車でアキくんと会社へ行きます。", 80, {U"今日は電車で", U"アキくんと会社へ", U"行きます。"}},
+        {"今日は電車で", 40, {U"今日は", U"電車で"}},
+        // A name put in by the markup is one phrase with the letters around it.
+        {"僕はアキくんと", 60, {U"僕は", U"アキくんと"}},
+        // A phrase longer than the line is cut where it overflows, still by the rules.
+        {"つずつ片づけていこう。", 50, {U"つずつ片づ", U"けていこ", U"う。"}},
+        // An inline command's placeholder never splits a phrase.
+        {"今日は電\r車で", 40, {U"今日は", U"電\r車で"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(linesOf(c.text, c.width), c.lines) << c.text;

@@ -105,6 +105,54 @@ TEST_F(MasterDataTest, AwardsTakeTheTextsOfTheDeviceLanguage) {
     }
 }
 
+// A game whose texts exist in one language shows that one whatever the
+// device's: the settings' "Languages" names what the game is complete in.
+TEST_F(MasterDataTest, AwardsFollowTheDeviceOnlyWhereTheGameHasItsLanguage) {
+    writeData("awards.json", R"({"Awards": [{"No": 101, "ja": "はじめての結末", "en": "First ending"}]})");
+    DeviceApplication app;
+    const struct {
+        const char* languages; // the settings' "Languages" member, or "" for none
+        const char* lang;
+        const char* name;
+    } cases[] = {
+        {"", "en_US.UTF-8", "First ending"},
+        {R"("Languages": ["ja"],)", "en_US.UTF-8", "はじめての結末"},
+        {R"("Languages": ["ja"],)", "ja_JP.UTF-8", "はじめての結末"},
+        {R"("Languages": ["ja", "en"],)", "en_US.UTF-8", "First ending"},
+        {R"("Languages": ["en"],)", "ja_JP.UTF-8", "First ending"},
+        // Unknown codes are left out (and logged); nothing left means the device's.
+        {R"("Languages": ["fr", 3],)", "en_US.UTF-8", "First ending"},
+        {R"("Languages": "ja",)", "en_US.UTF-8", "First ending"},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv lang("LC_ALL", c.lang);
+        GameManager::deleteInstance();
+        writeData("settings.json", std::string(R"({"Settings": {)") + c.languages + R"( "GameNormaCnt": [1]}})");
+        ASSERT_TRUE(registry()->readSettingsFile());
+        ASSERT_TRUE(registry()->readAwardsFile());
+        EXPECT_EQ(registry()->_awardList[101]->getName(), c.name) << c.languages << " on " << c.lang;
+    }
+}
+
+TEST_F(MasterDataTest, AwardTextsNameTheCharactersAsTheyAreNow) {
+    writeData("characters.json", R"({"Characters": [{"No": 1, "Name": "アキ", "FullName": "新見 アキ"}]})");
+    ASSERT_TRUE(registry()->readCharactersFile());
+    registry()->getCharacter(1)->setName("ユウ");
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"[c no=1]がエナジードリンクを5本飲んだ", "ユウがエナジードリンクを5本飲んだ"},
+        {"[cf no=1]さん", "新見 アキさん"},
+        {"名前なし", "名前なし"},
+        // No such character, or no name command: the text stays as written.
+        {"[c no=7]と[w time=1]", "[c no=7]と[w time=1]"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(registry()->replaceCharacterNames(c.text), c.shown) << c.text;
+    }
+}
+
 TEST_F(MasterDataTest, BrokenTextLoadsNothingAndOddRootsLoadNothingQuietly) {
     struct Case {
         const char* text;

@@ -59,17 +59,41 @@ TEST_F(NovelSceneDialogsTest, SkipStartedWhileTypingStopsAtTheNameInput) {
     EXPECT_NE(dialog(novel), nullptr);
 }
 
+// A hero still under the stand-in name 僕 meets an empty field with 僕 as its
+// placeholder; a name chosen before is offered again.
+TEST_F(NovelSceneDialogsTest, TheNameInputStartsEmptyUntilTheHeroHasAChosenName) {
+    const struct {
+        const char* hero;
+        const char* field;
+    } cases[] = {{"僕", ""}, {"ハル", "ハル"}};
+    for (const auto& c : cases) {
+        game()->getCharacter(1)->setName(c.hero);
+        writeScene(1001, {{"input_name", {}}, {"talk", {"", "あと。"}}});
+        NovelScene* novel = start(1001);
+        ASSERT_NE(dialog(novel), nullptr);
+        auto* box = vq::ui::seekByName<vq::ui::EditBox>(dialog(novel), "InputNameBox");
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->getText(), c.field) << c.hero;
+        EXPECT_EQ(box->getPlaceHolder(), "僕");
+        vq::Director::getInstance()->reset();
+    }
+}
+
 TEST_F(NovelSceneDialogsTest, TheNameInputRenamesTheHeroAndStepsOnOnlyForANonEmptyName) {
     writeScene(1001, {{"input_name", {}}, {"talk", {"[c no=1]", "[c no=1]です。"}}});
     NovelScene* novel = start(1001);
     ASSERT_NE(dialog(novel), nullptr);
     auto* box = vq::ui::seekByName<vq::ui::EditBox>(dialog(novel), "InputNameBox");
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->getText(), game()->getCharacter(1)->getName());
+    auto* hint = vq::ui::seekByName<vq::ui::Text>(dialog(novel), "TextHint");
+    ASSERT_NE(hint, nullptr);
+    const std::string usualHint = hint->getString();
     box->setText("");
     answerDialog(novel, "ButtonOK");
     ASSERT_NE(dialog(novel), nullptr); // nothing to take: the dialog stays
     EXPECT_EQ(novel->getEventNum(), 0);
+    EXPECT_NE(hint->getString(), usualHint) << "the dialog says why the name was refused";
+    EXPECT_NE(hint->getString().find("空"), std::string::npos);
 
     box->setText("ユウ");
     tapNamed(dialog(novel), "ButtonOK");

@@ -75,7 +75,7 @@ const Shot kShots[] = {
      true, 8},
     {"name_input", "NovelScene",
      [](vq::Node* host, DialogManager::DialogTheme) {
-         DialogManager::getInstance()->createNameInputDialog(host, "ハルト", nullptr);
+         DialogManager::getInstance()->createNameInputDialog(host, "僕", nullptr);
      },
      false, 70},
     {"award_banner", "GameScene",

@@ -2,6 +2,7 @@
 
 #include "DialogRun.h"
 
+#include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
@@ -194,6 +195,41 @@ TEST_F(MessageBoxTest, TitlePictureSitsAtTheTopOfThePanel) {
         EXPECT_GT(title->getContentSize().height, 0);
     }}};
     EXPECT_EQ(play(run), 0);
+}
+
+// A message that wraps past what the box was sized for makes the box taller,
+// so its last line never runs under the buttons; a short one keeps the size.
+TEST_F(MessageBoxTest, BoxGrowsToHoldAMessageThatWrapsPastIt) {
+    const std::string longMessage =
+        "\n\nハルがエナジードリンクを2本くれた！\n開発パートでは、さらにドリンク2本と、主人公の作業が満タンから始まるボーナスがあります。";
+    const struct {
+        std::string message;
+        bool grows;
+    } cases[] = {{"短い", false}, {longMessage, true}};
+    for (const auto& c : cases) {
+        DialogRun run;
+        run.open = [&c](vq::Node* host) {
+            DialogManager::getInstance()->createOKDialog(host, "images/parts/common/common_bonus.png", c.message, nullptr,
+                                                         DialogManager::DIALOG_THEME_0, vq::Size(540, 420));
+        };
+        run.probes = {{1, [&c](vq::Node* host) {
+            auto* panel = vq::ui::seekByName<vq::ui::Layout>(dialog(host), DialogManager::PANEL_DIALOG);
+            auto* text = vq::ui::seekByName<vq::ui::Text>(dialog(host), "TextMessage");
+            vq::Node* title = vq::ui::seekNodeByName(dialog(host), "SpriteTitle");
+            ASSERT_TRUE(panel && text && title);
+            const float height = panel->getContentSize().height;
+            EXPECT_EQ(height > 420, c.grows) << height;
+            const vq::Label* label = text->getVirtualRenderer();
+            const float bottom = text->getPositionY() - label->getStringNumLines() * label->getLineHeight();
+            const vq::ui::Button* ok = button(host, "ButtonOK");
+            EXPECT_GE(bottom, ok->getPositionY() + ok->getContentSize().height / 2) << "the text clears the button";
+            // The title and the button follow the box's real size.
+            EXPECT_FLOAT_EQ(title->getPositionY(), height - title->getContentSize().height);
+            EXPECT_FLOAT_EQ(ok->getPositionX(), 270);
+        }}};
+        EXPECT_EQ(play(run), 0);
+        resetGame();
+    }
 }
 
 } // namespace

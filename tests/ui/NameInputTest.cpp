@@ -40,7 +40,7 @@ vq::ui::EditBox* box(vq::Node* host) {
 // hero, in the common save, and the dialog fades out and closes.
 void openLikeTheStory(vq::Node* host) {
     GameManager::getInstance()->getCharacter(1)->setName("ハルト");
-    DialogManager::getInstance()->createNameInputDialog(host, "ハルト", [host](vq::Ref*, Type type) {
+    DialogManager::getInstance()->createNameInputDialog(host, "僕", [host](vq::Ref*, Type type) {
         if (type != Type::ENDED) {
             return;
         }
@@ -58,7 +58,7 @@ void openLikeTheStory(vq::Node* host) {
         host->runAction(vq::Sequence::create(vq::DelayTime::create(1.0f), vq::CallFunc::create([host] {
             DialogManager::getInstance()->closeDialog(host);
         })));
-    });
+    }, "ハルト");
 }
 
 std::string savedHeroName() {
@@ -79,7 +79,7 @@ TEST_F(NameInputTest, TypedAndComposedNameBecomesTheHerosEverywhere) {
         {1, [](vq::Node* host) {
              ASSERT_NE(box(host), nullptr);
              EXPECT_EQ(box(host)->getText(), "ハルト");
-             EXPECT_EQ(box(host)->getPlaceHolder(), "ハルト");
+             EXPECT_EQ(box(host)->getPlaceHolder(), "僕");
              EXPECT_EQ(box(host)->getMaxLength(), 8);
              EXPECT_EQ(box(host)->getParent()->getName(), DialogManager::PANEL_DIALOG);
              auto* field = vq::ui::seekByName<vq::ui::TextField>(host, "InputNameField");

@@ -51,6 +51,13 @@ ENTRIES = [
     ("libvorbis", "音声ファイルの再生", "libvorbis0a", "BSD-3-Clause", "", None),
 ]
 
+# Parts built into the game that no Debian package brings: (title, use,
+# copyright, the licence's file in Debian's common licences).
+BUILT_IN = [
+    ("BudouX の日本語モデル", "文章の改行位置", "Copyright 2021 Google LLC", "Apache-2.0"),
+]
+COMMON_LICENSES = pathlib.Path("/usr/share/common-licenses")
+
 
 def stanzas(package):
     return (DOC / package / "copyright").read_text(encoding="utf-8").split("\n\n")
@@ -127,6 +134,9 @@ def main():
             copyright = main_copyright(package)
         notice = copyright + "\n\n" if copyright else ""
         parts.append("\n――――――――――――――――\n\n" + heading + "\n\n" + notice + text + "\n")
+    for title, use, copyright, licence in BUILT_IN:
+        text = reflow((COMMON_LICENSES / licence).read_text(encoding="utf-8").strip("\n"))
+        parts.append("\n――――――――――――――――\n\n" + f"■ {title}（{use}）" + "\n\n" + copyright + "\n\n" + text + "\n")
     parts.append(FOOTER)
     out = pathlib.Path(sys.argv[1]) / "data" / "license.txt"
     out.write_text("".join(parts), encoding="utf-8")

@@ -21,6 +21,7 @@ struct Fonts {
     TTF_Font* pixelHuge = nullptr;
     TTF_Font* gothic = nullptr;     // IPAex Gothic, for longer texts
     TTF_Font* gothicLarge = nullptr;
+    TTF_Font* gothicTitle = nullptr; // the titles of the story's dialogs
 };
 
 // Rounded rectangles (top-left origin, pixels) in one colour, as an outline

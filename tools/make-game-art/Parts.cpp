@@ -281,7 +281,8 @@ bool makeParts(const std::filesystem::path& assets, const Fonts& f) {
     }
     {
         Canvas bonus(260, 90);
-        drawOutlinedText(bonus, f.pixelHuge, "BONUS", kGold, hex(0x7a2a00));
+        // In the game's own font and language, as the dialog's text below it.
+        drawOutlinedText(bonus, f.gothicTitle, "ボーナス", kGold, hex(0x7a2a00));
         ok &= bonus.save(assets / "images/parts/common/common_bonus.png");
     }
     return ok;

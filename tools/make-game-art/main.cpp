@@ -34,7 +34,9 @@ int main(int argc, char** argv) {
     fonts.pixelHuge = TTF_OpenFont(kPixelFont, 64);
     fonts.gothic = TTF_OpenFont(kGothicFont, 24);
     fonts.gothicLarge = TTF_OpenFont(kGothicFont, 40);
-    if (!fonts.pixelSmall || !fonts.pixelLarge || !fonts.pixelHuge || !fonts.gothic || !fonts.gothicLarge) {
+    fonts.gothicTitle = TTF_OpenFont(kGothicFont, 50);
+    if (!fonts.pixelSmall || !fonts.pixelLarge || !fonts.pixelHuge || !fonts.gothic || !fonts.gothicLarge ||
+        !fonts.gothicTitle) {
         std::fprintf(stderr, "font: %s\n", TTF_GetError());
         return 1;
     }
@@ -43,7 +45,8 @@ int main(int argc, char** argv) {
     ok &= gameart::makeFigures(assets);
     ok &= gameart::makeEffects(assets);
     ok &= gameart::makeLayouts(assets);
-    for (TTF_Font* font : {fonts.pixelSmall, fonts.pixelLarge, fonts.pixelHuge, fonts.gothic, fonts.gothicLarge}) {
+    for (TTF_Font* font :
+         {fonts.pixelSmall, fonts.pixelLarge, fonts.pixelHuge, fonts.gothic, fonts.gothicLarge, fonts.gothicTitle}) {
         TTF_CloseFont(font);
     }
     TTF_Quit();

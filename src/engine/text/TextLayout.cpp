@@ -1,6 +1,7 @@
 #include "engine/text/TextLayout.h"
 
 #include "engine/base/StringUtils.h"
+#include "engine/text/PhraseModel.h"
 
 #include <algorithm>
 
@@ -18,6 +19,33 @@ bool contains(std::u32string_view set, char32_t c) { return set.find(c) != std::
 bool isWordLetter(char32_t c) { return c < 0x2E80 && c > U' ' && !isBlank(c) && !isLineEndForbidden(c); }
 
 bool isZeroWidth(char32_t c) { return c == kLineFeed || c == kCarriageReturn; }
+
+// Per letter: whether a Japanese phrase begins there. Placeholders are left
+// out of what the model reads, so an inline command never splits a phrase.
+std::vector<bool> phraseStarts(const std::vector<TextLetter>& letters) {
+    std::u16string text;
+    std::vector<int> unitOf(letters.size(), -1);
+    text.reserve(letters.size());
+    for (size_t j = 0; j < letters.size(); ++j) {
+        const char32_t c = letters[j].codePoint;
+        if (c == kCarriageReturn) {
+            continue;
+        }
+        unitOf[j] = static_cast<int>(text.size());
+        if (c >= 0x10000) {
+            text.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+            text.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        } else {
+            text.push_back(static_cast<char16_t>(c));
+        }
+    }
+    const std::vector<bool> gaps = phrase::japanesePhraseGaps(text);
+    std::vector<bool> starts(letters.size(), false);
+    for (size_t j = 0; j < letters.size(); ++j) {
+        starts[j] = unitOf[j] > 0 && gaps[static_cast<size_t>(unitOf[j])];
+    }
+    return starts;
+}
 
 } // namespace
 
@@ -82,6 +110,45 @@ TextLines breakLines(const std::vector<TextLetter>& letters, const std::function
         out.widths.push_back(width);
     };
 
+    // Phrases are found only once a line has to wrap: most texts never do.
+    std::vector<bool> starts;
+    auto isPhraseStart = [&](int j) {
+        if (starts.empty()) {
+            starts = phraseStarts(letters);
+        }
+        return starts[static_cast<size_t>(j)];
+    };
+    // The width of the phrase that begins at j, up to the next phrase, blank or line feed.
+    auto phraseWidth = [&](int j) {
+        float width = 0;
+        for (int k = j; k < n; ++k) {
+            const char32_t ck = code(k);
+            if (k > j && (isPhraseStart(k) || isBlank(ck) || ck == kLineFeed)) {
+                break;
+            }
+            width += isZeroWidth(ck) ? 0 : std::max(0.0f, advanceOf(ck));
+        }
+        return width;
+    };
+    // Where the next line begins when letter i overflows the line from lineStart:
+    // the last phrase start on the line that may begin a line, provided that
+    // phrase fits on a line of its own; -1 when the cut falls inside a phrase.
+    auto phraseCut = [&](int i, int lineStart) {
+        for (int j = i; j > lineStart; --j) {
+            const char32_t cj = code(j);
+            if (isZeroWidth(cj) || isBlank(cj) || !isPhraseStart(j)) {
+                continue;
+            }
+            const int before = previousShown(j, lineStart);
+            if (before < 0 || isLineStartForbidden(cj) || isLineEndForbidden(code(before)) ||
+                (isWordLetter(cj) && isWordLetter(code(before)))) {
+                continue;
+            }
+            return phraseWidth(j) <= maxWidth ? j : -1;
+        }
+        return -1;
+    };
+
     int line = 0;
     int lineStart = 0;
     float x = 0;
@@ -103,9 +170,11 @@ TextLines breakLines(const std::vector<TextLetter>& letters, const std::function
         const float advance = std::max(0.0f, advanceOf(c));
         if (maxWidth > 0 && x > 0 && x + advance > maxWidth && !isBlank(c)) {
             // Find where the next line begins: at this letter, or earlier so
-            // that a Latin word or a forbidden pair is not split.
-            int cut = i;
-            if (isWordLetter(c)) {
+            // that a Japanese phrase, a Latin word or a forbidden pair is not split.
+            const int phrase = isWordLetter(c) ? -1 : phraseCut(i, lineStart);
+            const bool byPhrase = phrase >= 0; // a chosen phrase start already keeps forbidden pairs apart
+            int cut = byPhrase ? phrase : i;
+            if (!byPhrase && isWordLetter(c)) {
                 int k = i;
                 while (k > lineStart && (isWordLetter(code(k - 1)) || code(k - 1) == kCarriageReturn)) {
                     --k;
@@ -114,7 +183,7 @@ TextLines breakLines(const std::vector<TextLetter>& letters, const std::function
                     cut = k;
                 }
             }
-            for (int tries = 0; tries < 4; ++tries) {
+            for (int tries = 0; !byPhrase && tries < 4; ++tries) {
                 const int before = previousShown(cut, lineStart);
                 if (before <= lineStart || before < 0) {
                     break;

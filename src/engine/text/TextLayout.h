@@ -36,10 +36,11 @@ struct TextLines {
 
 // Breaks letters into lines. A line feed ends a line; a carriage return is a
 // zero-width placeholder that never breaks (message markup leaves one where
-// an inline command stood). With maxWidth > 0, lines wrap: between any two
-// Japanese letters, at blanks between Latin words (a word longer than the
-// line is cut), never putting closing punctuation or small kana at the start
-// of a line nor an opening bracket at its end.
+// an inline command stood). With maxWidth > 0, lines wrap: Japanese between
+// phrases (文節, found by a phrase model) where the phrase fits on a line, else
+// between any two Japanese letters; at blanks between Latin words (a word
+// longer than the line is cut); never putting closing punctuation, a long
+// vowel mark or small kana at the start of a line nor an opening bracket at its end.
 TextLines breakLines(const std::vector<TextLetter>& letters, const std::function<float(char32_t)>& advanceOf,
                      float maxWidth);
 
