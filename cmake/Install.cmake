@@ -25,7 +25,7 @@ set_property(SOURCE src/app/VersionText.cpp APPEND PROPERTY
 install(TARGETS velquor velquor-lint velquor-script RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The sample game; its icons go to the desktop's icon theme instead.
-install(DIRECTORY assets/ DESTINATION ${VELQUOR_INSTALL_ASSETS_DIR} PATTERN icons EXCLUDE)
+install(DIRECTORY assets/ DESTINATION ${VELQUOR_INSTALL_ASSETS_DIR} REGEX "/assets/icons$" EXCLUDE)
 install(DIRECTORY assets/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 
 install(FILES README.md packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
