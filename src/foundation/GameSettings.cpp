@@ -7,6 +7,9 @@
 #ifndef VELQUOR_CRYPT_KEY_DEFAULT
 #error "VELQUOR_CRYPT_KEY_DEFAULT must come from the build (cache variable VELQUOR_CRYPT_KEY)"
 #endif
+#ifndef VELQUOR_VERSION_STRING
+#error "VELQUOR_VERSION_STRING must come from the build (the project's version)"
+#endif
 
 namespace {
 std::string cryptKeyFromBuild() {
@@ -25,7 +28,8 @@ constexpr const char* kAppleStoreIds[] = {"1000000001", "1000000002"};
 GameSettings* GameSettings::_instance = nullptr;
 
 const int GameSettings::GAME_VERSION = 3;
-const std::string GameSettings::GAME_VERSION_STR = "1.0.2";
+// The project's version (CMakeLists.txt), so that the title, --version and the package agree.
+const std::string GameSettings::GAME_VERSION_STR = VELQUOR_VERSION_STRING;
 const int GameSettings::REWARD_VIEW_TASK = 15;
 const int GameSettings::REWARD_VIEW_MINUTE = 15;
 int GameSettings::TEST_MODE = 0;

@@ -1,7 +1,10 @@
 #include "engine/platform/desktop/CommandLine.h"
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -65,6 +68,51 @@ TEST(CommandLine, HelpWinsAndExitsZero) {
         EXPECT_EQ(vq::reportCommandLine(result), 0);
         EXPECT_NE(testing::internal::GetCapturedStdout().find("--screenshot"), std::string::npos);
     }
+}
+
+TEST(CommandLine, VersionWinsAndExitsZero) {
+    for (const char* line : {"--version", "--headless --version --frames 3", "--version --bogus"}) {
+        const vq::CommandLineResult result = vq::parseCommandLine(words(line));
+        EXPECT_EQ(result.status, Status::VERSION) << line;
+        EXPECT_EQ(vq::reportCommandLine(result), 0) << line;
+    }
+    EXPECT_EQ(vq::parseCommandLine(words("--version=1")).status, Status::ERROR);
+}
+
+// The game's assets without --assets: an installed game's data folder at its
+// place beside bin/ (in any prefix), a source tree's assets/ from its build
+// folders, then the working folder's.
+TEST(CommandLine, AssetsAreFoundFromTheProgramsPlace) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::vector<const char*> folders; // made below the temporary folder
+        const char* programDir;
+        const char* workingDir;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"an installed prefix", {"opt/vq/bin", "opt/vq/share/velquor"}, "opt/vq/bin", "home", "opt/vq/share/velquor"},
+        {"Debian's games folder", {"usr/games", "usr/share/velquor"}, "usr/games", "home", "usr/share/velquor"},
+        {"a build folder in the source tree", {"src/assets", "src/build/release"}, "src/build/release", "home",
+         "src/assets"},
+        {"the program beside assets/", {"run/assets"}, "run", "home", "run/assets"},
+        {"an install wins over a stray assets/", {"p/bin/assets", "p/share/velquor"}, "p/bin", "home",
+         "p/share/velquor"},
+        {"the working folder's assets/", {"p/bin", "home/assets"}, "p/bin", "home", "home/assets"},
+        {"the working folder itself", {"p/bin", "home"}, "p/bin", "home", "home"},
+    };
+    for (const Case& c : cases) {
+        vqtest::TempDir dir;
+        const fs::path root = dir.path();
+        for (const char* folder : c.folders) {
+            fs::create_directories(root / folder);
+        }
+        EXPECT_EQ(fs::path(vq::findAssetsDirectory((root / c.programDir).string(), (root / c.workingDir).string())),
+                  (root / c.expected).lexically_normal())
+            << c.what;
+    }
+    EXPECT_EQ(vq::findAssetsDirectory("", ""), ".") << "nothing known: the current directory";
 }
 
 TEST(CommandLine, GoodArgumentsFillTheRunConfiguration) {

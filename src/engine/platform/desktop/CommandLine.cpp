@@ -10,6 +10,12 @@
 #include <filesystem>
 #include <system_error>
 
+// Where the install rules put the game's data, relative to the program's
+// folder; the build sets it from its install folders.
+#ifndef VELQUOR_INSTALLED_ASSETS_DIR
+#define VELQUOR_INSTALLED_ASSETS_DIR "../share/velquor"
+#endif
+
 namespace vq {
 
 namespace {
@@ -167,7 +173,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
                                 name == "--frame" || name == "--frames" || name == "--input" ||
                                 name == "--screenshot" || name == "--scene" || name == "--label";
         const bool isFlag = name == "--headless" || name == "--demo" || name == "--no-analytics" ||
-                            name == "--verbose" || name == "--help" || name == "-h";
+                            name == "--verbose" || name == "--help" || name == "-h" || name == "--version";
         if (!takesValue && !isFlag) {
             return failure("unknown argument '" + shown(arguments[i]) + "'");
         }
@@ -183,6 +189,9 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
 
         if (name == "--help" || name == "-h") {
             result.status = CommandLineResult::Status::HELP;
+            return result;
+        } else if (name == "--version") {
+            result.status = CommandLineResult::Status::VERSION;
             return result;
         } else if (name == "--headless") {
             config.headless = true;
@@ -243,9 +252,10 @@ std::string commandLineUsage(const std::string& program) {
     return "usage: " + program +
            " [--assets DIR] [--data-dir DIR] [--platform linux|windows|mac|android|iphone|ipad]\n"
            "       [--frame WxH] [--headless] [--frames N] [--input FILE] [--screenshot FRAME:FILE]...\n"
-           "       [--scene N [--label NAME]] [--no-analytics] [--demo] [--verbose] [--help]\n"
+           "       [--scene N [--label NAME]] [--no-analytics] [--demo] [--verbose] [--help] [--version]\n"
            "\n"
-           "  --assets DIR          the game's assets folder (default: the source tree's assets)\n"
+           "  --assets DIR          the game's assets folder (default: the installed game's\n"
+           "                        share/velquor, else the source tree's assets)\n"
            "  --data-dir DIR        the writable folder for saves (default: ~/.local/share/velquor)\n"
            "  --platform NAME       the platform to lay the screen out for (default: linux)\n"
            "  --frame WxH           window or offscreen size in pixels (default: 540x960 window,\n"
@@ -266,6 +276,7 @@ std::string commandLineUsage(const std::string& program) {
            "                        errors (all of them always go to log/velquor.log in the\n"
            "                        writable folder)\n"
            "  --help                print this text\n"
+           "  --version             print the version of the game and of the libraries it runs with\n"
            "\n"
            "exit codes: 0 done, 1 could not start or a screenshot failed, 2 bad arguments or input file\n";
 }
@@ -283,23 +294,34 @@ int reportCommandLine(const CommandLineResult& result, const std::string& progra
     return 0;
 }
 
-std::string defaultAssetsDirectory() {
+std::string findAssetsDirectory(const std::string& programDir, const std::string& workingDir) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        fs::path dir = exe.parent_path();
+    if (!programDir.empty()) {
+        const fs::path installed = (fs::path(programDir) / VELQUOR_INSTALLED_ASSETS_DIR).lexically_normal();
+        if (fs::is_directory(installed, ec)) {
+            return installed.string();
+        }
+        fs::path dir = programDir;
         for (int up = 0; up < 3 && !dir.empty(); ++up, dir = dir.parent_path()) {
             if (fs::is_directory(dir / "assets", ec)) {
                 return (dir / "assets").string();
             }
         }
     }
-    const fs::path cwd = fs::current_path(ec);
-    if (!ec && fs::is_directory(cwd / "assets", ec)) {
-        return (cwd / "assets").string();
+    if (!workingDir.empty() && fs::is_directory(fs::path(workingDir) / "assets", ec)) {
+        return (fs::path(workingDir) / "assets").string();
     }
-    return ec ? std::string(".") : cwd.string();
+    return workingDir.empty() ? std::string(".") : workingDir;
+}
+
+std::string defaultAssetsDirectory() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    const std::string programDir = ec ? std::string() : exe.parent_path().string();
+    const fs::path cwd = fs::current_path(ec);
+    return findAssetsDirectory(programDir, ec ? std::string() : cwd.string());
 }
 
 int launchApplication(Application& app, const CommandLineOptions& options) {

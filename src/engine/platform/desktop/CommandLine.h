@@ -20,6 +20,7 @@ struct CommandLineResult {
     enum class Status {
         RUN,   // options are complete; start the program
         HELP,  // --help: print the usage, exit 0
+        VERSION, // --version: the program prints its version and its libraries', exit 0
         ERROR, // print the error and the usage, exit 2
     };
     Status status = Status::RUN;
@@ -40,10 +41,16 @@ std::string commandLineUsage(const std::string& program = "velquor");
 // and the usage to stderr) and returns the exit code (0 or 2).
 int reportCommandLine(const CommandLineResult& result, const std::string& program = "velquor");
 
-// The assets folder used when --assets is not given: "assets" beside the
-// executable or up to two folders above it (the build folders of the source
-// tree), then "assets" in the current directory, then the current directory.
+// The assets folder used when --assets is not given: the installed game's
+// data folder at its place relative to the executable (bin/../share/velquor,
+// so an install moved to another prefix still finds it), else "assets"
+// beside the executable or up to two folders above it (the build folders of
+// the source tree), then "assets" in the current directory, then the current
+// directory.
 std::string defaultAssetsDirectory();
+// The same choice for a program in programDir run from workingDir (either may
+// be "" when unknown).
+std::string findAssetsDirectory(const std::string& programDir, const std::string& workingDir);
 
 // Applies the options to the process (file root, writable folder, log,
 // target platform, run configuration) and runs the application's frame loop.
