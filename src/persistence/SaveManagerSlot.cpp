@@ -109,7 +109,7 @@ void checkPlayingPart(KeyReader& read, SaveData& record, bool chapterDamaged, bo
         return;
     }
     if (chapterDamaged) {
-        why = "a part of a chapter whose number was damaged";
+        why = "a part whose chapter or route was damaged";
     } else if (!known) {
         why = "a part of a chapter the chapter table does not have";
     } else if (sceneNoDamaged && type != SaveData::SCENE_GAME) {
@@ -199,24 +199,25 @@ bool SaveManager::applySaveDictionary(const vq::ValueMap& dict) {
         setSaveData(SaveData::create());
     }
     SaveData* record = _saveData.get();
-    // A damaged chapter or scene number is not brought to a neighbour: the part
-    // the slot stood in is lost, and checkPlayingPart says where play goes on.
-    const auto damaged = [&read](const vq::ValueMap& from, const char* key, int high, const auto& apply) {
-        const vq::Value* v = read.single(from, key);
-        if (!v) {
-            return false;
-        }
+    // A damaged chapter, route or scene number is not brought to a
+    // neighbour: where the slot stood is lost, and checkPlayingPart says
+    // where play goes on.
+    const auto changes = [&read](const auto& readKey) {
         const int before = read.repairs();
-        if (const auto n = read.integer(*v, key, 0, high)) {
-            apply(*n);
-        }
+        readKey();
         return read.repairs() != before;
     };
-    const bool chapterDamaged =
-        damaged(dict, "PlayingChapter", kLastChapter, [record](int n) { record->setPlayingChapter(n); });
-    if (const auto v = read.integer(dict, "PlayingChapterPart", 0, 1)) {
-        record->setPlayingChapterPart(*v);
-    }
+    const bool chapterDamaged = changes([&] {
+        if (const auto v = read.integer(dict, "PlayingChapter", 0, kLastChapter)) {
+            record->setPlayingChapter(*v);
+        }
+    });
+    const bool routeDamaged = changes([&] {
+        const vq::Value* v = read.single(dict, "PlayingChapterPart");
+        if (const auto route = v ? read.oneOf(*v, "PlayingChapterPart", {0, 1}, 0, "a route") : std::nullopt) {
+            record->setPlayingChapterPart(*route);
+        }
+    });
     if (const vq::Value* v = read.single(dict, "EndSceneType")) {
         const auto type = read.oneOf(*v, "EndSceneType",
                                      {SaveData::SCENE_NONE, SaveData::SCENE_CHAPTER, SaveData::SCENE_NOVEL_FIRST,
@@ -229,10 +230,13 @@ bool SaveManager::applySaveDictionary(const vq::ValueMap& dict) {
     if (const auto v = read.integer(dict, "EndTime", 0, INT_MAX)) {
         record->setEndTime(*v);
     }
-    const bool sceneNoDamaged =
-        damaged(dict, "PlayingNovelSceneNo", INT_MAX, [record](int n) { record->setPlayingNovelSceneNo(n); });
+    const bool sceneNoDamaged = changes([&] {
+        if (const auto v = read.integer(dict, "PlayingNovelSceneNo", 0, INT_MAX)) {
+            record->setPlayingNovelSceneNo(*v);
+        }
+    });
     if (const vq::Value* v = read.single(dict, "PlayingNovelPoint")) { record->setPlayingNovelPoint(v->asString()); }
-    checkPlayingPart(read, *record, chapterDamaged, sceneNoDamaged);
+    checkPlayingPart(read, *record, chapterDamaged || routeDamaged, sceneNoDamaged);
     if (const vq::ValueVector* list = read.array(dict, "SceneSelectedList")) {
         record->SceneSelectedList = textsOf(read, *list, "SceneSelectedList/");
     }
