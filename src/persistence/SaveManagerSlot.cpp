@@ -51,7 +51,7 @@ constexpr float kLongestCondition = std::max(GameSimulation::MEMBER_DRINK_TIME, 
 // A member's play state from its dictionary, each value brought into its
 // range: the level into the character's experience table, the tasks into
 // what the level lets it hold, the progress into what those tasks can still
-// take. An absent or unreadable value gives the lowest of its range.
+// take. An absent or unreadable value gives 0 (the level 1).
 void restoreMember(KeyReader& read, const vq::ValueMap& fields, int no, CharacterData& member) {
     const std::string where = "CharacterList/" + std::to_string(no) + "/";
     const int highestLevel =

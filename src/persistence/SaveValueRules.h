@@ -59,8 +59,9 @@ inline const vq::Value* find(const vq::ValueMap& dict, const char* key) {
 }
 
 // Reads a save dictionary key by key: a value of the wrong kind is logged
-// (with its path, "GameClearList/3/ClearCount") and read as absent, so one
-// bad key never costs the rest of the record.
+// (with its path, "GameClearList/3/ClearCount") and read as absent, a number
+// out of its field's range is logged and brought into it, so one bad key
+// never costs the rest of the record.
 class KeyReader {
 public:
     explicit KeyReader(const char* record) : _record(record) {}
@@ -119,8 +120,6 @@ public:
     // Logs and counts an entry that is not read at all.
     void leftOut(const std::string& where, const std::string& why);
 
-    // How many values were read as absent for their kind.
-    int wrongKeys() const { return _wrong; }
     // How many values were of the wrong kind, not numbers, out of range or left out:
     // the file as it was is then kept aside before it is next written.
     int repairs() const { return _wrong + _corrected; }
