@@ -19,7 +19,7 @@ struct PlayOptions {
     // Off: they skip only what was read before and stop at the first unread message.
     bool skipUnread = true;
 
-    // Anything a save holds lands in 0..1; a value that is not a number is the default.
+    // Any speed lands in 0..1; a value that is not a number is the default.
     static float clampUnit(float value, float fallback) {
         return std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : fallback;
     }

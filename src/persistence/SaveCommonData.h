@@ -38,6 +38,10 @@ public:
     using GameClearMap = std::map<int, std::map<std::string, int>>;
     using AwardStateMap = std::map<int, AwardData::AwardStateType>;
 
+    static constexpr float DEFAULT_BGM_VOLUME = 0.5f;
+    static constexpr float DEFAULT_SE_VOLUME = 0.6f;
+    static constexpr float DEFAULT_VOICE_VOLUME = 0.6f;
+
     static SaveCommonData* create();
 
     ~SaveCommonData() override;
@@ -100,9 +104,9 @@ private:
     int _tanCount = 0;
     int _criticalCount = 0;
     int _videoEndTime = 0;
-    float _configBgmVolume = 0.5f;
-    float _configSeVolume = 0.6f;
-    float _configVoiceVolume = 0.6f;
+    float _configBgmVolume = DEFAULT_BGM_VOLUME;
+    float _configSeVolume = DEFAULT_SE_VOLUME;
+    float _configVoiceVolume = DEFAULT_VOICE_VOLUME;
     bool _configFlashDisabled = false;
     bool _configHighPerformance = false;
 };

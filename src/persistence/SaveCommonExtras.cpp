@@ -10,9 +10,13 @@ namespace SaveCommonExtras {
 
 void write(const SaveCommonData& record, vq::ValueMap& dict) {
     const PlayOptions& options = record.PlayOptionList;
-    dict["ConfigTextSpeed"] = vq::Value(options.textSpeed);
-    dict["ConfigAutoSpeed"] = vq::Value(options.autoSpeed);
-    dict["ConfigWindowOpacity"] = vq::Value(options.windowOpacity);
+    const PlayOptions defaults;
+    using SaveValueRules::finiteFloat;
+    constexpr const char* kRecord = "common save";
+    dict["ConfigTextSpeed"] = finiteFloat(options.textSpeed, defaults.textSpeed, kRecord, "ConfigTextSpeed");
+    dict["ConfigAutoSpeed"] = finiteFloat(options.autoSpeed, defaults.autoSpeed, kRecord, "ConfigAutoSpeed");
+    dict["ConfigWindowOpacity"] =
+        finiteFloat(options.windowOpacity, defaults.windowOpacity, kRecord, "ConfigWindowOpacity");
     dict["ConfigSkipUnread"] = vq::Value(options.skipUnread);
     vq::ValueMap read;
     for (const auto& [sceneNo, runs] : record.ReadTextList.getScenes()) {
@@ -23,26 +27,31 @@ void write(const SaveCommonData& record, vq::ValueMap& dict) {
 
 void read(const vq::ValueMap& dict, SaveCommonData& record, SaveValueRules::KeyReader& reader) {
     PlayOptions& options = record.PlayOptionList;
-    const PlayOptions defaults;
-    if (const vq::Value* v = reader.single(dict, "ConfigTextSpeed")) {
-        options.textSpeed = PlayOptions::clampUnit(v->asFloat(), defaults.textSpeed);
+    if (const auto v = reader.real(dict, "ConfigTextSpeed", 0, 1)) {
+        options.textSpeed = static_cast<float>(*v);
     }
-    if (const vq::Value* v = reader.single(dict, "ConfigAutoSpeed")) {
-        options.autoSpeed = PlayOptions::clampUnit(v->asFloat(), defaults.autoSpeed);
+    if (const auto v = reader.real(dict, "ConfigAutoSpeed", 0, 1)) {
+        options.autoSpeed = static_cast<float>(*v);
     }
-    if (const vq::Value* v = reader.single(dict, "ConfigWindowOpacity")) {
-        options.windowOpacity = PlayOptions::clampUnit(v->asFloat(), defaults.windowOpacity);
+    if (const auto v = reader.real(dict, "ConfigWindowOpacity", 0, 1)) {
+        options.windowOpacity = static_cast<float>(*v);
     }
-    if (const vq::Value* v = reader.single(dict, "ConfigSkipUnread")) {
-        options.skipUnread = v->asBool();
+    if (const auto v = reader.boolean(dict, "ConfigSkipUnread")) {
+        options.skipUnread = *v;
     }
     if (const vq::ValueMap* scenes = reader.dictionary(dict, "ReadTextList")) {
         record.ReadTextList.clear();
         for (const auto& [key, runs] : *scenes) {
-            if (!reader.element(runs, "ReadTextList/" + key)) {
+            const std::string where = "ReadTextList/" + key;
+            const auto sceneNo = reader.numberKey(key, where);
+            if (!sceneNo || !reader.element(runs, where)) {
                 continue;
             }
-            if (!record.ReadTextList.parseScene(SaveValueRules::keyToInt(key), runs.asString())) {
+            if (*sceneNo < 0) {
+                reader.leftOut(where, "is no scene number");
+                continue;
+            }
+            if (!record.ReadTextList.parseScene(*sceneNo, runs.asString())) {
                 vq::log("common save: ReadTextList/%s is partly unreadable; those messages count as unread",
                         key.c_str());
             }

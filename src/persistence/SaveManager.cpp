@@ -155,7 +155,7 @@ bool SaveManager::prepareArchiveForWrite(int n, std::string& reason, int& error)
             reason = "a copy of the original cannot be kept beside it: " + std::string(std::strerror(error));
             return false;
         }
-        vq::log("SaveManager: %s had keys of the wrong kind; its original is kept as %s", path.c_str(), kept.c_str());
+        vq::log("SaveManager: %s had values of the wrong kind or out of range; its original is kept as %s", path.c_str(), kept.c_str());
         state->second = ArchiveState::TRUSTED;
         return true;
     }

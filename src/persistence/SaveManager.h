@@ -19,9 +19,10 @@
 // depends on why:
 // - read and found damaged (or a folder standing in its place): moved aside
 //   under a time-stamped name before a fresh one takes its place;
-// - read with some keys of the wrong kind: those keys are read as absent,
-//   the rest is kept, and a copy of the file is kept aside before the record
-//   is next written;
+// - read with some values of the wrong kind, not numbers where numbers
+//   belong, or out of their range: those are read as absent or brought into
+//   range (each with a log line), the rest is kept, and a copy of the file is
+//   kept aside before the record is next written;
 // - not openable at all (permissions, a folder that cannot be searched, an
 //   I/O error): left exactly as it is, saving is off for the rest of the run
 //   and the player is told why on screen.
@@ -86,8 +87,9 @@ public:
     vq::ValueMap buildSaveDictionary();
     // A present key of the wrong kind (a list or dictionary where a single
     // value belongs, or the reverse) is logged and read as absent; every
-    // other key is read. False when some key was of the wrong kind. Single
-    // values convert by Value's rules.
+    // other key is read, each number brought into its range (docs/saves.md)
+    // with a log line when it had to change. False when some value was of
+    // the wrong kind or changed.
     bool applyCommonDictionary(const vq::ValueMap& dict);
     bool applySaveDictionary(const vq::ValueMap& dict);
 
@@ -101,10 +103,10 @@ private:
     // Packs the dictionary as slot n's archive and replaces the old one whole.
     bool writeSlotDictionary(int n, const vq::ValueMap& dict);
     // Before slot n's archive is replaced: one not looked at in this run is
-    // looked at now; a damaged one is moved aside, of one read with wrong keys
+    // looked at now; a damaged one is moved aside, of one read with mended values
     // a copy is kept. False (why in reason / error) when that cannot be done.
     bool prepareArchiveForWrite(int n, std::string& reason, int& error);
-    // A read found some keys of the wrong kind.
+    // A read found some values of the wrong kind or out of range.
     void keepOriginalBeforeNextWrite(int n);
     // Slot n's archive was read and found damaged.
     bool refuseArchive(int n, const std::string& path, const std::string& why);
@@ -122,7 +124,7 @@ private:
     vq::RefPtr<SaveData> _saveData;
 
     // What this run knows of each slot's archive on disk: read or written
-    // whole by us, there but damaged, or read with keys of the wrong kind
+    // whole by us, there but damaged, or read with values it had to mend
     // (its original not yet copied aside). Slots not listed are unknown.
     enum class ArchiveState { TRUSTED, UNREADABLE, REPAIRED };
     std::map<int, ArchiveState> _archiveStates;

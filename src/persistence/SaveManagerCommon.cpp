@@ -8,7 +8,10 @@
 #include "persistence/SaveValueRules.h"
 #include "services/AudioManager.h"
 
+#include <climits>
+#include <cmath>
 #include <ctime>
+#include <optional>
 #include <string>
 
 using namespace SaveValueRules;
@@ -17,6 +20,62 @@ namespace {
 
 constexpr int kFirstPart = 101;
 constexpr int kFirstPartTestMode = 901;
+
+// Two keys that name the same number ("101" and "0101") keep the greater
+// value: states and counts only ever rise.
+template <typename Map, typename Key, typename Value> void keepGreater(Map& map, const Key& key, Value value) {
+    const auto [it, added] = map.emplace(key, value);
+    if (!added && it->second < value) {
+        it->second = value;
+    }
+}
+
+// A choice number is what a script named: a whole number in the int range, or nothing.
+std::optional<int> choiceNumber(KeyReader& read, const vq::Value& v, const std::string& where) {
+    if (!read.element(v, where)) {
+        return std::nullopt;
+    }
+    const std::optional<double> n = read.number(v, where);
+    if (n && (*n != std::trunc(*n) || *n < INT_MIN || *n > INT_MAX)) {
+        read.leftOut(where, "holds " + v.asString() + ", which is no choice number");
+        return std::nullopt;
+    }
+    return n ? std::optional<int>(static_cast<int>(*n)) : std::nullopt;
+}
+
+// A release state is 1 to 9. The key is only ever made when a part is
+// opened, so a state below 1 is a damaged state of an opened part: it reads
+// as 2, opened and not yet played (1 would also mark the chapter's
+// development part cleared when the key is a second half). Above 9 reads as
+// 9: states only rise, so a greater number was never less than cleared.
+std::optional<int> releaseState(KeyReader& read, const vq::Value& v, const std::string& where) {
+    const std::optional<double> n = read.number(v, where);
+    if (!n) {
+        return std::nullopt;
+    }
+    constexpr int kLowest = SaveCommonData::RELEASE_SECOND_HELD;
+    if (*n < kLowest) {
+        read.corrected(where, v, "below the lowest release state 1 (the part is opened)", "2");
+        return SaveCommonData::RELEASE_OPENED;
+    }
+    return read.fit(*n, v, where, kLowest, SaveCommonData::RELEASE_CLEARED);
+}
+
+// An award state is 0 to 9. Below 0 the entry is left out, so the award keeps
+// the state the awards file gives it (a saved state replaces that one, and a
+// damaged one must not hide a listed award).
+std::optional<int> awardState(KeyReader& read, const vq::Value& v, const std::string& where) {
+    const std::optional<double> n = read.number(v, where);
+    if (!n) {
+        return std::nullopt;
+    }
+    constexpr int kLowest = AwardData::AWARD_STATE_HIDDEN;
+    if (*n < kLowest) {
+        read.leftOut(where, "holds " + v.asString() + ", below the lowest award state 0");
+        return std::nullopt;
+    }
+    return read.fit(*n, v, where, kLowest, AwardData::AWARD_STATE_OBTAINED);
+}
 
 } // namespace
 
@@ -52,20 +111,24 @@ vq::ValueMap SaveManager::buildCommonDictionary(int now) {
     for (const auto& [no, state] : record->AwardStateList) {
         awards.emplace(std::to_string(no), vq::Value(static_cast<int>(state)));
     }
+    constexpr const char* kRecord = "common save";
     vq::ValueMap dict{
         {"GameVersion", vq::Value(GameSettings::GAME_VERSION)},
         {"StartDateTime", vq::Value(record->getStartDateTime())},
         {"LastDateTime", vq::Value(record->getLastDateTime())},
-        {"PlayTime", vq::Value(record->getPlayTime())},
+        {"PlayTime", vq::Value(finiteForWrite(record->getPlayTime(), 0.0, kRecord, "PlayTime"))},
         {"HeroName", vq::Value(record->getHeroName())},
         {"DrinkCount", vq::Value(record->getDrinkCount())},
         {"KataCount", vq::Value(record->getKataCount())},
         {"TanCount", vq::Value(record->getTanCount())},
         {"CriticalCount", vq::Value(record->getCriticalCount())},
         {"VideoEndTime", vq::Value(record->getVideoEndTime())},
-        {"ConfigBgmVolume", vq::Value(record->getConfigBgmVolume())},
-        {"ConfigSeVolume", vq::Value(record->getConfigSeVolume())},
-        {"ConfigVoiceVolume", vq::Value(record->getConfigVoiceVolume())},
+        {"ConfigBgmVolume",
+         finiteFloat(record->getConfigBgmVolume(), SaveCommonData::DEFAULT_BGM_VOLUME, kRecord, "ConfigBgmVolume")},
+        {"ConfigSeVolume",
+         finiteFloat(record->getConfigSeVolume(), SaveCommonData::DEFAULT_SE_VOLUME, kRecord, "ConfigSeVolume")},
+        {"ConfigVoiceVolume", finiteFloat(record->getConfigVoiceVolume(), SaveCommonData::DEFAULT_VOICE_VOLUME, kRecord,
+                                          "ConfigVoiceVolume")},
         {"ConfigFlashDisabled", vq::Value(record->getConfigFlashDisabled())},
         {"ConfigHighPerformance", vq::Value(record->getConfigHighPerformance())},
         {"NovelSelectedList", vq::Value(std::move(selected))},
@@ -83,37 +146,70 @@ bool SaveManager::applyCommonDictionary(const vq::ValueMap& dict) {
         setSaveCommonData(SaveCommonData::create());
     }
     SaveCommonData* record = _saveCommonData.get();
-    if (const vq::Value* v = read.single(dict, "GameVersion")) { setGameVersion(v->asInt()); }
-    if (const vq::Value* v = read.single(dict, "StartDateTime")) { record->setStartDateTime(v->asInt()); }
-    if (const vq::Value* v = read.single(dict, "LastDateTime")) { record->setLastDateTime(v->asInt()); }
-    if (const vq::Value* v = read.single(dict, "PlayTime")) { record->setPlayTime(v->asDouble()); }
+    if (const auto v = read.integer(dict, "GameVersion", 1, INT_MAX)) {
+        setGameVersion(*v);
+    }
+    // The ranges of the record's numbers, as docs/saves.md states them.
+    const struct {
+        const char* key;
+        int low;
+        int high;
+        void (SaveCommonData::*set)(int);
+    } integers[] = {
+        {"StartDateTime", 0, INT_MAX, &SaveCommonData::setStartDateTime},
+        {"LastDateTime", 0, INT_MAX, &SaveCommonData::setLastDateTime},
+        {"DrinkCount", 0, COUNT_MAX, &SaveCommonData::setDrinkCount},
+        {"KataCount", 0, COUNT_MAX, &SaveCommonData::setKataCount},
+        {"TanCount", 0, COUNT_MAX, &SaveCommonData::setTanCount},
+        {"CriticalCount", 0, COUNT_MAX, &SaveCommonData::setCriticalCount},
+        {"VideoEndTime", 0, INT_MAX, &SaveCommonData::setVideoEndTime},
+    };
+    for (const auto& field : integers) {
+        if (const auto v = read.integer(dict, field.key, field.low, field.high)) {
+            (record->*field.set)(*v);
+        }
+    }
+    if (const auto v = read.real(dict, "PlayTime", 0, PLAY_TIME_MAX)) {
+        record->setPlayTime(*v);
+    }
+    const struct {
+        const char* key;
+        void (SaveCommonData::*set)(float);
+    } volumes[] = {
+        {"ConfigBgmVolume", &SaveCommonData::setConfigBgmVolume},
+        {"ConfigSeVolume", &SaveCommonData::setConfigSeVolume},
+        {"ConfigVoiceVolume", &SaveCommonData::setConfigVoiceVolume},
+    };
+    for (const auto& field : volumes) {
+        if (const auto v = read.real(dict, field.key, 0, 1)) {
+            (record->*field.set)(static_cast<float>(*v));
+        }
+    }
     if (const vq::Value* v = read.single(dict, "HeroName")) { record->setHeroName(v->asString()); }
-    if (const vq::Value* v = read.single(dict, "DrinkCount")) { record->setDrinkCount(v->asInt()); }
-    if (const vq::Value* v = read.single(dict, "KataCount")) { record->setKataCount(v->asInt()); }
-    if (const vq::Value* v = read.single(dict, "TanCount")) { record->setTanCount(v->asInt()); }
-    if (const vq::Value* v = read.single(dict, "CriticalCount")) { record->setCriticalCount(v->asInt()); }
-    if (const vq::Value* v = read.single(dict, "VideoEndTime")) { record->setVideoEndTime(v->asInt()); }
-    if (const vq::Value* v = read.single(dict, "ConfigBgmVolume")) { record->setConfigBgmVolume(v->asFloat()); }
-    if (const vq::Value* v = read.single(dict, "ConfigSeVolume")) { record->setConfigSeVolume(v->asFloat()); }
-    if (const vq::Value* v = read.single(dict, "ConfigVoiceVolume")) { record->setConfigVoiceVolume(v->asFloat()); }
-    if (const vq::Value* v = read.single(dict, "ConfigFlashDisabled")) { record->setConfigFlashDisabled(v->asBool()); }
-    if (const vq::Value* v = read.single(dict, "ConfigHighPerformance")) {
-        record->setConfigHighPerformance(v->asBool());
+    if (const auto v = read.boolean(dict, "ConfigFlashDisabled")) {
+        record->setConfigFlashDisabled(*v);
+    }
+    if (const auto v = read.boolean(dict, "ConfigHighPerformance")) {
+        record->setConfigHighPerformance(*v);
     }
 
     if (const vq::ValueVector* list = read.array(dict, "NovelSelectedList")) {
         record->NovelSelectedList.clear();
         for (size_t i = 0; i < list->size(); ++i) {
-            if (read.element((*list)[i], "NovelSelectedList/" + std::to_string(i))) {
-                record->NovelSelectedList.push_back((*list)[i].asInt());
+            const std::string where = "NovelSelectedList/" + std::to_string(i);
+            if (const auto no = choiceNumber(read, (*list)[i], where)) {
+                record->NovelSelectedList.push_back(*no);
             }
         }
     }
     if (const vq::ValueMap* list = read.dictionary(dict, "ChapterUnlockedList")) {
         record->ChapterUnlockedList.clear();
         for (const auto& [key, state] : *list) {
-            if (read.element(state, "ChapterUnlockedList/" + key)) {
-                record->ChapterUnlockedList[keyToInt(key)] = state.asInt();
+            const std::string where = "ChapterUnlockedList/" + key;
+            const auto part = read.numberKey(key, where);
+            const auto value = part && read.element(state, where) ? releaseState(read, state, where) : std::nullopt;
+            if (value) {
+                keepGreater(record->ChapterUnlockedList, *part, *value);
             }
         }
     }
@@ -124,26 +220,30 @@ bool SaveManager::applyCommonDictionary(const vq::ValueMap& dict) {
                 continue;
             }
             const std::string where = "GameClearList/" + key;
-            const vq::ValueMap* counts = read.dictionary(entry, where);
+            const auto part = read.numberKey(key, where);
+            const vq::ValueMap* counts = part ? read.dictionary(entry, where) : nullptr;
             if (!counts) {
                 continue;
             }
-            const vq::Value* challenge = read.single(*counts, "ChallengeCount", where + "/");
-            const vq::Value* clear = read.single(*counts, "ClearCount", where + "/");
-            record->GameClearList[keyToInt(key)] = {{"ChallengeCount", challenge ? challenge->asInt() : 0},
-                                                    {"ClearCount", clear ? clear->asInt() : 0}};
+            auto& kept = record->GameClearList[*part];
+            for (const char* name : {"ChallengeCount", "ClearCount"}) {
+                keepGreater(kept, name, read.integer(*counts, name, 0, COUNT_MAX, where + "/").value_or(0));
+            }
         }
     }
     if (const vq::ValueMap* list = read.dictionary(dict, "AwardStateList")) {
         record->AwardStateList.clear();
         for (const auto& [key, state] : *list) {
-            if (read.element(state, "AwardStateList/" + key)) {
-                record->AwardStateList[keyToInt(key)] = static_cast<AwardData::AwardStateType>(state.asInt());
+            const std::string where = "AwardStateList/" + key;
+            const auto no = read.numberKey(key, where);
+            const auto value = no && read.element(state, where) ? awardState(read, state, where) : std::nullopt;
+            if (value) {
+                keepGreater(record->AwardStateList, *no, static_cast<AwardData::AwardStateType>(*value));
             }
         }
     }
     SaveCommonExtras::read(dict, *record, read);
-    return read.wrongKeys() == 0;
+    return read.repairs() == 0;
 }
 
 bool SaveManager::writeCommonData() {

@@ -3,16 +3,26 @@
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
-// The type rules shared by the two save dictionaries. A single value
-// (integer, real, true/false or text) converts to whatever the field needs
-// by Value's rules; a list or dictionary in its place, or a single value
-// where a list or dictionary belongs, is of the wrong kind.
+// The type and range rules shared by the two save dictionaries. A single
+// value (integer, real, true/false or text) converts to whatever the field
+// needs; a list or dictionary in its place, or a single value where a list or
+// dictionary belongs, is of the wrong kind. A number is then brought into the
+// range of its field (docs/saves.md lists every range), and a text that is
+// not a number where a number belongs is logged and read as absent.
 namespace SaveValueRules {
+
+// Counters: beyond any play, and far enough below the int limit that
+// counting on from there can never overflow.
+inline constexpr int COUNT_MAX = 999999999;
+// Play time in seconds (about 31 years): every use of it in whole seconds fits an int.
+inline constexpr double PLAY_TIME_MAX = 1e9;
+// The highest level when the settings file gave a character no experience
+// table: a broken install must not cost the levels a save holds.
+inline constexpr int LEVEL_MAX_WITHOUT_TABLE = 999;
 
 inline bool isSingle(const vq::Value& v) {
     switch (v.getType()) {
@@ -43,27 +53,15 @@ inline bool isEmptyValue(const vq::Value& v) {
     }
 }
 
-// The leading decimal integer of a dictionary key ("101" -> 101, "12ab" -> 12), 0 if none.
-inline int keyToInt(const std::string& key) {
-    errno = 0;
-    const long n = std::strtol(key.c_str(), nullptr, 10);
-    if (n > INT_MAX || (errno == ERANGE && n > 0)) {
-        return INT_MAX;
-    }
-    if (n < INT_MIN || (errno == ERANGE && n < 0)) {
-        return INT_MIN;
-    }
-    return static_cast<int>(n);
-}
-
 inline const vq::Value* find(const vq::ValueMap& dict, const char* key) {
     const auto it = dict.find(key);
     return it == dict.end() ? nullptr : &it->second;
 }
 
 // Reads a save dictionary key by key: a value of the wrong kind is logged
-// (with its path, "GameClearList/3/ClearCount") and read as absent, so one
-// bad key never costs the rest of the record.
+// (with its path, "GameClearList/3/ClearCount") and read as absent, a number
+// out of its field's range is logged and brought into it, so one bad key
+// never costs the rest of the record.
 class KeyReader {
 public:
     explicit KeyReader(const char* record) : _record(record) {}
@@ -89,20 +87,57 @@ public:
     // An element of a list that must be a single value.
     bool element(const vq::Value& v, const std::string& where) { return accept(isSingle(v), where, "a single value"); }
 
-    // How many values were read as absent for their kind.
-    int wrongKeys() const { return _wrong; }
+    // The value as a finite number: integers and reals as they are,
+    // true/false as 1/0, a text only when it is wholly a decimal number.
+    // Anything else (a text such as "abc", nan, infinity) is logged and nullopt.
+    std::optional<double> number(const vq::Value& v, const std::string& where);
+    // A number brought into low..high as a whole number (a fraction is cut
+    // off); logged when it had to change.
+    int fit(double n, const vq::Value& v, const std::string& where, int low, int high);
+    double fitReal(double n, const vq::Value& v, const std::string& where, double low, double high);
+    // number() then fit(): nullopt when absent, of the wrong kind or not a number.
+    std::optional<int> integer(const vq::Value& v, const std::string& where, int low, int high);
+    std::optional<int> integer(const vq::ValueMap& dict, const char* key, int low, int high,
+                               const std::string& where = "");
+    std::optional<double> real(const vq::ValueMap& dict, const char* key, double low, double high,
+                               const std::string& where = "");
+    // A number that must be one of a few values (a scene type, a condition):
+    // another one is logged and read as fallback. nullopt when not a number.
+    std::optional<int> oneOf(const vq::Value& v, const std::string& where, const std::vector<int>& allowed,
+                             int fallback, const char* what);
+    // true/false, 1/0 or the texts "true"/"false"/"1"/"0"; anything else is
+    // logged and nullopt.
+    std::optional<bool> boolean(const vq::ValueMap& dict, const char* key);
+    // A dictionary key that names a number must be wholly a decimal integer
+    // ("101", "-5"). Another key ("abc", "12ab", "") is logged and nullopt: it
+    // is left out rather than read as 0 or 12 and written back under that
+    // number, where it would overwrite or invent an entry.
+    std::optional<int> numberKey(const std::string& key, const std::string& where);
+
+    // Logs and counts a value the reader changed:
+    // in the slot save, "where" holds <held>, <why>; it is read as <becomes>.
+    void corrected(const std::string& where, const vq::Value& held, const std::string& why, const std::string& becomes);
+    // Logs and counts an entry that is not read at all.
+    void leftOut(const std::string& where, const std::string& why);
+
+    // How many values were of the wrong kind, not numbers, out of range or left out:
+    // the file as it was is then kept aside before it is next written.
+    int repairs() const { return _wrong + _corrected; }
 
 private:
-    bool accept(bool fits, const std::string& where, const char* expected) {
-        if (!fits) {
-            ++_wrong;
-            vq::log("SaveManager: in the %s, \"%s\" is not %s; it is read as absent", _record, where.c_str(), expected);
-        }
-        return fits;
-    }
+    bool accept(bool fits, const std::string& where, const char* expected);
 
     const char* _record;
     int _wrong = 0;
+    int _corrected = 0;
 };
+
+// A real about to be written. A property list can hold nan and infinity,
+// but nothing reads them back as a play state, so such a value is logged and
+// fallback is written in its place.
+double finiteForWrite(double value, double fallback, const char* record, const std::string& key);
+inline vq::Value finiteFloat(float value, float fallback, const char* record, const std::string& key) {
+    return vq::Value(static_cast<float>(finiteForWrite(value, fallback, record, key)));
+}
 
 } // namespace SaveValueRules

@@ -42,7 +42,7 @@ void fillGeneration(int gen) {
         saves->setSaveData(SaveData::create());
     }
     SaveData* slot = saves->getSaveData();
-    slot->setPlayingChapter(gen);
+    slot->setPlayingNovelSceneNo(gen);
     slot->BackLogList.assign(static_cast<size_t>(gen % 49 + 1), "line of generation " + std::to_string(gen));
     slot->VertsList.clear();
     for (int i = 0; i < 200; ++i) {
@@ -65,7 +65,7 @@ int commonGeneration(const SaveCommonData* common) {
 }
 
 int slotGeneration(const SaveData* slot) {
-    const int gen = slot->getPlayingChapter();
+    const int gen = slot->getPlayingNovelSceneNo();
     bool whole = slot->BackLogList.size() == static_cast<size_t>(gen % 49 + 1) && slot->VertsList.size() == 200 &&
                  slot->CharacterList.size() == 6;
     for (const std::string& line : slot->BackLogList) {

@@ -109,7 +109,7 @@ TEST_F(SaveTest, CommonSaveRoundTripsEveryField) {
                                                                      {171, AwardData::AWARD_STATE_UNLOCKED}}));
 }
 
-TEST_F(SaveTest, ListKeysAreWrittenAsDecimalTextAndReadAsTheirLeadingInteger) {
+TEST_F(SaveTest, ListKeysAreWrittenAsDecimalTextAndReadOnlyWhenWhollyDecimal) {
     SaveManager* saves = SaveManager::getInstance();
     saves->setSaveCommonData(SaveCommonData::create());
     saves->getSaveCommonData()->ChapterUnlockedList = {{101, 2}, {-5, 9}};
@@ -119,11 +119,24 @@ TEST_F(SaveTest, ListKeysAreWrittenAsDecimalTextAndReadAsTheirLeadingInteger) {
     EXPECT_EQ(dict.at("ChapterUnlockedList"), Value(ValueMap{{"101", Value(2)}, {"-5", Value(9)}}));
     EXPECT_EQ(dict.at("AwardStateList"), Value(ValueMap{{"161", Value(3)}}));
 
-    putArchive(0, ValueMap{{"ChapterUnlockedList",
-                            ValueMap{{"101", Value(2)}, {" 12ab", Value(3)}, {"x7", Value(4)}, {"0102", Value(5)}}}});
+    // Read as their leading integer, " 12ab" and "x7" would come back as "12" and "0"; "0102" is 102.
+    putArchive(0, ValueMap{{"ChapterUnlockedList", ValueMap{{"101", Value(2)},
+                                                            {" 12ab", Value(3)},
+                                                            {"x7", Value(4)},
+                                                            {"0102", Value(5)},
+                                                            {"102", Value(3)},
+                                                            {"-5", Value(9)}}}});
+    vqtest::LogCapture log;
     ASSERT_TRUE(saves->readCommonData());
-    EXPECT_EQ(saves->getSaveCommonData()->ChapterUnlockedList,
-              (std::map<int, int>{{0, 4}, {12, 3}, {101, 2}, {102, 5}}));
+    EXPECT_EQ(saves->getSaveCommonData()->ChapterUnlockedList, (std::map<int, int>{{-5, 9}, {101, 2}, {102, 5}}))
+        << "of two keys for one part the greater state is kept";
+    for (const char* key : {" 12ab", "x7"}) {
+        EXPECT_TRUE(log.contains(std::string("\"ChapterUnlockedList/") + key +
+                                 "\" is not a decimal number; the entry is left out"))
+            << key;
+    }
+    EXPECT_TRUE(
+        log.contains("\"ChapterUnlockedList/0102\" holds \"0102\", a key with leading zeros; it is read as 102"));
 }
 
 TEST_F(SaveTest, AbsentListsAreKeptAndPresentOnesReplaced) {
@@ -225,7 +238,7 @@ TEST_F(SaveTest, SlotSaveRoundTripsEveryField) {
     ASSERT_EQ(back->CharacterList.size(), 6u);
     EXPECT_EQ(back->CharacterList.at(2).get(), second); // the registry's own object
     EXPECT_EQ(second->getLv(), 2);
-    EXPECT_EQ(second->getTask(), 4);
+    EXPECT_EQ(second->getTask(), 2);
     EXPECT_EQ(second->getClearedTask(), 11);
     EXPECT_EQ(second->getNowTaskProcess(), 37.5f);
     EXPECT_EQ(second->getUseDrinkCount(), 2);

@@ -28,7 +28,8 @@
 
 namespace savetest {
 
-// Registry members 1..6 with distinct play state.
+// Registry members 1..6 with distinct play state, each value in its range
+// (no more tasks than the level lets a member hold).
 inline void addMembers() {
     GameManager* game = GameManager::getInstance();
     for (int no = 1; no <= 6; ++no) {
@@ -36,7 +37,7 @@ inline void addMembers() {
         member->setNo(no);
         member->setName("member" + std::to_string(no));
         member->setLv(no);
-        member->setTask(no * 2);
+        member->setTask(no / 2 + 1);
         member->setCondition(CharacterData::CONDITION_TOP);
         game->_characterList[no] = member;
     }

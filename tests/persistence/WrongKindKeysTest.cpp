@@ -228,7 +228,7 @@ TEST_F(WrongKindKeys, InTheSlotSave) {
          "CharacterList/1/Lv",
          [&] {
              keepsTheRest("CharacterList");
-             EXPECT_EQ(member(1)->getLv(), 0);
+             EXPECT_EQ(member(1)->getLv(), 1) << "the lowest level";
              EXPECT_EQ(member(1)->getTask(), 4);
          }},
     };
