@@ -3,6 +3,7 @@
 
 #include "engine/base/Log.h"
 #include "foundation/GameManager.h"
+#include "persistence/SaveSlotExtras.h"
 #include "persistence/SaveValueRules.h"
 
 #include <map>
@@ -86,7 +87,7 @@ vq::ValueMap SaveManager::buildSaveDictionary() {
                                {"ConditionTime", vq::Value(member->getConditionTime())},
                            });
     }
-    return vq::ValueMap{
+    vq::ValueMap dict{
         {"PlayingChapter", vq::Value(record->getPlayingChapter())},
         {"PlayingChapterPart", vq::Value(record->getPlayingChapterPart())},
         {"EndSceneType", vq::Value(static_cast<int>(record->getEndSceneType()))},
@@ -98,6 +99,8 @@ vq::ValueMap SaveManager::buildSaveDictionary() {
         {"VertsList", vq::Value(std::move(verts))},
         {"CharacterList", vq::Value(std::move(characters))},
     };
+    SaveSlotExtras::write(*record, dict);
+    return dict;
 }
 
 bool SaveManager::applySaveDictionary(const vq::ValueMap& dict) {
@@ -128,6 +131,7 @@ bool SaveManager::applySaveDictionary(const vq::ValueMap& dict) {
             }
         }
     }
+    SaveSlotExtras::read(dict, *record, read);
     if (const vq::ValueMap* characters = read.dictionary(dict, "CharacterList")) {
         record->CharacterList.clear();
         GameManager* game = GameManager::getInstance();

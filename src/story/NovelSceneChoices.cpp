@@ -56,8 +56,7 @@ void NovelScene::execSelect(EventData* event) {
     if (getIsLoadSkip()) {
         // The replay cannot answer this choice, so it ends here: the player sees
         // the choice, picks, and plays on from it.
-        vq::log("NovelScene: the replay to \"%s\" ends at a choice it has no answer for", _resumePoint.c_str());
-        endReplay(false);
+        abandonReplay("it meets a choice it has no answer for", false);
     }
     viewSelectMode(event);
 }

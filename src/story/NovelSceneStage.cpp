@@ -108,6 +108,9 @@ void NovelScene::execTalkwin(EventData* event) {
 }
 
 void NovelScene::execTalk(EventData* event) {
+    if (!countMessage()) {
+        return;
+    }
     const std::string speaker = event->getArgs(1);
     std::string voice = event->getArgs(3);
     float speed = event->getArgs(4).empty() ? kDefaultTalkSpeed : toFloat(event->getArgs(4));

@@ -176,12 +176,14 @@ TEST_F(NovelSceneDialogsTest, EndHandsOverToTheLoadingSceneWithItsNextScene) {
     for (const Case& c : cases) {
         writeScene(1006, {{"playbgm", {"title"}}, {"save", {"p"}}, {"end", {c.target, "0.5", "0", "0"}}});
         start(1006);
-        EXPECT_EQ(slot()->getPlayingNovelPoint(), "p");
+        // The slot leaves the point at once, at the chapter select where a
+        // close before the next scene saves brings the player back.
+        EXPECT_EQ(slot()->getPlayingNovelPoint(), "");
+        EXPECT_EQ(slot()->getEndSceneType(), SaveData::SCENE_CHAPTER);
         run(0.2f);
         EXPECT_NE(runningNovel(), nullptr); // a quarter second passes first
         run(0.1f);
         EXPECT_EQ(AudioManager::getInstance()->getBgmName(), "");
-        EXPECT_EQ(slot()->getPlayingNovelPoint(), "");
         run(0.6f);
         LoadingScene* loading = LoadingScene::findLayer(vq::Director::getInstance()->getRunningScene());
         ASSERT_NE(loading, nullptr) << c.target;
