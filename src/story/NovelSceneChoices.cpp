@@ -104,6 +104,10 @@ void NovelScene::viewSelectMode(EventData* event) {
 
         const float row = panelHeight - static_cast<float>(i) * kRowHeight;
         auto* item = vq::ui::MenuItemSprite::create(normal, pressed, [this, label, caption](vq::Ref*) {
+            // A choice a replay ends at waits for its cover to be gone.
+            if (getIsLoadSkip()) {
+                return;
+            }
             AudioManager::getInstance()->playSe("ui_ok", false);
             _sceneSelectedList.push_back(label);
             addBacklog(": ＞ " + caption);
