@@ -5,6 +5,7 @@
 #include "game/CharacterData.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,12 @@ public:
     std::vector<std::string> BackLogList;
     // Story variables (mirror of GameManager::_vertsList).
     std::map<std::string, int> VertsList;
+    // Kept beside the point so that a resume replays the scene as it was
+    // first played: the story variables as they stood when the scene was
+    // entered, and how many messages the scene had played when the point was
+    // saved. Absent (nullopt, -1) in saves from before these keys.
+    std::optional<std::map<std::string, int>> EntryVertsList;
+    int PlayingNovelMessageCount = -1;
 
 protected:
     SaveData() = default;

@@ -5,6 +5,7 @@
 #include "foundation/GameManager.h"
 #include "foundation/GameSettings.h"
 #include "game/GameSimulation.h"
+#include "persistence/SaveSlotExtras.h"
 #include "persistence/SaveValueRules.h"
 
 #include <algorithm>
@@ -179,7 +180,7 @@ vq::ValueMap SaveManager::buildSaveDictionary() {
                 {"ConditionTime", finiteFloat(member->getConditionTime(), 0, kRecord, where + "ConditionTime")},
             });
     }
-    return vq::ValueMap{
+    vq::ValueMap dict{
         {"PlayingChapter", vq::Value(record->getPlayingChapter())},
         {"PlayingChapterPart", vq::Value(record->getPlayingChapterPart())},
         {"EndSceneType", vq::Value(static_cast<int>(record->getEndSceneType()))},
@@ -191,6 +192,8 @@ vq::ValueMap SaveManager::buildSaveDictionary() {
         {"VertsList", vq::Value(std::move(verts))},
         {"CharacterList", vq::Value(std::move(characters))},
     };
+    SaveSlotExtras::write(*record, dict);
+    return dict;
 }
 
 bool SaveManager::applySaveDictionary(const vq::ValueMap& dict) {
@@ -255,6 +258,7 @@ bool SaveManager::applySaveDictionary(const vq::ValueMap& dict) {
             }
         }
     }
+    SaveSlotExtras::read(dict, *record, read);
     if (const vq::ValueMap* characters = read.dictionary(dict, "CharacterList")) {
         record->CharacterList.clear();
         GameManager* game = GameManager::getInstance();

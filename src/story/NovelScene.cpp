@@ -106,6 +106,7 @@ bool NovelScene::init() {
                 _resumePoint.c_str());
         _resumePoint.clear();
     }
+    prepareReplay(slot, !_resumePoint.empty());
     if (!_resumePoint.empty()) {
         setIsSkip(true);
         setIsLoadSkip(true);
@@ -331,10 +332,15 @@ void NovelScene::update(float dt) {
         const TextProcessType state = getTextProcess();
         next->setVisible(!getIsSelectView() && (state == TEXT_TAP_WAIT || state == TEXT_DONE));
     }
+    watchReplay(dt);
     updateDesktopPlay(dt);
 }
 
 void NovelScene::onTouchStage() {
+    // A replay (and the lifting of its cover) belongs to no tap.
+    if (getIsLoadSkip()) {
+        return;
+    }
     if (getIsHideWindow()) {
         for (vq::Node* node : {_nodes.panelMenu, _nodes.panelMessage, _nodes.panelCenter}) {
             if (node) {

@@ -9,6 +9,7 @@
 #include "story/EventData.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ class Scene;
 class Sprite;
 class Touch;
 } // namespace vq
+class SaveData;
 
 // The screen on which a story part is played: one scene script at a time, with
 // its background, the character on stage, pictures, the message window, the
@@ -156,7 +158,10 @@ public:
     // Copies the story position into the save records; writes no file.
     void setSaveData(int sceneNo, const std::string& point);
     // Forgets the choices of the scene and stores a position without save point.
-    void resetSceneStatus();
+    // leaving is the event the part is left by ("end", "goto_scene") when it is
+    // known: the slot then names where play goes next at once, so a close in
+    // the fade that follows does not bring the part back from its first line.
+    void resetSceneStatus(const EventData* leaving = nullptr);
     // The locked-option table: choice number -> the variable that opens it.
     std::map<int, std::string> getCondSelectList() const;
     void viewSelectMode(EventData* event);
@@ -279,6 +284,21 @@ private:
     void checkResumePoint(const std::string& point);
     // Lifts the loading cover and hands the story back to the player.
     void endReplay(bool stepOn);
+    // Replay and resume (NovelSceneReplay.cpp).
+    // Sets the replay up from the slot when the scene opens at a save point,
+    // else keeps the variables it is entered with.
+    void prepareReplay(SaveData* slot, bool resuming);
+    // Counts the message about to play; false when a replay has passed more
+    // messages than the scene had played at its point and so ends here.
+    bool countMessage();
+    // A replay that cannot reach its point: the cover lifts with a notice and
+    // the player goes on from where the replay stands.
+    void abandonReplay(const char* why, bool replayEvent);
+    // Ends a replay that has stood still (nothing steps it on any more).
+    void watchReplay(float dt);
+    // The event after a "save_clear" by which the part is left, if the story
+    // reaches it without a branch.
+    const EventData* findLeavingEvent(int from) const;
     void runOnScene(ActionList actions);
     // The message text of a talk after its markup, cut (with a log line) to
     // what one message may hold.
@@ -374,6 +394,21 @@ private:
     // The command whose point the replay stops at: "save" for a saved game,
     // "debug" for a test start; a debug start and a save point may share a name.
     std::string _resumeCommand = "save";
+    // The story variables as the scene was entered with them (a replay starts
+    // from them and applies "verts_set"), unknown for a point saved by an older
+    // build; and the variables of the saved point, given back when it ends.
+    std::optional<std::map<std::string, int>> _entryVerts;
+    std::optional<std::map<std::string, int>> _pointVerts;
+    // Messages played in this scene, and how many it had played at the saved
+    // point (-1: not known, the check is off); false after a warp.
+    int _messageCount = 0;
+    int _resumeMessageCount = -1;
+    bool _isMessageCountKnown = true;
+    // Every move of the event cursor counts, so that a timed effect steps on
+    // only when the story still stands at the event that started it.
+    unsigned _cursorMoves = 0;
+    unsigned _replayWatchedMoves = 0;
+    float _replayStillTime = 0;
     // Events run in a loop rather than by nesting: while the loop is running,
     // stepNextEvent only moves the cursor and asks for one more turn.
     bool _isRunningEvents = false;

@@ -8,6 +8,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "foundation/GameManager.h"
 #include "story/BackLogLayer.h"
 #include "story/CommandMap.h"
 #include "story/SceneData.h"
@@ -39,6 +40,9 @@ void NovelScene::applyWarp() {
     }
     vq::log("warp: scene %d starts at label \"%s\" (event %d)", getSceneNo(), label.c_str(), it->second);
     _resumePoint.clear();
+    // The messages before the label are not played, so a save made after the
+    // warp cannot tell a resume how many lie before its point.
+    _isMessageCountKnown = false;
     setEventNum(it->second);
 }
 
@@ -82,6 +86,13 @@ bool NovelScene::reloadSceneScript() {
     _replayToEvent = std::min(target, last);
     vq::log("reload: scene %d read again; replaying to event %d", getSceneNo(), _replayToEvent);
     setTextProcess(TEXT_NONE);
+    // The new script replays from its first event with the variables the scene
+    // was entered with, as a resume does.
+    _messageCount = 0;
+    _resumeMessageCount = -1;
+    if (_entryVerts) {
+        GameManager::getInstance()->_vertsList = *_entryVerts;
+    }
     setIsSkip(true);
     setIsLoadSkip(true);
     setIsTouchEnable(false);

@@ -72,8 +72,7 @@ void NovelScene::execSelect(EventData* event) {
     if (getIsLoadSkip()) {
         // The replay cannot answer this choice, so it ends here: the player sees
         // the choice, picks, and plays on from it.
-        vq::log("NovelScene: the replay to \"%s\" ends at a choice it has no answer for", _resumePoint.c_str());
-        endReplay(false);
+        abandonReplay("it meets a choice it has no answer for", false);
     }
     viewSelectMode(event);
 }
@@ -125,6 +124,10 @@ void NovelScene::viewSelectMode(EventData* event) {
 
         const float row = panelHeight - static_cast<float>(i) * kRowHeight;
         auto* item = vq::ui::MenuItemSprite::create(normal, pressed, [this, label, caption](vq::Ref*) {
+            // A choice a replay ends at waits for its cover to be gone.
+            if (getIsLoadSkip()) {
+                return;
+            }
             AudioManager::getInstance()->playSe("ui_ok", false);
             _sceneSelectedList.push_back(label);
             addBacklog(": ＞ " + caption);

@@ -152,9 +152,13 @@ void NovelScene::holdAtLoop() {
 void NovelScene::stepNextEvent() { stepNextEvent(getEventNum() + 1); }
 
 vq::FiniteTimeAction* NovelScene::setActionTouchEnable(bool enable, bool stepNext) {
-    return vq::CallFunc::create([this, enable, stepNext] {
+    // The effect steps on only from the event that started it: a tap during a
+    // non-blocking effect may have stepped on already, and stepping again would
+    // run past the message that tap brought up.
+    const unsigned startedAt = _cursorMoves;
+    return vq::CallFunc::create([this, enable, stepNext, startedAt] {
         setIsTouchEnable(enable);
-        if (stepNext) {
+        if (stepNext && startedAt == _cursorMoves) {
             stepNextEvent();
         }
     });

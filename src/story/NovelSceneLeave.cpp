@@ -61,10 +61,12 @@ void NovelScene::execEnd(EventData* event) {
     const float fadeTime = ScriptNumbers::readReal(fadeArg, 1.0f, "end argument 2");
     const int adType = std::atoi(event->getArgs(3).c_str());
     const int infoType = std::atoi(event->getArgs(4).c_str());
+    // The slot names the next part at once, not after the delay: a close in
+    // the delay, the fade or the loading scene must not replay this part.
+    resetSceneStatus(event);
     runAction(vq::Sequence::create(setActionTouchEnable(false), vq::DelayTime::create(kEndDelay),
                                    vq::CallFunc::create([this, nextType, fadeTime, adType, infoType] {
                                        AudioManager::getInstance()->stopBgm(0, true);
-                                       resetSceneStatus();
                                        changeToNextScene(nextType, fadeTime, adType, infoType);
                                    })));
 }

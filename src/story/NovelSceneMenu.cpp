@@ -183,7 +183,9 @@ bool NovelScene::isClearedChapter() const {
 }
 
 void NovelScene::onTouchButtonSkip(vq::Ref* /*sender*/, vq::ui::TouchEventType type) {
-    if (type != vq::ui::TouchEventType::ENDED) {
+    // Under a replay the story is not the player's yet (its variables are
+    // those of the replay, not of the point).
+    if (type != vq::ui::TouchEventType::ENDED || getIsLoadSkip()) {
         return;
     }
     AudioManager::getInstance()->playSe("ui_ok", false);
@@ -208,7 +210,9 @@ void NovelScene::startSkipMode() {
 }
 
 void NovelScene::onTouchButtonChapter(vq::Ref* /*sender*/, vq::ui::TouchEventType type) {
-    if (type != vq::ui::TouchEventType::ENDED) {
+    // Under a replay the story is not the player's yet (its variables are
+    // those of the replay, not of the point).
+    if (type != vq::ui::TouchEventType::ENDED || getIsLoadSkip()) {
         return;
     }
     AudioManager::getInstance()->playSe("ui_ok", false);

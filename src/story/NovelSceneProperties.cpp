@@ -16,9 +16,15 @@ void NovelScene::setEventList(const EventDataList& value) { _eventList = value; 
 int NovelScene::getSceneNo() const { return _sceneNo; }
 void NovelScene::setSceneNo(int value) { _sceneNo = value; }
 int NovelScene::getEventNum() const { return _eventNum; }
-void NovelScene::setEventNum(int value) { _eventNum = value; }
+void NovelScene::setEventNum(int value) {
+    _eventNum = value;
+    ++_cursorMoves;
+}
 bool NovelScene::getIsTouchEnable() const { return _isTouchEnable; }
-void NovelScene::setIsTouchEnable(bool value) { _isTouchEnable = value; }
+// Taps stay off for the whole of a replay: the timed stage commands it runs
+// turn them back on when their effect ends, and a tap then would step the
+// story past the messages after the save point under the lifting cover.
+void NovelScene::setIsTouchEnable(bool value) { _isTouchEnable = value && !_isLoadSkip; }
 bool NovelScene::getIsHideWindow() const { return _isHideWindow; }
 void NovelScene::setIsHideWindow(bool value) { _isHideWindow = value; }
 bool NovelScene::getIsKeepWindow() const { return _isKeepWindow; }

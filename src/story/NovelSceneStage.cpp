@@ -149,6 +149,9 @@ void NovelScene::execTalkwin(EventData* event) {
 }
 
 void NovelScene::execTalk(EventData* event) {
+    if (!countMessage()) {
+        return;
+    }
     const std::string speaker = event->getArgs(1);
     std::string voice = event->getArgs(3);
     float speed = event->getArgs(4).empty() ? kDefaultTalkSpeed : argReal(event, 4);

@@ -21,7 +21,9 @@ constexpr float kResumeCoverFadeTime = 0.4f;
 } // namespace
 
 void NovelScene::execVertsSet(EventData* event) {
-    if (!getIsLoadSkip()) {
+    // A replay that started from the variables the scene was entered with sets
+    // them again on its way; one of an older save starts from the point's own.
+    if (!getIsLoadSkip() || _entryVerts) {
         GameManager::getInstance()->_vertsList[event->getArgs(1)] = std::atoi(event->getArgs(2).c_str());
     }
     stepNextEvent();
@@ -124,7 +126,7 @@ void NovelScene::execSave(EventData* event) {
 }
 
 void NovelScene::execSaveClear(EventData* /*event*/) {
-    resetSceneStatus();
+    resetSceneStatus(findLeavingEvent(getEventNum() + 1));
     stepNextEvent();
 }
 
@@ -138,6 +140,11 @@ void NovelScene::checkResumePoint(const std::string& point) {
 
 void NovelScene::endReplay(bool stepOn) {
     _resumePoint.clear();
+    _resumeMessageCount = -1;
+    if (_pointVerts) {
+        GameManager::getInstance()->_vertsList = *_pointVerts;
+        _pointVerts.reset();
+    }
     viewLoadEndAnimation();
     auto finish = vq::CallFunc::create([this, stepOn] {
         setIsSkip(false);
@@ -175,11 +182,22 @@ void NovelScene::setSaveData(int sceneNo, const std::string& point) {
     slot->SceneSelectedList = _sceneSelectedList;
     slot->BackLogList = _backLogList;
     slot->VertsList = game->_vertsList;
+    slot->EntryVertsList = _entryVerts;
+    slot->PlayingNovelMessageCount = _isMessageCountKnown ? _messageCount : -1;
 }
 
-void NovelScene::resetSceneStatus() {
+void NovelScene::resetSceneStatus(const EventData* leaving) {
     _sceneSelectedList.clear();
-    setSaveData(getSceneNo(), "");
+    const std::string command = leaving ? leaving->getCommand() : std::string();
+    setSaveData(command == "goto_scene" ? std::atoi(leaving->getArgs(1).c_str()) : getSceneNo(), "");
+    SaveData* slot = SaveManager::getInstance()->getSaveData();
+    if (slot && command == "end") {
+        // Where a part left for the development part or the chapter select
+        // stands until that scene saves: at the chapter select, the state a
+        // chosen development part also has until it first saves.
+        slot->setEndSceneType(SaveData::SCENE_CHAPTER);
+        slot->setEndTime(0);
+    }
     SaveManager::getInstance()->writeSaveData();
 }
 

@@ -284,9 +284,9 @@ TEST_F(DesktopPlayTest, F5ReloadsTheScriptAndReplaysToTheCurrentEvent) {
     run(2);
     EXPECT_EQ(novel->getEventNum(), 2);
     EXPECT_EQ(shownText(novel), "two, rewritten");
-    // The replay rebuilds the stage; the story's variables keep the values
-    // they have, as when a save is resumed.
-    EXPECT_EQ(game()->_vertsList["mood"], 1);
+    // The replay rebuilds the stage and, as a resume does, plays the script's
+    // variables again from those the scene was entered with: the new value.
+    EXPECT_EQ(game()->_vertsList["mood"], 5);
     EXPECT_FALSE(novel->getIsLoadSkip());
     EXPECT_TRUE(novel->getIsTouchEnable());
     untilShown(novel);

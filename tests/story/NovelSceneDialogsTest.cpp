@@ -192,24 +192,48 @@ TEST_F(NovelSceneDialogsTest, GotoSceneOpensTheNextSceneBehindItsTransition) {
     }
 }
 
+// The history goes on into the next scene of the same part.
+TEST_F(NovelSceneDialogsTest, GotoSceneCarriesTheBacklogIntoTheNextScene) {
+    writeScene(1008, {{"talk", {"", "次の場面"}}});
+    writeScene(1009, {{"talk", {"[c no=2]", "前の場面"}}, {"goto_scene", {"1008", "2", "0.2"}}});
+    NovelScene* first = start(1009);
+    untilShown(first);
+    tap();
+    run(0.5f);
+    NovelScene* next = runningNovel();
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next, first);
+    EXPECT_EQ(next->getSceneNo(), 1008);
+    EXPECT_EQ(slot()->BackLogList, std::vector<std::string>{"ミオ:前の場面"});
+    EXPECT_EQ(next->getBackLogList(), (std::vector<std::string>{"ミオ:前の場面", ":次の場面"}));
+}
+
 TEST_F(NovelSceneDialogsTest, EndHandsOverToTheLoadingSceneWithItsNextScene) {
     struct Case {
         const char* target;
         LoadingScene::NextSceneType next;
-    } cases[] = {{"1", LoadingScene::NEXT_GAME}, {"0", LoadingScene::NEXT_CHAPTER}, {"", LoadingScene::NEXT_CHAPTER}};
+        const char* adType;
+        const char* infoType;
+    } cases[] = {{"1", LoadingScene::NEXT_GAME, "0", "0"},
+                 {"0", LoadingScene::NEXT_CHAPTER, "1", "3"},
+                 {"", LoadingScene::NEXT_CHAPTER, "0", "2"}};
     for (const Case& c : cases) {
-        writeScene(1006, {{"playbgm", {"title"}}, {"save", {"p"}}, {"end", {c.target, "0.5", "0", "0"}}});
+        writeScene(1006, {{"playbgm", {"title"}}, {"save", {"p"}}, {"end", {c.target, "0.5", c.adType, c.infoType}}});
         start(1006);
-        EXPECT_EQ(slot()->getPlayingNovelPoint(), "p");
+        // The slot leaves the point at once, at the chapter select where a
+        // close before the next scene saves brings the player back.
+        EXPECT_EQ(slot()->getPlayingNovelPoint(), "");
+        EXPECT_EQ(slot()->getEndSceneType(), SaveData::SCENE_CHAPTER);
         run(0.2f);
         EXPECT_NE(runningNovel(), nullptr); // a quarter second passes first
         run(0.1f);
         EXPECT_EQ(AudioManager::getInstance()->getBgmName(), "");
-        EXPECT_EQ(slot()->getPlayingNovelPoint(), "");
         run(0.6f);
         LoadingScene* loading = LoadingScene::findLayer(vq::Director::getInstance()->getRunningScene());
         ASSERT_NE(loading, nullptr) << c.target;
         EXPECT_EQ(loading->getNextSceneType(), c.next) << c.target;
+        EXPECT_EQ(loading->getAdType(), std::atoi(c.adType)) << c.target;
+        EXPECT_EQ(loading->getInfoType(), std::atoi(c.infoType)) << c.target;
         EXPECT_TRUE(loading->getIsSaved());
         vq::Director::getInstance()->reset();
     }

@@ -186,6 +186,9 @@ TEST_F(VelquorLintTest, EachFixtureGivesItsOneFinding) {
          "the last event is not end, goto_scene, ending, goto or select: the story stops here for good"},
         {"variable", "", "", "warning", scene, 4, 0,
          "if_verts tests the variable \"tea\", which no script sets with verts_set (it is always 0)"},
+        {"resume-condition", "", "", "warning", scene, 4, 0,
+         "if_verts tests \"first\" before the save point \"p\" (event 2), and verts_set changes it before that point "
+         "(event 1): a save from an older build replays the test with the point's value and may miss the point"},
         {"choice-number", "", "", "warning", scene, 4, 0,
          "if_selected tests the choice number 7, which no save_selected records (the test never holds)"},
         {"message-length", "", "", "error", scene, 4, 0,

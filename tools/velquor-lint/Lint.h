@@ -109,6 +109,8 @@ bool loadContent(const std::string& root, Content& content, Report& report);
 // The checks, each adding its findings.
 void checkScripts(const Content& content, Report& report);
 void checkStoryState(const Content& content, Report& report);
+// Conditions a resume replays on variables set on the way to the save point.
+void checkResumeConditions(const Content& content, Report& report);
 void checkChapterTable(const Content& content, Report& report);
 void checkStageFiles(const Content& content, Report& report);
 void checkAudio(const Content& content, Report& report);

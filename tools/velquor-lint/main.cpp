@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
     if (lint::loadContent(folder, content, report)) {
         lint::checkScripts(content, report);
         lint::checkStoryState(content, report);
+        lint::checkResumeConditions(content, report);
         lint::checkChapterTable(content, report);
         lint::checkStageFiles(content, report);
         lint::checkAudio(content, report);
