@@ -2,10 +2,15 @@
 
 #include "story/script/MarkupParser.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
 namespace {
+
+// Longer texts are rare and seldom repeated; the count only bounds the memory.
+constexpr size_t kParsedUnits = 64;
+constexpr size_t kParsedEntries = 512;
 
 // Names are a few letters and mostly differ in length or first letter.
 bool sameName(const std::string& a, const std::string& b) {
@@ -67,11 +72,55 @@ vq::RefPtr<ScriptCommand> CommandRecycler::takeCommand() {
     return command;
 }
 
-vq::RefPtr<ScriptCommand> CommandRecycler::makeCommand(std::u16string_view name, std::u16string_view bracket) {
-    MarkupParser::assignUtf8(_name, name);
+vq::RefPtr<ScriptCommand> CommandRecycler::makeCommand(std::u16string_view bracket) {
+    const bool keep = bracket.size() <= kParsedUnits;
+    if (keep) {
+        _lookup.assign(bracket.data(), bracket.size());
+        if (const auto found = _parsed.find(_lookup); found != _parsed.end()) {
+            _name = found->second.name;
+            vq::RefPtr<ScriptCommand> command = takeCommand();
+            setParsedOptions(*command, found->second);
+            return command;
+        }
+    }
+    MarkupParser::assignUtf8(_name, MarkupParser::CommandReader(bracket).name());
     vq::RefPtr<ScriptCommand> command = takeCommand();
     setOptions(*command, bracket);
+    if (keep) {
+        if (_parsed.size() >= kParsedEntries) {
+            _parsed.clear();
+        }
+        Parsed& parsed = _parsed[_lookup];
+        parsed.name = command->_command;
+        parsed.options.assign(command->_options.begin(), command->_options.end());
+    }
     return command;
+}
+
+void CommandRecycler::setParsedOptions(ScriptCommand& command, const Parsed& parsed) {
+    ScriptCommand::OptionMap& options = command._options;
+    const auto sameKey = [](const auto& held, const auto& wanted) { return held.first == wanted.first; };
+    if (options.size() == parsed.options.size() &&
+        std::equal(options.begin(), options.end(), parsed.options.begin(), sameKey)) {
+        auto held = options.begin();
+        for (const auto& option : parsed.options) {
+            (held++)->second = option.second;
+        }
+        return;
+    }
+    reclaimOptions(command);
+    // In key order: each goes in at the end.
+    for (const auto& [key, value] : parsed.options) {
+        if (_options.empty()) {
+            options.emplace_hint(options.end(), key, value);
+            continue;
+        }
+        ScriptCommand::OptionMap::node_type option = std::move(_options.back());
+        _options.pop_back();
+        option.key() = key;
+        option.mapped() = value;
+        options.insert(options.end(), std::move(option));
+    }
 }
 
 void CommandRecycler::setOptions(ScriptCommand& command, std::u16string_view bracket) {

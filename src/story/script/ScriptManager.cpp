@@ -54,8 +54,7 @@ std::string ScriptManager::setTextScript(const std::string& text, bool clear) {
         _recycler.reclaim(_commandIndex);
     }
     return MarkupParser::processText(text, [this](int position, std::u16string_view bracket) {
-        vq::RefPtr<ScriptCommand> command =
-            _recycler.makeCommand(MarkupParser::CommandReader(bracket).name(), bracket);
+        vq::RefPtr<ScriptCommand> command = _recycler.makeCommand(bracket);
         const std::string replacement = getReplaceFromCommand(command);
         if (!replacement.empty()) {
             // A replaced name command is kept nowhere.
