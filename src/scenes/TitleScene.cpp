@@ -80,7 +80,8 @@ bool TitleScene::init() {
     keys->onKeyReleased = [this](vq::KeyCode key, vq::Event* event) { onKeyReleased(key, event); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 
-    preloadSound();
+    // The sounds wait for the end of the fade in (below): the first frames
+    // need only the pictures.
     return true;
 }
 
@@ -93,6 +94,8 @@ void TitleScene::preloadSound() {
 
 void TitleScene::onEnterTransitionDidFinish() {
     vq::Layer::onEnterTransitionDidFinish();
+    // Loaded while the screen stands still, before the music and the first tap.
+    preloadSound();
     scheduleOnce(
         [this](float) {
             AudioManager::getInstance()->playBgm("title", 0, true);

@@ -189,6 +189,28 @@ TEST_F(TransitionTest, FirstSceneBehindAFadeAndZeroDuration) {
     EXPECT_EQ(in.finished, 1);
 }
 
+// With nothing to fade out (the first scene of a run) the screen must not stay
+// blank for half the time: the new scene rises from the first frame.
+TEST_F(TransitionTest, FirstSceneBehindAFadeRisesFromTheFirstFrame) {
+    director->reset();
+    director->setRenderer(&renderer);
+    CountedScene* first = CountedScene::create(&alive, &in, BLUE);
+    director->runWithScene(TransitionFade::create(1.0f, first));
+    const struct {
+        float step;
+        int cover;
+    } frames[] = {{0.0f, 255}, {0.25f, 191}, {0.5f, 64}};
+    for (const auto& frame : frames) {
+        director->mainLoop(frame.step);
+        EXPECT_EQ(drawn(BLUE).size(), 1u) << "cover " << frame.cover;
+        ASSERT_EQ(drawn(Color4B(0, 0, 0, 0)).size(), 1u) << "cover " << frame.cover;
+        EXPECT_NEAR(drawn(Color4B(0, 0, 0, 0))[0].color.a, frame.cover, 1);
+    }
+    EXPECT_EQ(in.finished, 0);
+    director->mainLoop(0.25f);
+    EXPECT_EQ(in.finished, 1);
+}
+
 TEST_F(TransitionTest, ResetDuringATransitionLetsBothScenesGo) {
     CountedScene* incoming = CountedScene::create(&alive, &in, BLUE);
     director->replaceScene(TransitionCrossFade::create(1.0f, incoming));

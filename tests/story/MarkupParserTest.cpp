@@ -160,6 +160,39 @@ TEST_F(MarkupParserTest, ClearFlagDecidesWhetherTheIndexStartsOver) {
     EXPECT_TRUE(manager->getCommandFromIndex(-1).empty());
 }
 
+// The parser reuses the storage of the commands of the last text; what one
+// text leaves must never show in the next, and a command somebody still
+// holds must keep what it was parsed with.
+TEST_F(MarkupParserTest, TheNextTextLeavesHeldCommandsAsTheyWere) {
+    ScriptManager* manager = ScriptManager::getInstance();
+    manager->setTextScript("[move x=1 y=2][se name=a]", true);
+    const ScriptCommandList held = manager->getCommandFromIndex(1);
+
+    const struct {
+        const char* text;
+        Options options;
+    } cases[] = {
+        {"[move x=3]", {{"x", "3"}}},
+        {"[move y=5 x=1 x=2]", {{"x", "2"}, {"y", "5"}}},
+        {"[move z=1 y=2]", {{"y", "2"}, {"z", "1"}}},
+        {"[move]", {}},
+        {"[move a=b=c x=7]", {{"x", "7"}}},
+    };
+    for (const auto& c : cases) {
+        manager->setTextScript(c.text, true);
+        const ScriptCommandList now = manager->getCommandFromIndex(0);
+        ASSERT_EQ(now.size(), 1u) << c.text;
+        EXPECT_EQ(now[0]->getCommand(), "move") << c.text;
+        EXPECT_EQ(now[0]->getOptions(), c.options) << c.text;
+        EXPECT_EQ(manager->getCommandIndex().size(), 1u) << c.text;
+    }
+    manager->setTextScript("[se name=b][se name=c]", true);
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0]->getCommand(), "se");
+    EXPECT_EQ(held[0]->getOptions(), (Options{{"name", "a"}}));
+    EXPECT_EQ(manager->getCommandFromIndex(1)[0]->getOptions(), (Options{{"name", "c"}}));
+}
+
 TEST_F(MarkupParserTest, IsExistCommandLooksAtEveryKeptCommand) {
     ScriptManager* manager = ScriptManager::getInstance();
     EXPECT_TRUE(manager->isExistCommand("あいう[w]えお[l]", "l"));

@@ -86,27 +86,31 @@ function love.update()
     end
 end
 
--- At the title, frames are paced at 60 a second as vertical sync paces them
--- on a real display (Xvfb has none, and LÖVE would otherwise draw flat out).
-if mode == "title" then
-    local nextFrame = 0
-    function love.run()
-        love.load()
-        love.timer.step()
-        return function()
-            love.event.pump()
-            for name in love.event.poll() do
-                if name == "quit" then
-                    return 0
-                end
+-- Our own loop in both modes. At the title, frames are paced at Velquor's own
+-- rate (PEERS_FPS, 30 a second) as vertical sync would pace them on a display
+-- (Xvfb has none, and LÖVE would otherwise draw flat out). The story is drawn
+-- as fast as it can be: LÖVE's default loop would sleep 1 ms after every
+-- frame, which is not drawing time.
+local fps = tonumber(os.getenv("PEERS_FPS") or "30")
+local nextFrame = 0
+function love.run()
+    love.load()
+    love.timer.step()
+    return function()
+        love.event.pump()
+        for name in love.event.poll() do
+            if name == "quit" then
+                return 0
             end
-            love.timer.step()
-            love.graphics.origin()
-            love.graphics.clear(0, 0, 0)
-            love.draw()
-            love.graphics.present()
+        end
+        love.update(love.timer.step())
+        love.graphics.origin()
+        love.graphics.clear(0, 0, 0)
+        love.draw()
+        love.graphics.present()
+        if mode == "title" then
             local now = love.timer.getTime()
-            nextFrame = math.max(nextFrame + 1 / 60, now)
+            nextFrame = math.max(nextFrame + 1 / fps, now)
             love.timer.sleep(nextFrame - now)
         end
     end

@@ -34,14 +34,17 @@ bool TransitionFade::initWithDuration(float duration, Scene* scene, const Color3
 
 void TransitionFade::drawScenes(Renderer* renderer, const AffineTransform& parentTransform) {
     // First half: the outgoing scene sinks into the colour; second half: the incoming one rises from it.
+    // With nothing to sink (the first scene of a run) the incoming one rises for the whole time,
+    // from the first frame shown, instead of leaving the screen blank for half of it.
     const float progress = getProgress();
-    const bool firstHalf = progress < 0.5f;
-    Scene* shown = firstHalf ? getOutScene() : getInScene();
+    Scene* outgoing = getOutScene();
+    const bool firstHalf = outgoing && progress < 0.5f;
+    const float cover = !outgoing ? 1 - progress : firstHalf ? progress * 2 : (1 - progress) * 2;
+    const auto alpha = static_cast<uint8_t>(std::lround(std::fmin(1.0f, cover) * 255));
+    Scene* shown = firstHalf ? outgoing : getInScene();
     if (shown) {
         shown->visit(renderer, parentTransform);
     }
-    const float cover = firstHalf ? progress * 2 : (1 - progress) * 2;
-    const auto alpha = static_cast<uint8_t>(std::lround(std::fmin(1.0f, cover) * 255));
     if (renderer && alpha > 0) {
         const Size size = Director::getInstance()->getWinSize();
         renderer->drawSolidRect(parentTransform, size, Color4B(_fadeColor, alpha));

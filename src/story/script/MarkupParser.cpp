@@ -10,56 +10,81 @@ namespace {
 constexpr std::u16string_view kSpaces = u" \t\v\r\n";
 constexpr std::u16string_view kQuotes = u"\"'";
 
-std::u16string_view trim(std::u16string_view text, std::u16string_view set) {
-    const size_t first = text.find_first_not_of(set);
-    if (first == std::u16string_view::npos) {
-        return {};
-    }
-    const size_t last = text.find_last_not_of(set);
-    return text.substr(first, last - first + 1);
-}
+bool isIn(char16_t unit, std::u16string_view set) { return set.find(unit) != std::u16string_view::npos; }
 
-std::string toUtf8(std::u16string_view text) {
-    // Names, keys and values are nearly always ASCII; spare them the general conversion.
-    if (std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x80; })) {
-        return std::string(text.begin(), text.end());
+std::u16string_view trim(std::u16string_view text, std::u16string_view set) {
+    while (!text.empty() && isIn(text.front(), set)) {
+        text.remove_prefix(1);
     }
-    return vq::StringUtils::utf16ToUtf8(std::u16string(text));
+    while (!text.empty() && isIn(text.back(), set)) {
+        text.remove_suffix(1);
+    }
+    return text;
 }
 
 } // namespace
 
-MarkupParser::Command MarkupParser::parseCommand(std::u16string_view text) {
+void MarkupParser::assignUtf8(std::string& target, std::u16string_view text) {
+    // Names, keys and values are nearly always ASCII; spare them the general conversion.
+    target.resize(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] >= 0x80) {
+            target = vq::StringUtils::utf16ToUtf8(std::u16string(text));
+            return;
+        }
+        target[i] = static_cast<char>(text[i]);
+    }
+}
+
+MarkupParser::CommandReader::CommandReader(std::u16string_view text) {
     if (!text.empty() && text.front() == u'[') {
         text.remove_prefix(1);
     }
     if (!text.empty() && text.back() == u']') {
         text.remove_suffix(1);
     }
-    Command command;
     const size_t space = text.find(u' ');
-    command.name = toUtf8(text.substr(0, space));
-    if (space == std::u16string_view::npos) {
-        return command;
+    _name = text.substr(0, space);
+    if (space != std::u16string_view::npos) {
+        _rest = text.substr(space + 1);
+        _done = false;
     }
-    std::u16string_view rest = text.substr(space + 1);
-    for (;;) {
-        const size_t cut = rest.find(u' ');
-        const std::u16string_view piece = trim(rest.substr(0, cut), kSpaces);
-        const size_t equals = piece.find(u'=');
-        if (equals != std::u16string_view::npos && piece.find(u'=', equals + 1) == std::u16string_view::npos) {
-            const std::u16string_view key = trim(piece.substr(0, equals), kSpaces);
-            // No reader asks for an empty key; dropping it keeps a lone "=" (as in
-            // [se name = x]) from turning into an option.
-            if (!key.empty()) {
-                const std::u16string_view value = trim(trim(piece.substr(equals + 1), kSpaces), kQuotes);
-                command.options.insert_or_assign(toUtf8(key), toUtf8(value));
-            }
-        }
+}
+
+bool MarkupParser::CommandReader::nextOption(std::u16string_view& key, std::u16string_view& value) {
+    while (!_done) {
+        const size_t cut = _rest.find(u' ');
+        const std::u16string_view piece = trim(_rest.substr(0, cut), kSpaces);
         if (cut == std::u16string_view::npos) {
-            break;
+            _done = true;
+        } else {
+            _rest.remove_prefix(cut + 1);
         }
-        rest.remove_prefix(cut + 1);
+        const size_t equals = piece.find(u'=');
+        if (equals == std::u16string_view::npos || piece.find(u'=', equals + 1) != std::u16string_view::npos) {
+            continue;
+        }
+        key = trim(piece.substr(0, equals), kSpaces);
+        // No reader asks for an empty key; dropping it keeps a lone "=" (as in
+        // [se name = x]) from turning into an option.
+        if (key.empty()) {
+            continue;
+        }
+        value = trim(trim(piece.substr(equals + 1), kSpaces), kQuotes);
+        return true;
+    }
+    return false;
+}
+
+MarkupParser::Command MarkupParser::parseCommand(std::u16string_view text) {
+    CommandReader reader(text);
+    Command command;
+    assignUtf8(command.name, reader.name());
+    std::u16string_view key, value;
+    std::string utf8Key;
+    while (reader.nextOption(key, value)) {
+        assignUtf8(utf8Key, key);
+        assignUtf8(command.options[utf8Key], value);
     }
     return command;
 }

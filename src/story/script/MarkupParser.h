@@ -31,6 +31,25 @@ public:
     // Parses one command "[...]" given in UTF-16; a missing "[" or "]" at the ends is tolerated.
     static Command parseCommand(std::u16string_view text);
 
+    // The same grammar without building anything, for a reader that keeps its
+    // own storage: the name, then the options one by one, in the order written
+    // (a later key replaces an earlier one).
+    class CommandReader {
+    public:
+        explicit CommandReader(std::u16string_view text);
+        std::u16string_view name() const { return _name; }
+        // The next option, or false when there is none left.
+        bool nextOption(std::u16string_view& key, std::u16string_view& value);
+
+    private:
+        std::u16string_view _name;
+        std::u16string_view _rest;
+        bool _done = true;
+    };
+
+    // Writes UTF-16 text into `target` as UTF-8, reusing its storage.
+    static void assignUtf8(std::string& target, std::u16string_view text);
+
     // Called for each complete command with the UTF-16 position it takes in the
     // processed text and its bracketed text (from the first open bracket).
     // Returns the text that replaces it; "" keeps the command, which is then

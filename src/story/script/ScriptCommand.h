@@ -31,6 +31,7 @@ protected:
     template <typename T, typename... Args>
     friend T* vq::createAutoreleased(Args&&... args);
     friend class ScriptManager;
+    friend class CommandRecycler;
 
 private:
     std::string _command;

@@ -51,21 +51,17 @@ void ScriptManager::setCharacterData(const CharacterTable& table) {
 
 std::string ScriptManager::setTextScript(const std::string& text, bool clear) {
     if (clear) {
-        _commandIndex.clear();
+        _recycler.reclaim(_commandIndex);
     }
     return MarkupParser::processText(text, [this](int position, std::u16string_view bracket) {
-        MarkupParser::Command parsed = MarkupParser::parseCommand(bracket);
-        // Not autoreleased: the index holds what it keeps, and a replaced name command goes at once.
-        vq::RefPtr<ScriptCommand> command = vq::adoptRef(new ScriptCommand());
-        command->_command = std::move(parsed.name);
-        command->_options = std::move(parsed.options);
+        vq::RefPtr<ScriptCommand> command = _recycler.makeCommand(bracket);
         const std::string replacement = getReplaceFromCommand(command);
         if (!replacement.empty()) {
+            // A replaced name command is kept nowhere.
+            _recycler.giveBack(std::move(command));
             return vq::StringUtils::utf8ToUtf16(replacement);
         }
-        // Positions mostly grow along the text, so the end is the place to look first.
-        auto slot = _commandIndex.emplace_hint(_commandIndex.end(), position, ScriptCommandList());
-        slot->second.push_back(std::move(command));
+        _recycler.addToIndex(_commandIndex, position, std::move(command));
         return std::u16string();
     });
 }

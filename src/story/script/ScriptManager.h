@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/RefPtr.h"
+#include "story/script/CommandRecycler.h"
 #include "story/script/ScriptCommand.h"
 
 #include <map>
@@ -58,4 +59,5 @@ private:
 
     CharacterTable _characterList;
     CommandIndex _commandIndex;
+    CommandRecycler _recycler;
 };

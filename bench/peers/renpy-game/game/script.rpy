@@ -11,6 +11,10 @@ init python:
 
     config.screen_width = 640
     config.screen_height = 1136
+    # The window at the full size of the screens, as the other engines draw
+    # them; Ren'Py would otherwise open it scaled down to fit its guess of the desktop.
+    config.physical_width = 640
+    config.physical_height = 1136
     config.window_title = "peers: Ren'Py"
     config.has_autosave = False
     config.has_quicksave = False
@@ -45,9 +49,12 @@ init python:
             renpy.redraw(self, 0)
             return renpy.Render(1, 1)
 
+    PEERS_FPS = float(os.environ.get("PEERS_FPS", "30"))
+
     class FramePacer(renpy.Displayable):
-        """Paces the title at 60 frames a second, as vertical sync does on a
-        real display (Xvfb has none, and Ren'Py relies on it)."""
+        """Paces the title at Velquor's own rate (PEERS_FPS, 30 frames a
+        second), as vertical sync would on a display (Xvfb has none, and
+        Ren'Py relies on it)."""
 
         def __init__(self, **kwargs):
             super(FramePacer, self).__init__(**kwargs)
@@ -55,7 +62,7 @@ init python:
 
         def render(self, width, height, st, at):
             now = time.perf_counter()
-            self.next_frame = max(self.next_frame + 1.0 / 60, now)
+            self.next_frame = max(self.next_frame + 1.0 / PEERS_FPS, now)
             time.sleep(self.next_frame - now)
             renpy.redraw(self, 0)
             return renpy.Render(1, 1)

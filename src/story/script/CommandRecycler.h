@@ -1,0 +1,82 @@
+#pragma once
+
+#include "engine/base/RefPtr.h"
+#include "story/script/ScriptCommand.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+class MarkupParser;
+
+// The storage of a cleared command index, kept for the next text: its
+// commands with their options, and the index's own entries. Every message
+// clears the index and fills it again with commands much like the last ones
+// (the same names with the same keys), so once one long message has been read
+// the next costs no allocation, and a command of a name seen before takes
+// its new values into the option entries it already has. What a short
+// bracketed text parses to is kept too: a message repeats its commands
+// ([w time=0.5], [l]), and each repeat is then read without parsing.
+//
+// A command is reused only when the index was its last holder; one that a
+// reader still holds (a copied list, an effect that retained it) is let go
+// as before and keeps its name and options.
+class CommandRecycler {
+public:
+    using CommandIndex = std::map<int, ScriptCommandList>;
+
+    // Empties the index, keeping what nobody else holds.
+    void reclaim(CommandIndex& index);
+
+    // The command a bracketed text "[...]" (UTF-16) stands for, reused when one is spare.
+    vq::RefPtr<ScriptCommand> makeCommand(std::u16string_view bracket);
+    // Takes back a command nobody else holds (a name command that was replaced).
+    void giveBack(vq::RefPtr<ScriptCommand> command);
+
+    // Appends the command to the list at that position, making the entry when there is none.
+    void addToIndex(CommandIndex& index, int position, vq::RefPtr<ScriptCommand> command);
+
+private:
+    struct Spare {
+        std::string name;
+        std::vector<vq::RefPtr<ScriptCommand>> commands;
+    };
+    // A command's name and options as its text parses to them, the options in key order.
+    struct Parsed {
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> options;
+    };
+
+    vq::RefPtr<ScriptCommand> takeCommand();
+    void setOptions(ScriptCommand& command, std::u16string_view bracket);
+    bool setOptionsInPlace(ScriptCommand& command);
+    void setParsedOptions(ScriptCommand& command, const Parsed& parsed);
+    void setOption(ScriptCommand& command, std::u16string_view key, std::u16string_view value);
+    void reclaimOptions(ScriptCommand& command);
+
+    // Spare commands by name: few names, so a short list.
+    std::vector<Spare> _spares;
+    std::vector<ScriptCommand::OptionMap::node_type> _options;
+    std::vector<CommandIndex::node_type> _entries;
+    // A few units long: a plain multiply-and-add is enough, and cheaper than the library's byte hash.
+    struct TextHash {
+        size_t operator()(const std::u16string& text) const {
+            size_t hash = text.size();
+            for (const char16_t unit : text) {
+                hash = hash * 31 + unit;
+            }
+            return hash;
+        }
+    };
+    // Parse results by bracketed text, bounded in count and in text length.
+    std::unordered_map<std::u16string, Parsed, TextHash> _parsed;
+    // Scratch of one command at a time.
+    std::string _name;
+    std::string _key;
+    std::u16string _lookup;
+    std::vector<std::pair<std::u16string_view, std::u16string_view>> _written;
+    std::vector<ScriptCommand::OptionMap::iterator> _found;
+};
