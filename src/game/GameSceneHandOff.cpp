@@ -107,7 +107,12 @@ void GameScene::showCapacityNotice(vq::ui::Layout* panel, int no) {
     const vq::Vec2 at = panel->getParent()
                             ? convertToNodeSpace(panel->getParent()->convertToWorldSpace(panel->getPosition()))
                             : panel->getPosition();
-    const vq::Size textSize = text->getContentSize();
+    // The notice stays inside its panel (drawn at the pick's zoom), so it
+    // never lies over the neighbouring panels: a long text is scaled down.
+    const float room = panel->getContentSize().width * kPickScale - 24;
+    const float fit = text->getContentSize().width > room ? room / text->getContentSize().width : 1.0f;
+    text->setScale(fit);
+    const vq::Size textSize(text->getContentSize().width * fit, text->getContentSize().height * fit);
     vq::LayerColor* box = vq::LayerColor::create(vq::Color4B(0, 0, 0, 128), textSize.width + 20, textSize.height + 20);
     box->setIgnoreAnchorPointForPosition(false);
     box->setAnchorPoint(vq::Vec2::ANCHOR_MIDDLE);
@@ -121,15 +126,26 @@ void GameScene::showCapacityNotice(vq::ui::Layout* panel, int no) {
     text->runAction(vq::Sequence::create(vq::DelayTime::create(2.0f), vq::RemoveSelf::create()));
 }
 
-void GameScene::onTouchEnded(vq::Touch* /*touch*/, vq::Event* /*event*/) {
+void GameScene::onTouchEnded(vq::Touch* touch, vq::Event* /*event*/) {
     vq::Node* characters = vq::ui::seekNodeByName(_mainNode.get(), "PanelCharacters");
     resetPanels(characters);
     if (_holdTask && _holdTask->getName() == "SpriteTask" && _tasksField) {
         _holdTask->setPosition(_tasksField->getPosition());
     }
+    const bool heldTask = _holdTask != nullptr;
     _holdTask = nullptr;
     const int no = _selectedChar;
     _selectedChar = 0;
+    if (!heldTask && no <= 0 && characters && touch && !_isTutorial) {
+        // A tap on a member's panel tells what his condition means.
+        for (vq::Node* child : characters->getChildren()) {
+            if (child->isVisible() && worldBoundingBox(child).containsPoint(touch->getLocation())) {
+                showConditionNote(dynamic_cast<vq::ui::Layout*>(child));
+                break;
+            }
+        }
+        return;
+    }
     if (no <= 0 || !characters) {
         return;
     }
@@ -141,10 +157,76 @@ void GameScene::onTouchEnded(vq::Touch* /*touch*/, vq::Event* /*event*/) {
     CharacterData* member = gm->getCharacter(no);
     CharacterData* hero = gm->getCharacter(1);
     // A hero without tasks has nothing to hand over (the sprite was hidden).
-    if (!member || !hero || hero->getTask() <= 0 || member->getTask() >= member->getMaxReserveTask()) {
+    if (!member || !hero || hero->getTask() <= 0) {
+        return;
+    }
+    if (member->getTask() >= member->getMaxReserveTask()) {
+        // Nothing changes hands; the player is told why, and that the drink is kept.
+        showDropRefused(panel);
         return;
     }
     handOverTask(panel, member);
+}
+
+void GameScene::showDropRefused(vq::ui::Layout* panel) {
+    if (vq::Node* old = panel->getChildByName("TextDropRefused")) {
+        old->removeFromParent();
+    }
+    const std::string text = _isDrinkSelected ? "手がいっぱい！\nドリンクは残ります" : "手がいっぱい！\nタスクは机に戻ります";
+    if (vq::Label* label = vq::Label::createWithTTF(text, FONT_NAME, 20)) {
+        label->setName("TextDropRefused");
+        label->setAlignment(vq::TextHAlignment::CENTER);
+        label->enableShadow(vq::Color4B(0x14, 0x14, 0x2a, 0xff), vq::Size(2, -2));
+        const vq::Size size = panel->getContentSize();
+        const float room = size.width - 12;
+        if (label->getContentSize().width > room) {
+            label->setScale(room / label->getContentSize().width);
+        }
+        label->setPosition(size.width * 0.5f, size.height * 0.5f);
+        label->runAction(vq::Sequence::create(vq::MoveBy::create(1.2f, {0, 16}), vq::DelayTime::create(0.6f),
+                                              vq::RemoveSelf::create()));
+        panel->addChild(label, 30);
+    }
+    AudioManager::getInstance()->playSe("ui_cancel", false);
+}
+
+void GameScene::showConditionNote(vq::ui::Layout* panel) {
+    CharacterData* member = panel ? getPanelCharacter(panel) : nullptr;
+    if (!member) {
+        return;
+    }
+    if (vq::Node* old = panel->getChildByName("TextConditionNote")) {
+        old->removeFromParent();
+    }
+    const std::string note = GameSimulation::getConditionNote(member);
+    vq::Label* label = note.empty() ? nullptr : vq::Label::createWithTTF(note, FONT_NAME, 20);
+    if (!label) {
+        return;
+    }
+    label->setName("TextConditionNote");
+    label->setAlignment(vq::TextHAlignment::CENTER);
+    const vq::Size size = panel->getContentSize();
+    const float room = size.width - 16;
+    if (label->getContentSize().width > room) {
+        label->setScale(room / label->getContentSize().width);
+    }
+    const vq::Size shown(label->getContentSize().width * label->getScale() + 12,
+                         label->getContentSize().height * label->getScale() + 10);
+    vq::LayerColor* box = vq::LayerColor::create(vq::Color4B(5, 6, 15, 215), shown.width, shown.height);
+    box->setName("TextConditionNoteBox");
+    box->setIgnoreAnchorPointForPosition(false);
+    box->setAnchorPoint(vq::Vec2::ANCHOR_MIDDLE);
+    box->setPosition(size.width * 0.5f, size.height * 0.5f);
+    label->setPosition(size.width * 0.5f, size.height * 0.5f);
+    if (vq::Node* oldBox = panel->getChildByName("TextConditionNoteBox")) {
+        oldBox->removeFromParent();
+    }
+    panel->addChild(box, 31);
+    panel->addChild(label, 32);
+    for (vq::Node* node : {static_cast<vq::Node*>(box), static_cast<vq::Node*>(label)}) {
+        node->runAction(vq::Sequence::create(vq::DelayTime::create(2.5f), vq::RemoveSelf::create()));
+    }
+    AudioManager::getInstance()->playSe("ui_ok", false);
 }
 
 void GameScene::handOverTask(vq::ui::Layout* panel, CharacterData* member) {

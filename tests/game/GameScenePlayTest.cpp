@@ -84,7 +84,7 @@ TEST_F(GamePlay, ChapterOneFromTheTutorialToTheSecondHalf) {
             screenshot("game_tutorial_step8.png");
             auto* context = vq::ui::seekByName<vq::ui::Text>(scene->getMainNode(), "TextContext");
             ASSERT_NE(context, nullptr);
-            EXPECT_NE(context->getString().find("今回は全員が4個のタスクを消化すれば"), std::string::npos);
+            EXPECT_NE(context->getString().find("今回は一人4個"), std::string::npos);
         }
     }
     frames(40);
