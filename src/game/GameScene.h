@@ -167,6 +167,7 @@ private:
     void showCapacityNotice(vq::ui::Layout* panel, int no);
     void showDropRefused(vq::ui::Layout* panel);
     void showConditionNote(vq::ui::Layout* panel);
+    void showPanelNote(vq::ui::Layout* panel, const std::string& name, const std::string& text, float seconds);
     void handOverTask(vq::ui::Layout* panel, CharacterData* member);
     void pressKata();
     void pressTan();

@@ -107,9 +107,9 @@ void GameScene::showCapacityNotice(vq::ui::Layout* panel, int no) {
     const vq::Vec2 at = panel->getParent()
                             ? convertToNodeSpace(panel->getParent()->convertToWorldSpace(panel->getPosition()))
                             : panel->getPosition();
-    // The notice stays inside its panel (drawn at the pick's zoom), so it
-    // never lies over the neighbouring panels: a long text is scaled down.
-    const float room = panel->getContentSize().width * kPickScale - 24;
+    // The notice stays inside its panel, zoomed or not, so it never lies
+    // over the neighbouring panels: a long text is scaled down.
+    const float room = panel->getContentSize().width - 40;
     const float fit = text->getContentSize().width > room ? room / text->getContentSize().width : 1.0f;
     text->setScale(fit);
     const vq::Size textSize(text->getContentSize().width * fit, text->getContentSize().height * fit);
@@ -117,6 +117,7 @@ void GameScene::showCapacityNotice(vq::ui::Layout* panel, int no) {
     box->setIgnoreAnchorPointForPosition(false);
     box->setAnchorPoint(vq::Vec2::ANCHOR_MIDDLE);
     box->setPosition(at);
+    box->setName("BoxAttention" + std::to_string(no));
     text->setName(name);
     text->setAnchorPoint(vq::Vec2::ANCHOR_MIDDLE);
     text->setPosition(at);
@@ -169,64 +170,60 @@ void GameScene::onTouchEnded(vq::Touch* touch, vq::Event* /*event*/) {
 }
 
 void GameScene::showDropRefused(vq::ui::Layout* panel) {
-    if (vq::Node* old = panel->getChildByName("TextDropRefused")) {
-        old->removeFromParent();
-    }
-    const std::string text = _isDrinkSelected ? "手がいっぱい！\nドリンクは残ります" : "手がいっぱい！\nタスクは机に戻ります";
-    if (vq::Label* label = vq::Label::createWithTTF(text, FONT_NAME, 20)) {
-        label->setName("TextDropRefused");
-        label->setAlignment(vq::TextHAlignment::CENTER);
-        label->enableShadow(vq::Color4B(0x14, 0x14, 0x2a, 0xff), vq::Size(2, -2));
-        const vq::Size size = panel->getContentSize();
-        const float room = size.width - 12;
-        if (label->getContentSize().width > room) {
-            label->setScale(room / label->getContentSize().width);
+    // The refusal takes the place of the capacity notice over this panel.
+    const int no = getPanelNoFromPanelName(panel->getName());
+    for (const std::string& name : {"TextAttention" + std::to_string(no), "BoxAttention" + std::to_string(no)}) {
+        if (vq::Node* notice = getChildByName(name)) {
+            notice->removeFromParent();
         }
-        label->setPosition(size.width * 0.5f, size.height * 0.5f);
-        label->runAction(vq::Sequence::create(vq::MoveBy::create(1.2f, {0, 16}), vq::DelayTime::create(0.6f),
-                                              vq::RemoveSelf::create()));
-        panel->addChild(label, 30);
     }
+    showPanelNote(panel, "TextDropRefused",
+                  _isDrinkSelected ? "手がいっぱい！\nドリンクは残ります" : "手がいっぱい！\nタスクは机に戻ります", 1.8f);
     AudioManager::getInstance()->playSe("ui_cancel", false);
 }
 
 void GameScene::showConditionNote(vq::ui::Layout* panel) {
     CharacterData* member = panel ? getPanelCharacter(panel) : nullptr;
-    if (!member) {
+    const std::string note = member ? GameSimulation::getConditionNote(member) : "";
+    if (note.empty()) {
         return;
     }
-    if (vq::Node* old = panel->getChildByName("TextConditionNote")) {
-        old->removeFromParent();
+    showPanelNote(panel, "TextConditionNote", note, 2.5f);
+    AudioManager::getInstance()->playSe("ui_ok", false);
+}
+
+// A short note in the middle of a member's panel, on a dark box, narrowed to
+// the panel's width; a newer note of the same name replaces the older.
+void GameScene::showPanelNote(vq::ui::Layout* panel, const std::string& name, const std::string& text, float seconds) {
+    for (const std::string& old : {name, name + "Box"}) {
+        if (vq::Node* node = panel->getChildByName(old)) {
+            node->removeFromParent();
+        }
     }
-    const std::string note = GameSimulation::getConditionNote(member);
-    vq::Label* label = note.empty() ? nullptr : vq::Label::createWithTTF(note, FONT_NAME, 20);
+    vq::Label* label = vq::Label::createWithTTF(text, FONT_NAME, 20);
     if (!label) {
         return;
     }
-    label->setName("TextConditionNote");
+    label->setName(name);
     label->setAlignment(vq::TextHAlignment::CENTER);
     const vq::Size size = panel->getContentSize();
-    const float room = size.width - 16;
+    const float room = size.width - 24;
     if (label->getContentSize().width > room) {
         label->setScale(room / label->getContentSize().width);
     }
-    const vq::Size shown(label->getContentSize().width * label->getScale() + 12,
-                         label->getContentSize().height * label->getScale() + 10);
-    vq::LayerColor* box = vq::LayerColor::create(vq::Color4B(5, 6, 15, 215), shown.width, shown.height);
-    box->setName("TextConditionNoteBox");
+    vq::LayerColor* box =
+        vq::LayerColor::create(vq::Color4B(5, 6, 15, 215), label->getContentSize().width * label->getScale() + 12,
+                               label->getContentSize().height * label->getScale() + 10);
+    box->setName(name + "Box");
     box->setIgnoreAnchorPointForPosition(false);
     box->setAnchorPoint(vq::Vec2::ANCHOR_MIDDLE);
     box->setPosition(size.width * 0.5f, size.height * 0.5f);
     label->setPosition(size.width * 0.5f, size.height * 0.5f);
-    if (vq::Node* oldBox = panel->getChildByName("TextConditionNoteBox")) {
-        oldBox->removeFromParent();
-    }
     panel->addChild(box, 31);
     panel->addChild(label, 32);
     for (vq::Node* node : {static_cast<vq::Node*>(box), static_cast<vq::Node*>(label)}) {
-        node->runAction(vq::Sequence::create(vq::DelayTime::create(2.5f), vq::RemoveSelf::create()));
+        node->runAction(vq::Sequence::create(vq::DelayTime::create(seconds), vq::RemoveSelf::create()));
     }
-    AudioManager::getInstance()->playSe("ui_ok", false);
 }
 
 void GameScene::handOverTask(vq::ui::Layout* panel, CharacterData* member) {

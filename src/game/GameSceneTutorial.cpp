@@ -18,6 +18,8 @@
 #include "foundation/GameManager.h"
 #include "services/AudioManager.h"
 
+#include <algorithm>
+
 namespace {
 constexpr float kFadeTime = 0.4f;
 constexpr float kBalloonTime = 0.15f;
@@ -63,7 +65,13 @@ vq::Node* findShownNode(vq::Node* root, const std::string& name, vq::Node* skip)
 
 vq::Vec2 GameScene::getTutorialNodePos(const std::string& name) const {
     vq::Node* panel = vq::ui::seekNodeByName(_mainNode.get(), "PanelTutorial");
-    vq::Node* node = name.empty() ? nullptr : findShownNode(_mainNode.get(), name, panel);
+    // "PanelChar6/TextCharNorma": the second name is looked for inside the first.
+    vq::Node* node = name.empty() ? nullptr : _mainNode.get();
+    for (size_t from = 0; node && from <= name.size();) {
+        const size_t slash = std::min(name.find('/', from), name.size());
+        node = findShownNode(node, name.substr(from, slash - from), panel);
+        from = slash + 1;
+    }
     if (!panel || !node) {
         if (!name.empty()) {
             vq::log("%s: the tutorial's spotlight node \"%s\" is not found; it stays on the desk.", LAYOUT_FILE,
@@ -113,13 +121,20 @@ void GameScene::dressTutorialSpeaker(int tutorial) {
     // The name stands under the face, beside it in the panel (so it is drawn
     // at its own size, not scaled with the pixels), and shows and hides with it.
     if (!chara->getChildByName("TextCharaName")) {
+        // On the same light tab the member panels wear, so every colour reads.
+        if (vq::Sprite* tab = vq::Sprite::create("images/parts/game/game_charwin_tab.png")) {
+            tab->setName("SpriteCharaNameTab");
+            tab->setAnchorPoint(vq::Vec2::ANCHOR_MIDDLE_TOP);
+            tab->setScale(1.0f / 6.0f);
+            tab->setPosition(chara->getContentSize().width * 0.5f, 0);
+            chara->addChild(tab);
+        }
         vq::ui::Text* name = vq::ui::Text::create(speaker->getName(), FONT_NAME, 28);
         name->setName("TextCharaName");
-        name->setAnchorPoint(vq::Vec2::ANCHOR_MIDDLE_TOP);
+        name->setAnchorPoint(vq::Vec2::ANCHOR_MIDDLE);
         name->setScale(1.0f / 6.0f);
-        name->setPosition(chara->getContentSize().width * 0.5f, -0.5f);
+        name->setPosition(chara->getContentSize().width * 0.5f, -13.0f / 6.0f); // the tab's middle
         name->setTextColor(memberColour(speaker));
-        name->enableShadow(vq::Color4B(20, 20, 42, 255), vq::Size(2, -2));
         chara->addChild(name);
     }
 }

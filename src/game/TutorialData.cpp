@@ -39,7 +39,7 @@ std::map<int, TutorialScript> builtIn() {
                       "SpriteTask", "PanelChar6"};
     first.steps[6] = {"その調子だ。\n\n渡されたタスクは俺たちが消化していく。\n\nこれを全員分、必要なノルマの数だけ繰り返していけばいい。",
                       "", ""};
-    first.steps[7] = {"部員のノルマと状況を知るにはココを見てくれ。", "TextCharNorma", ""};
+    first.steps[7] = {"部員のノルマと状況を知るにはココを見てくれ。", "PanelChar6/TextCharNorma", ""};
     first.steps[8] = {"左がタスク消化数。\n\n右がノルマ達成に必要なタスク数だ。\n\n今回は全員が{norma}個のタスクを消化すれば、ノルマ達成になる。",
                       "", ""};
     first.steps[9] = {"部員がタスクを消化している間、他のことでもして待っていればいいよ。\n\n ……えっ、他に何かすることはないかって？",

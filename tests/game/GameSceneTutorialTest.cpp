@@ -145,7 +145,7 @@ TEST_F(TutorialScreen, SpotlightFollowsItsNodeAndTheSpeakerIsNamed) {
 }
 
 // Chapter 1's tutorial: Ren speaks, calls the hero by his name, and his
-// light on the quota sits on the quota of a panel that is shown.
+// light on the quota sits on the quota of the panel its step names.
 TEST_F(TutorialScreen, ChapterOneSpokenByRenWithTheHerosName) {
     GameManager* gm = GameManager::getInstance();
     gm->setChapterNo(1);
@@ -164,7 +164,7 @@ TEST_F(TutorialScreen, ChapterOneSpokenByRenWithTheHerosName) {
     ASSERT_EQ(scene->getTutorialProcess(), 7);
     frames(20);
     screenshot("game_tutorial_step7.png");
-    vq::Node* norma = vq::ui::seekNodeByName(vq::ui::seekNodeByName(scene->getMainNode(), "PanelChar3"), "TextCharNorma");
+    vq::Node* norma = vq::ui::seekNodeByName(vq::ui::seekNodeByName(scene->getMainNode(), "PanelChar6"), "TextCharNorma");
     EXPECT_NEAR(spotOnScreen().x, middleOnScreen(norma).x, 0.5f);
     EXPECT_NEAR(spotOnScreen().y, middleOnScreen(norma).y, 0.5f);
     for (int step = 7; step < 11; ++step) {
