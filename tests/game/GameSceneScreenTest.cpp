@@ -150,22 +150,7 @@ namespace {
 
 using gametest::GameSceneTest;
 
-class PanelScreen : public GameSceneTest {
-protected:
-    void useSquareScreen() {
-        vq::Director* director = vq::Director::getInstance();
-        _view = vq::HeadlessView::create("test", vq::Size(768, 1024));
-        _view->setDesignResolutionSize(768, 1024, vq::ResolutionPolicy::SHOW_ALL);
-        director->setView(_view.get());
-        renderer = vq::SdlRenderer::createOffscreen(768, 1024, nullptr);
-        director->setRenderer(renderer.get());
-    }
-    void TearDown() override {
-        vq::Director::getInstance()->setView(nullptr);
-        GameSceneTest::TearDown();
-    }
-    vq::RefPtr<vq::HeadlessView> _view;
-};
+using PanelScreen = GameSceneTest;
 
 // Every member panel names its member in his story colour beside his face;
 // the counters stop at what is needed though the work goes on; a tap on a
@@ -174,9 +159,6 @@ TEST_F(PanelScreen, PanelsSayWhoIsWhoAndCountersStopAtTheirQuota) {
     for (bool square : {false, true}) {
         SCOPED_TRACE(square ? "768x1024" : "640x1136");
         if (square) {
-            scene = nullptr;
-            vq::Director::getInstance()->reset();
-            DialogManager::deleteInstance();
             useSquareScreen();
         }
         ASSERT_NE(openPastTutorials(1), nullptr);
@@ -226,9 +208,6 @@ TEST_F(PanelScreen, TwoQuotaBonusesShowAsOneLineOfTheirWholeCut) {
     for (bool square : {false, true}) {
         SCOPED_TRACE(square ? "768x1024" : "640x1136");
         if (square) {
-            scene = nullptr;
-            vq::Director::getInstance()->reset();
-            DialogManager::deleteInstance();
             useSquareScreen();
         }
         GameManager* gm = GameManager::getInstance();

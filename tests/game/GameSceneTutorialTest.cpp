@@ -82,19 +82,6 @@ protected:
         const vq::Size size = node->getContentSize();
         return node->convertToWorldSpace(vq::Vec2(size.width / 2, size.height / 2));
     }
-    void useSquareScreen() {
-        vq::Director* director = vq::Director::getInstance();
-        _view = vq::HeadlessView::create("test", vq::Size(768, 1024));
-        _view->setDesignResolutionSize(768, 1024, vq::ResolutionPolicy::SHOW_ALL);
-        director->setView(_view.get());
-        renderer = vq::SdlRenderer::createOffscreen(768, 1024, nullptr);
-        director->setRenderer(renderer.get());
-    }
-    void TearDown() override {
-        vq::Director::getInstance()->setView(nullptr);
-        GameSceneTest::TearDown();
-    }
-    vq::RefPtr<vq::HeadlessView> _view;
 };
 
 // The light sits on the node its step names, wherever the layout has put
@@ -104,9 +91,6 @@ TEST_F(TutorialScreen, SpotlightFollowsItsNodeAndTheSpeakerIsNamed) {
     for (bool square : {false, true}) {
         SCOPED_TRACE(square ? "768x1024" : "640x1136");
         if (square) {
-            scene = nullptr;
-            vq::Director::getInstance()->reset();
-            DialogManager::deleteInstance();
             useSquareScreen();
         }
         GameManager* gm = GameManager::getInstance();
