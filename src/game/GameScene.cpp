@@ -52,6 +52,7 @@ bool GameScene::init() {
         return false;
     }
     setName(LAYER_NAME);
+    _tutorialData.readFile();
     vq::Node* root = vq::ui::LayoutLoader::createNode(LAYOUT_FILE);
     if (!root) {
         // Logged by the loader; an empty scene still lets the player leave

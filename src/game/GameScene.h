@@ -7,6 +7,7 @@
 #include "engine/scene/Layer.h"
 #include "game/CharacterData.h"
 #include "game/GameSimulation.h"
+#include "game/TutorialData.h"
 #include "scenes/LoadingScene.h"
 
 #include <functional>
@@ -128,6 +129,10 @@ public:
     void renderTutorial();
     void viewTutorialDialog(bool show, int step);
     void viewTutorialBalloon(bool show, const std::string& text, const vq::Size& size, const vq::Vec2& offset);
+    // Where a spotlight on the named layout node stands, in the tutorial
+    // panel's space (the desk's position when there is no such node).
+    vq::Vec2 getTutorialNodePos(const std::string& name) const;
+    TutorialData& getTutorialData() { return _tutorialData; }
 
     // Panels.
     void renewPanel(vq::ui::Layout* panel);
@@ -150,6 +155,8 @@ private:
     void buildCharPanel(vq::ui::Layout* panel, CharacterData* character, int chapter);
     void addGageCircle(vq::Node* parent, const vq::Vec2& position, bool reverse, float percent);
     void addDotChar(vq::Node* parent, CharacterData* character, const vq::Vec2& position);
+    void addNameTab(vq::ui::Layout* panel, CharacterData* character);
+    static vq::Color4B memberColour(const CharacterData* character);
     void playHeroTaskEffects(bool lvUp);
     void playMemberTaskEffects(vq::ui::Layout* panel, bool lvUp);
     void showLvUpSprite(vq::Node* parent, const std::string& name, const vq::Vec2& position);
@@ -158,6 +165,9 @@ private:
     void addFloatSprite(vq::Node* parent, const std::string& frame, const vq::Vec2& position, float scale,
                         float rise, float time, float rotation = 0);
     void showCapacityNotice(vq::ui::Layout* panel, int no);
+    void showDropRefused(vq::ui::Layout* panel);
+    void showConditionNote(vq::ui::Layout* panel);
+    void showPanelNote(vq::ui::Layout* panel, const std::string& name, const std::string& text, float seconds);
     void handOverTask(vq::ui::Layout* panel, CharacterData* member);
     void pressKata();
     void pressTan();
@@ -165,6 +175,9 @@ private:
     void finishClear();
     void leaveForChapterSelect();
     void wireButton(vq::Node* parent, const char* name, std::function<void(vq::Ref*, vq::ui::TouchEventType)> cb);
+    std::string tutorialText(int tutorial, int step) const;
+    vq::Vec2 tutorialSpot(int tutorial, int step) const;
+    void dressTutorialSpeaker(int tutorial);
     void runTutorial1(int step);
     void runTutorial2(int step);
     void showSpot(const vq::Vec2& pos, float spotScaleX, float spotScaleY, const vq::Vec2& handPos, float handScale);
@@ -204,6 +217,7 @@ private:
     int _tutorialProcess = 0;
     bool _isTutorialBalloon = false;
     vq::Vec2 _tutorialSpotPos;
+    TutorialData _tutorialData;
 
     bool _isUpdating = false;
     bool _isCleared = false;

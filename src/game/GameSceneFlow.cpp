@@ -2,6 +2,8 @@
 // half and leaving it for the chapter select.
 #include "game/GameScene.h"
 
+#include <algorithm>
+
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Log.h"
@@ -100,7 +102,7 @@ void GameScene::loadChapter(int chapter, int part, bool reset) {
     if (vq::Node* status = vq::ui::seekNodeByName(root, "PanelStatus")) {
         if (auto* text = status->getChildByName<vq::ui::Text>("TextTotalNorma")) {
             char buffer[16];
-            std::snprintf(buffer, sizeof buffer, "/%3d", _chapterNormaCnt);
+            std::snprintf(buffer, sizeof buffer, "/%3d", std::max(_chapterNormaCnt, 0));
             text->setString(buffer);
         }
     }

@@ -107,11 +107,17 @@ void GameScene::showCapacityNotice(vq::ui::Layout* panel, int no) {
     const vq::Vec2 at = panel->getParent()
                             ? convertToNodeSpace(panel->getParent()->convertToWorldSpace(panel->getPosition()))
                             : panel->getPosition();
-    const vq::Size textSize = text->getContentSize();
+    // The notice stays inside its panel, zoomed or not, so it never lies
+    // over the neighbouring panels: a long text is scaled down.
+    const float room = panel->getContentSize().width - 40;
+    const float fit = text->getContentSize().width > room ? room / text->getContentSize().width : 1.0f;
+    text->setScale(fit);
+    const vq::Size textSize(text->getContentSize().width * fit, text->getContentSize().height * fit);
     vq::LayerColor* box = vq::LayerColor::create(vq::Color4B(0, 0, 0, 128), textSize.width + 20, textSize.height + 20);
     box->setIgnoreAnchorPointForPosition(false);
     box->setAnchorPoint(vq::Vec2::ANCHOR_MIDDLE);
     box->setPosition(at);
+    box->setName("BoxAttention" + std::to_string(no));
     text->setName(name);
     text->setAnchorPoint(vq::Vec2::ANCHOR_MIDDLE);
     text->setPosition(at);
@@ -121,15 +127,26 @@ void GameScene::showCapacityNotice(vq::ui::Layout* panel, int no) {
     text->runAction(vq::Sequence::create(vq::DelayTime::create(2.0f), vq::RemoveSelf::create()));
 }
 
-void GameScene::onTouchEnded(vq::Touch* /*touch*/, vq::Event* /*event*/) {
+void GameScene::onTouchEnded(vq::Touch* touch, vq::Event* /*event*/) {
     vq::Node* characters = vq::ui::seekNodeByName(_mainNode.get(), "PanelCharacters");
     resetPanels(characters);
     if (_holdTask && _holdTask->getName() == "SpriteTask" && _tasksField) {
         _holdTask->setPosition(_tasksField->getPosition());
     }
+    const bool heldTask = _holdTask != nullptr;
     _holdTask = nullptr;
     const int no = _selectedChar;
     _selectedChar = 0;
+    if (!heldTask && no <= 0 && characters && touch && !_isTutorial) {
+        // A tap on a member's panel tells what his condition means.
+        for (vq::Node* child : characters->getChildren()) {
+            if (child->isVisible() && worldBoundingBox(child).containsPoint(touch->getLocation())) {
+                showConditionNote(dynamic_cast<vq::ui::Layout*>(child));
+                break;
+            }
+        }
+        return;
+    }
     if (no <= 0 || !characters) {
         return;
     }
@@ -141,10 +158,72 @@ void GameScene::onTouchEnded(vq::Touch* /*touch*/, vq::Event* /*event*/) {
     CharacterData* member = gm->getCharacter(no);
     CharacterData* hero = gm->getCharacter(1);
     // A hero without tasks has nothing to hand over (the sprite was hidden).
-    if (!member || !hero || hero->getTask() <= 0 || member->getTask() >= member->getMaxReserveTask()) {
+    if (!member || !hero || hero->getTask() <= 0) {
+        return;
+    }
+    if (member->getTask() >= member->getMaxReserveTask()) {
+        // Nothing changes hands; the player is told why, and that the drink is kept.
+        showDropRefused(panel);
         return;
     }
     handOverTask(panel, member);
+}
+
+void GameScene::showDropRefused(vq::ui::Layout* panel) {
+    // The refusal takes the place of the capacity notice over this panel.
+    const int no = getPanelNoFromPanelName(panel->getName());
+    for (const std::string& name : {"TextAttention" + std::to_string(no), "BoxAttention" + std::to_string(no)}) {
+        if (vq::Node* notice = getChildByName(name)) {
+            notice->removeFromParent();
+        }
+    }
+    showPanelNote(panel, "TextDropRefused",
+                  _isDrinkSelected ? "手がいっぱい！\nドリンクは残ります" : "手がいっぱい！\nタスクは机に戻ります", 1.8f);
+    AudioManager::getInstance()->playSe("ui_cancel", false);
+}
+
+void GameScene::showConditionNote(vq::ui::Layout* panel) {
+    CharacterData* member = panel ? getPanelCharacter(panel) : nullptr;
+    const std::string note = member ? GameSimulation::getConditionNote(member) : "";
+    if (note.empty()) {
+        return;
+    }
+    showPanelNote(panel, "TextConditionNote", note, 2.5f);
+    AudioManager::getInstance()->playSe("ui_ok", false);
+}
+
+// A short note in the middle of a member's panel, on a dark box, narrowed to
+// the panel's width; a newer note of the same name replaces the older.
+void GameScene::showPanelNote(vq::ui::Layout* panel, const std::string& name, const std::string& text, float seconds) {
+    for (const std::string& old : {name, name + "Box"}) {
+        if (vq::Node* node = panel->getChildByName(old)) {
+            node->removeFromParent();
+        }
+    }
+    vq::Label* label = vq::Label::createWithTTF(text, FONT_NAME, 20);
+    if (!label) {
+        return;
+    }
+    label->setName(name);
+    label->setAlignment(vq::TextHAlignment::CENTER);
+    const vq::Size size = panel->getContentSize();
+    const float room = size.width - 24;
+    if (label->getContentSize().width > room) {
+        label->setScale(room / label->getContentSize().width);
+    }
+    vq::LayerColor* box =
+        vq::LayerColor::create(vq::Color4B(5, 6, 15, 215), label->getContentSize().width * label->getScale() + 12,
+                               label->getContentSize().height * label->getScale() + 10);
+    box->setName(name + "Box");
+    box->setIgnoreAnchorPointForPosition(false);
+    box->setAnchorPoint(vq::Vec2::ANCHOR_MIDDLE);
+    box->setPosition(size.width * 0.5f, size.height * 0.5f);
+    label->setPosition(size.width * 0.5f, size.height * 0.5f);
+    panel->addChild(box, 31);
+    panel->addChild(label, 32);
+    for (vq::Node* node : {static_cast<vq::Node*>(box), static_cast<vq::Node*>(label)}) {
+        node->runAction(vq::Sequence::create(vq::DelayTime::create(seconds), vq::RemoveSelf::create()));
+    }
 }
 
 void GameScene::handOverTask(vq::ui::Layout* panel, CharacterData* member) {

@@ -16,7 +16,9 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/SeekNode.h"
 #include "engine/ui/Text.h"
+#include "engine/platform/FileUtils.h"
 #include "foundation/GameManager.h"
+#include "services/Converter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -82,10 +84,10 @@ void GameScene::buildCharPanel(vq::ui::Layout* panel, CharacterData* character, 
     condition->setTextHorizontalAlignment(vq::TextHAlignment::CENTER);
     condition->setScaleX(0.6f);
     addText(panel, "TextCharBar", "/", 32, vq::Vec2::ANCHOR_BOTTOM_RIGHT, {130, 126});
-    addText(panel, "TextCharNorma", std::to_string(getCharacterNorma(chapter)), 32, vq::Vec2::ANCHOR_BOTTOM_RIGHT,
-            {164, 126});
-    addText(panel, "TextCharClearedTask", std::to_string(character->getClearedTask()), 32, vq::Vec2::ANCHOR_BOTTOM_RIGHT,
-            {110, 126});
+    const int norma = getCharacterNorma(chapter);
+    addText(panel, "TextCharNorma", std::to_string(std::max(norma, 0)), 32, vq::Vec2::ANCHOR_BOTTOM_RIGHT, {164, 126});
+    addText(panel, "TextCharClearedTask", std::to_string(GameSimulation::getShownCount(character->getClearedTask(), norma)),
+            32, vq::Vec2::ANCHOR_BOTTOM_RIGHT, {110, 126});
     addFrameSprite(panel, "SpriteGageMax", "images/parts/game/game_gage_max.png", vq::Vec2::ZERO, {50, 92})
         ->setOpacity(128);
     vq::Sprite* base = addFrameSprite(panel, "SpriteGageBase", kGageBase, vq::Vec2::ZERO, {50, 92});
@@ -99,7 +101,40 @@ void GameScene::buildCharPanel(vq::ui::Layout* panel, CharacterData* character, 
     addGageCircle(panel, {34, 107}, true, 100.0f - character->getNowTaskProcess());
     addText(panel, "TextCharTask", std::to_string(character->getTask()), 30, vq::Vec2::ANCHOR_MIDDLE, {34, 107});
     addDotChar(panel, character, {14, 15});
+    addNameTab(panel, character);
     renewGage(panel);
+}
+
+// Who is who: a tab on the panel's top edge with the member's face (drawn
+// to match the story picture) and name in the member's story colour.
+void GameScene::addNameTab(vq::ui::Layout* panel, CharacterData* character) {
+    if (vq::Sprite* tab = vq::Sprite::create("images/parts/game/game_charwin_tab.png")) {
+        tab->setName("SpriteCharTab");
+        tab->setAnchorPoint(vq::Vec2::ZERO);
+        tab->setPosition(6, 168);
+        panel->addChild(tab);
+    }
+    char face[64];
+    std::snprintf(face, sizeof face, "images/parts/game/game_face_%02d.png", character->getNo());
+    vq::Sprite* picture = vq::FileUtils::getInstance()->isFileExist(face) ? vq::Sprite::create(face) : nullptr;
+    if (picture) {
+        picture->setName("SpriteCharFace");
+        picture->setAnchorPoint(vq::Vec2::ANCHOR_MIDDLE);
+        picture->setPosition(30, 178);
+        picture->setScale(2.0f);
+        if (vq::Texture2D* texture = picture->getTexture()) {
+            texture->setAliasTexParameters();
+        }
+        panel->addChild(picture);
+    }
+    vq::ui::Text* name =
+        addText(panel, "TextCharName", character->getName(), 22, vq::Vec2::ANCHOR_MIDDLE_LEFT, {54, 181});
+    name->setTextColor(memberColour(character));
+}
+
+vq::Color4B GameScene::memberColour(const CharacterData* character) {
+    const std::string colour = character ? character->getBaseColor() : "";
+    return colour.empty() ? vq::Color4B::WHITE : Converter::fromARGB(colour);
 }
 
 void GameScene::addGageCircle(vq::Node* parent, const vq::Vec2& position, bool reverse, float percent) {
@@ -133,7 +168,9 @@ void GameScene::renewPanel(vq::ui::Layout* panel) {
         return;
     }
     setText(panel, "TextCharLv", lvText(character->getLv()));
-    setText(panel, "TextCharClearedTask", std::to_string(character->getClearedTask()));
+    const int norma = getCharacterNorma(GameManager::getInstance()->getChapterNo());
+    setText(panel, "TextCharClearedTask",
+            std::to_string(GameSimulation::getShownCount(character->getClearedTask(), norma)));
     setText(panel, "TextCharTask", std::to_string(character->getTask()));
     if (auto* condition = panel->getChildByName<vq::ui::Text>("TextCharCondition")) {
         condition->setString(character->getConditionName());
@@ -144,7 +181,7 @@ void GameScene::renewPanel(vq::ui::Layout* panel) {
         figure->stopAllActions();
         figure->runAction(getCharDotAnimation(character));
     }
-    if (character->getClearedTask() >= getCharacterNorma(GameManager::getInstance()->getChapterNo())) {
+    if (character->getClearedTask() >= norma) {
         if (vq::Node* stamp = panel->getChildByName("SpriteCharClear")) {
             stamp->setVisible(true);
         }
@@ -203,7 +240,8 @@ void GameScene::renewHeroPanel() {
     }
     setText(_tasksField, "TextHeroLv", lvText(hero->getLv()));
     setText(_tasksField, "TextHeroMaxTask", std::to_string(hero->getMaxReserveTask()));
-    setText(_tasksField, "TextHeroTask", std::to_string(hero->getTask()));
+    setText(_tasksField, "TextHeroTask",
+            std::to_string(GameSimulation::getShownCount(hero->getTask(), hero->getMaxReserveTask())));
     setText(_tasksField, "TextHeroDrink", drinkText(gm->getDrinkCount()));
     if (auto* drink = _tasksField->getChildByName<vq::ui::Button>("ButtonDrink")) {
         drink->setEnabled(gm->getDrinkCount() > 0);

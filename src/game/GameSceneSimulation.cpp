@@ -228,7 +228,9 @@ void GameScene::renewHeadStatus() {
     if (status) {
         if (auto* text = status->getChildByName<vq::ui::Text>("TextTotalClearedTask")) {
             char buffer[16];
-            std::snprintf(buffer, sizeof buffer, "%3d", percent >= 100.0f ? team.raw : team.counted);
+            // The members' own counts stop at their quotas, so the team's
+            // never reads more than the team quota.
+            std::snprintf(buffer, sizeof buffer, "%3d", GameSimulation::getShownCount(team.counted, _chapterNormaCnt));
             text->setString(buffer);
         }
         if (auto* bar = status->getChildByName<vq::ui::LoadingBar>("ProgressGageTask")) {

@@ -208,7 +208,12 @@ bool GameScene::renderBonus() {
     }
     saveGameStatus(true, false);
     const vq::Size design = vq::Director::getInstance()->getWinSize();
-    openOKDialog(kBonusImage, grant.text, vq::Size(540, static_cast<float>(grant.count * 60 + 300)),
+    int joined = 0;
+    for (const auto& panel : _charPanelList) {
+        const CharacterData* member = getPanelCharacter(panel);
+        joined += member && !member->getIsNotJoin() ? 1 : 0;
+    }
+    openOKDialog(kBonusImage, GameSimulation::getBonusText(grant, joined), vq::Size(540, static_cast<float>(grant.count * 60 + 300)),
                  [this] { renderTutorial(); });
     addEffect(this, kBonusParticle, "BonusEffect",
               {design.width * 0.5f, design.height * 0.5f + static_cast<float>(grant.count * 30 + 50)}, true, 1.5f);

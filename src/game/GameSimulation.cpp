@@ -151,6 +151,34 @@ TeamCount countTeamTasks(CharacterData* const* members, int memberCount, int mem
     return count;
 }
 
+std::string getConditionNote(const CharacterData* member) {
+    if (!member) {
+        return "";
+    }
+    std::string note;
+    switch (member->getCondition()) {
+    case CharacterData::CONDITION_NORMAL: note = "フツー\nいつもの速さで作業中"; break;
+    case CharacterData::CONDITION_TOP: {
+        const float normal = member->getProcessRate(CharacterData::CONDITION_NORMAL);
+        const int times = normal > 0 ? static_cast<int>(std::lround(member->getProcessRate(CharacterData::CONDITION_TOP) / normal)) : 1;
+        note = "ゼッコーチョー\n作業スピード" + std::to_string(times) + "倍！";
+        break;
+    }
+    case CharacterData::CONDITION_SLUMP: note = "フチョー\n作業がすこし遅い"; break;
+    case CharacterData::CONDITION_SPECIAL: note = "スペシャル\nあっという間に片付く"; break;
+    default: return "";
+    }
+    const int seconds = static_cast<int>(std::ceil(member->getConditionTime()));
+    if (member->getConditionTime() > 0 && seconds > 0) {
+        char left[48];
+        std::snprintf(left, sizeof left, "\nのこり %d:%02d", seconds / 60, seconds % 60);
+        note += left;
+    }
+    return note;
+}
+
+int getShownCount(int done, int needed) { return std::clamp(done, 0, std::max(needed, 0)); }
+
 float getTeamPercent(int counted, int teamNorma) {
     if (teamNorma <= 0) {
         return 100.0f;
@@ -240,17 +268,18 @@ void applyBonusRule(int chapter, int part, int rule, BonusGrant& grant) {
     case 37: case 47: case 57:
         grantGoodAllAndHeroMax(grant, 0.3f);
         return;
+    // The quota bonuses: what each member's quota loses (the quota rule above).
     case 27:
-        grant.text += "\n・チームノルマ -8";
+        grant.memberNormaCut += 2;
         return;
     case 38: case 39:
-        grant.text += "\n・チームノルマ -12";
+        grant.memberNormaCut += 3;
         return;
     case 48: case 49:
-        grant.text += "\n・チームノルマ -16";
+        grant.memberNormaCut += 4;
         return;
     case 55: case 58: case 59:
-        grant.text += "\n・チームノルマ -24";
+        grant.memberNormaCut += 6;
         grant.playSound = true;
         return;
     case 63: case 72:
@@ -282,6 +311,15 @@ BonusGrant collectBonuses(int chapter, int part, std::map<std::string, int>& ver
         grant.count += 1;
     }
     return grant;
+}
+
+std::string getBonusText(const BonusGrant& grant, int joinedMembers) {
+    std::string text = grant.text;
+    const int cut = grant.memberNormaCut * std::max(joinedMembers, 0);
+    if (cut > 0) {
+        text += "\n・チームノルマ -" + std::to_string(cut);
+    }
+    return text;
 }
 
 int getPartKey(int chapter, int part) { return part == 0 ? chapter : chapter * 10 + part; }

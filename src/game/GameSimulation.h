@@ -62,6 +62,13 @@ struct TeamCount {
     int counted = 0; // each member counted up to his own quota only
 };
 TeamCount countTeamTasks(CharacterData* const* members, int memberCount, int memberNorma);
+// What a counter "done / needed" shows of done: never more than needed
+// (members go on working past their quota, the team past its own), never
+// below 0; a needed of 0 or less shows 0.
+int getShownCount(int done, int needed);
+// What a member's condition means, for a tap on his panel: its name, how
+// fast he works in it, and how long it lasts.
+std::string getConditionNote(const CharacterData* member);
 // The team bar in percent; a team quota of 0 or less is met (100).
 float getTeamPercent(int counted, int teamNorma);
 
@@ -92,7 +99,8 @@ bool isRewardOfferDue(int videoStatus, bool offerShown, int taskPresentCount, lo
 // there are, what they say and what they do. Granting marks them 2.
 struct BonusGrant {
     int count = 0;          // granted keys, plus one for each double bonus
-    std::string text = "\n"; // the dialog's lines
+    std::string text = "\n"; // the dialog's lines, without the quota line
+    int memberNormaCut = 0;  // what the granted quota bonuses take off each member's quota
     bool playSound = false;
     float goodAllRatio = 0; // > 0: everybody into top form for ratio x 420 s
     bool heroTasksMax = false;
@@ -100,6 +108,10 @@ struct BonusGrant {
 };
 // Applies nothing to the records: the caller does what grant describes.
 BonusGrant collectBonuses(int chapter, int part, std::map<std::string, int>& verts);
+// The dialog's text: the grant's lines and one line for the whole cut of the
+// team quota (the members' cut times the members who join), however many
+// quota bonuses came together.
+std::string getBonusText(const BonusGrant& grant, int joinedMembers);
 
 // Part key of a chapter's part: the chapter for part 0, else chapter*10+part.
 int getPartKey(int chapter, int part);

@@ -9,6 +9,7 @@
 #include "engine/event/Event.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/desktop/HeadlessView.h"
 #include "engine/platform/desktop/InputRouter.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
@@ -69,6 +70,7 @@ protected:
 
     void TearDown() override {
         scene = nullptr;
+        vq::Director::getInstance()->setView(nullptr);
         vq::Director::getInstance()->reset();
         vq::Director::getInstance()->setRenderer(nullptr);
         _pool.reset();
@@ -106,6 +108,19 @@ protected:
         GameManager::getInstance()->setChapterNo(chapter);
         GameManager::getInstance()->_vertsList = {{"tutorial1", 1}, {"tutorial2", 1}};
         return open();
+    }
+
+    // Drops the open scene and draws the next one on the 4:3 design (768 x 1024).
+    void useSquareScreen() {
+        scene = nullptr;
+        vq::Director* director = vq::Director::getInstance();
+        director->reset();
+        DialogManager::deleteInstance();
+        _squareView = vq::HeadlessView::create("test", vq::Size(768, 1024));
+        _squareView->setDesignResolutionSize(768, 1024, vq::ResolutionPolicy::SHOW_ALL);
+        director->setView(_squareView.get());
+        renderer = vq::SdlRenderer::createOffscreen(768, 1024, nullptr);
+        director->setRenderer(renderer.get());
     }
 
     void frames(int count) {
@@ -182,6 +197,7 @@ protected:
     GameScene* scene = nullptr;
 
 private:
+    vq::RefPtr<vq::HeadlessView> _squareView;
     std::string _previousRoot;
     std::string _previousWritable;
     std::optional<vq::AutoreleasePool::Scope> _pool{std::in_place};

@@ -3,6 +3,7 @@
 // rules and the layout and data disagreeing.
 #include "GameSceneFixture.h"
 
+#include "engine/scene/Label.h"
 #include "engine/ui/Layout.h"
 #include "foundation/AppDelegate.h"
 #include "scenes/LoadingScene.h"
@@ -84,7 +85,7 @@ TEST_F(GamePlay, ChapterOneFromTheTutorialToTheSecondHalf) {
             screenshot("game_tutorial_step8.png");
             auto* context = vq::ui::seekByName<vq::ui::Text>(scene->getMainNode(), "TextContext");
             ASSERT_NE(context, nullptr);
-            EXPECT_NE(context->getString().find("今回は全員が4個のタスクを消化すれば"), std::string::npos);
+            EXPECT_NE(context->getString().find("今回は一人4個"), std::string::npos);
         }
     }
     frames(40);
@@ -220,6 +221,16 @@ TEST_F(GamePlay, FullMemberGetsNothingAndTheNoticeIsNotDoubled) {
     EXPECT_FLOAT_EQ(full->getScale(), 1.2f);
     EXPECT_EQ(full->getColor(), vq::Color3B(128, 128, 128));
     screenshot("game_capacity_over.png");
+    // The notice lies inside the zoomed panel, not over its neighbours.
+    auto* notice = scene->getChildByName<vq::Node>("TextAttention4");
+    ASSERT_NE(notice, nullptr);
+    const vq::Rect noticeBox = scene->getNodeToWorldTransform().applyToRect(notice->getBoundingBox());
+    // (measured against the panel at rest: the notice outlasts the zoom)
+    full->setScale(1.0f);
+    const vq::Rect panelBox = full->getParent()->getNodeToWorldTransform().applyToRect(full->getBoundingBox());
+    full->setScale(1.2f);
+    EXPECT_GE(noticeBox.getMinX(), panelBox.getMinX());
+    EXPECT_LE(noticeBox.getMaxX(), panelBox.getMaxX());
     int notices = 0;
     for (vq::Node* child : scene->getChildren()) {
         notices += child->getName() == "TextAttention4" ? 1 : 0;
@@ -230,6 +241,21 @@ TEST_F(GamePlay, FullMemberGetsNothingAndTheNoticeIsNotDoubled) {
     EXPECT_EQ(character(4)->getTask(), character(4)->getMaxReserveTask());
     EXPECT_EQ(character(1)->getTask(), heroTasks);
     EXPECT_EQ(scene->getTaskPresentCount(), 0);
+    // The drop itself says why nothing changed hands, and that a drink stays.
+    for (bool drink : {false, true}) {
+        GameManager::getInstance()->setDrinkCount(1);
+        scene->setIsDrinkSelected(drink);
+        if (drink) {
+            drag(at.x, at.y);
+        }
+        auto* refused = full->getChildByName<vq::Label>("TextDropRefused");
+        ASSERT_NE(refused, nullptr) << drink;
+        EXPECT_NE(refused->getString().find(drink ? "ドリンクは残ります" : "タスクは机に戻ります"), std::string::npos);
+        EXPECT_EQ(GameManager::getInstance()->getDrinkCount(), 1);
+        EXPECT_EQ(scene->getIsDrinkSelected(), drink);
+    }
+    frames(20);
+    screenshot("game_drop_refused.png");
     frames(130);
     EXPECT_EQ(scene->getChildByName("TextAttention4"), nullptr) << "the notice goes after 2 s";
 }

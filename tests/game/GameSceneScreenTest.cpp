@@ -9,6 +9,9 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/SeekNode.h"
 #include "engine/ui/Text.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
+#include "services/Converter.h"
 
 namespace {
 
@@ -139,6 +142,100 @@ TEST_F(GameSceneTest, SquareScreenShowsTheWholeLayout) {
     frames(1);
     EXPECT_EQ(character(4)->getTask(), before + 1);
     director->setView(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+using gametest::GameSceneTest;
+
+using PanelScreen = GameSceneTest;
+
+// Every member panel names its member in his story colour beside his face;
+// the counters stop at what is needed though the work goes on; a tap on a
+// panel explains the condition. Both shapes of screen are written out.
+TEST_F(PanelScreen, PanelsSayWhoIsWhoAndCountersStopAtTheirQuota) {
+    for (bool square : {false, true}) {
+        SCOPED_TRACE(square ? "768x1024" : "640x1136");
+        if (square) {
+            useSquareScreen();
+        }
+        ASSERT_NE(openPastTutorials(1), nullptr);
+        vq::Node* root = scene->getMainNode();
+        for (int no : {3, 4, 5, 6}) {
+            vq::Node* panel = vq::ui::seekNodeByName(root, "PanelChar" + std::to_string(no));
+            auto* name = panel->getChildByName<vq::ui::Text>("TextCharName");
+            ASSERT_NE(name, nullptr) << no;
+            EXPECT_EQ(name->getString(), character(no)->getName());
+            EXPECT_EQ(name->getTextColor(), Converter::fromARGB(character(no)->getBaseColor()));
+            EXPECT_NE(panel->getChildByName("SpriteCharFace"), nullptr) << no;
+        }
+        // Chapter 1: four members with a quota of 4 each; one has done 5.
+        character(3)->setClearedTask(5);
+        character(4)->setClearedTask(4);
+        character(5)->setClearedTask(4);
+        character(6)->setClearedTask(4);
+        character(1)->setTask(9); // more than the desk holds (a damaged save)
+        for (vq::ui::Layout* panel : scene->getCharPanelList()) {
+            scene->renewPanel(panel);
+        }
+        scene->renewHeroPanel();
+        scene->renewHeadStatus();
+        EXPECT_EQ(textOf(root, "TextTotalClearedTask"), " 16");
+        EXPECT_EQ(textOf(root, "TextTotalNorma"), "/ 16");
+        EXPECT_EQ(textOf(vq::ui::seekNodeByName(root, "PanelChar3"), "TextCharClearedTask"), "4");
+        EXPECT_EQ(textOf(root, "TextHeroTask"), std::to_string(character(1)->getMaxReserveTask()));
+
+        character(4)->setCondition(CharacterData::CONDITION_TOP);
+        character(4)->setConditionTime(300);
+        vq::Node* panel = vq::ui::seekNodeByName(root, "PanelChar4");
+        const vq::Vec2 at = panel->convertToWorldSpace(vq::Vec2(90, 40));
+        tap(at.x, at.y);
+        frames(30);
+        screenshot(square ? "game_panels_square.png" : "game_panels.png");
+        auto* note = panel->getChildByName<vq::Label>("TextConditionNote");
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->getString().find("ゼッコーチョー\n作業スピード5倍！"), 0u) << note->getString();
+        frames(160);
+        EXPECT_EQ(panel->getChildByName("TextConditionNote"), nullptr) << "the note goes again";
+    }
+}
+
+// Chapter 3's two quota bonuses make one line: each takes 3 off each of the
+// five members' quotas, 30 in all.
+TEST_F(PanelScreen, TwoQuotaBonusesShowAsOneLineOfTheirWholeCut) {
+    for (bool square : {false, true}) {
+        SCOPED_TRACE(square ? "768x1024" : "640x1136");
+        if (square) {
+            useSquareScreen();
+        }
+        GameManager* gm = GameManager::getInstance();
+        gm->setChapterNo(3);
+        gm->_vertsList = {{"tutorial1", 1}, {"tutorial2", 1}, {"bonus31", 1}, {"bonus38", 1}, {"bonus39", 1}};
+        ASSERT_NE(open(), nullptr);
+        frames(30);
+        screenshot(square ? "game_bonus_quota_square.png" : "game_bonus_quota.png");
+        vq::Node* dialog = scene->getChildByName(DialogManager::DIALOG_LAYER);
+        ASSERT_NE(dialog, nullptr);
+        std::string said;
+        std::vector<vq::Node*> queue{dialog};
+        for (size_t i = 0; i < queue.size(); ++i) {
+            if (auto* text = dynamic_cast<vq::ui::Text*>(queue[i])) {
+                said += text->getString();
+            }
+            if (auto* label = dynamic_cast<vq::Label*>(queue[i])) {
+                said += label->getString();
+            }
+            for (vq::Node* child : queue[i]->getChildren()) {
+                queue.push_back(child);
+            }
+        }
+        EXPECT_NE(said.find("チームノルマ -30"), std::string::npos) << said;
+        EXPECT_EQ(said.find("チームノルマ -12"), std::string::npos) << said;
+        EXPECT_EQ(scene->getChapterNormaCnt(), 5 * (10 - 6));
+        gm->_vertsList.clear();
+    }
 }
 
 } // namespace

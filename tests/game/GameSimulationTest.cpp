@@ -161,6 +161,40 @@ TEST(GameSimulationQuota, TeamPercentMeetsAQuotaOfZeroOrLessAtOnce) {
     }
 }
 
+// The counters "done / needed" never read more than needed: the team's
+// 17/16, the member's 15/7 and the desk's 9/8 all show their limit.
+TEST(GameSimulationQuota, ShownCountsStopAtWhatIsNeeded) {
+    struct Case {
+        int done, needed, shown;
+    } cases[] = {{17, 16, 16}, {43, 35, 35}, {15, 7, 7}, {9, 8, 8}, {3, 7, 3}, {7, 7, 7},
+                 {0, 0, 0},    {5, -2, 0},   {-1, 4, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(sim::getShownCount(c.done, c.needed), c.shown) << c.done << "/" << c.needed;
+    }
+}
+
+TEST(GameSimulationConditions, EachConditionIsExplainedWithItsTimeLeft) {
+    struct Case {
+        int condition;
+        float time;
+        const char* note;
+    } cases[] = {
+        {CharacterData::CONDITION_NORMAL, 0, "フツー\nいつもの速さで作業中"},
+        {CharacterData::CONDITION_TOP, 125.2f, "ゼッコーチョー\n作業スピード5倍！\nのこり 2:06"},
+        {CharacterData::CONDITION_SLUMP, 0, "フチョー\n作業がすこし遅い"},
+        {CharacterData::CONDITION_SPECIAL, 0, "スペシャル\nあっという間に片付く"},
+        {5, 0, ""},
+    };
+    vq::RefPtr<CharacterData> member = CharacterData::create();
+    member->setNo(3);
+    for (const Case& c : cases) {
+        member->setCondition(static_cast<CharacterData::CONDITION_TYPE>(c.condition));
+        member->setConditionTime(c.time);
+        EXPECT_EQ(sim::getConditionNote(member.get()), c.note) << c.condition;
+    }
+    EXPECT_EQ(sim::getConditionNote(nullptr), "");
+}
+
 TEST(GameSimulationTyping, TanGainAtEachCombo) {
     struct Case {
         int combo;
@@ -251,7 +285,10 @@ TEST(GameSimulationBonus, PendingBonusesAreGrantedOnceWithTheirLines) {
         {"none pending", 3, 0, {{"bonus31", 2}, {"bonus32", 0}}, 0, "\n", 0, false, 0},
         {"chapter 1 top form", 1, 0, {{"bonus11", 1}}, 1, "\n\n・全員ゼッコーチョー！", 1.0f, false, 0},
         {"double bonus counts two", 3, 0, {{"bonus37", 1}}, 2, "\n\n・全員ゼッコーチョー！\n・主人公タスクMAX", 0.3f, true, 0},
-        {"drinks add up", 2, 0, {{"bonus21", 1}, {"bonus27", 1}}, 2, "\n\n・エナジードリンク x2 ゲット！\n・チームノルマ -8", 0, false, 2},
+        {"drinks add up", 2, 0, {{"bonus21", 1}, {"bonus27", 1}}, 2, "\n\n・エナジードリンク x2 ゲット！\n・チームノルマ -10", 0, false, 2},
+        // Two quota bonuses make one line with the whole cut of the team's quota.
+        {"quota bonuses in one line", 3, 0, {{"bonus38", 1}, {"bonus39", 1}}, 2, "\n\n・チームノルマ -30", 0, false, 0},
+        {"three quota bonuses", 5, 0, {{"bonus55", 1}, {"bonus58", 1}, {"bonus59", 1}}, 3, "\n\n・チームノルマ -90", 0, false, 0},
         {"chapter 6 main route holds bonus63 back", 6, 0, {{"bonus63", 1}}, 1, "\n", 0, false, 0},
         {"chapter 6 route B grants it", 6, 1, {{"bonus63", 1}}, 2, "\n\n・全員ゼッコーチョー！\n・主人公タスクMAX", 0.5f, true, 0},
         {"a key without a rule is still counted", 1, 0, {{"bonus15", 1}}, 1, "\n", 0, false, 0},
@@ -261,7 +298,8 @@ TEST(GameSimulationBonus, PendingBonusesAreGrantedOnceWithTheirLines) {
         SCOPED_TRACE(c.what);
         const sim::BonusGrant grant = sim::collectBonuses(c.chapter, c.part, c.verts);
         EXPECT_EQ(grant.count, c.count);
-        EXPECT_EQ(grant.text, c.text);
+        // Five members join from chapter 2 on.
+        EXPECT_EQ(sim::getBonusText(grant, 5), c.text);
         EXPECT_FLOAT_EQ(grant.goodAllRatio, c.ratio);
         EXPECT_EQ(grant.heroTasksMax, c.heroMax);
         EXPECT_EQ(grant.drinks, c.drinks);

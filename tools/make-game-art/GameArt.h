@@ -42,6 +42,7 @@ bool makeBackgrounds(const std::filesystem::path& assets);
 bool makeFigures(const std::filesystem::path& assets);
 bool makeEffects(const std::filesystem::path& assets);
 bool makeLayouts(const std::filesystem::path& assets);
+bool makeFaces(const std::filesystem::path& assets);
 
 // Writes a text file only through here, so every file ends the same way.
 using art::writeText;

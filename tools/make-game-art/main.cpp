@@ -1,7 +1,7 @@
 // Draws the development screen's art and writes its layouts: the desk, the
 // keyboard keys, drinks, member panels, gauges, the pixel figures of every
 // character of assets/data/characters.json (work, idle and top-form frames
-// in sprite sheets), the tutorial panel and balloon, the effects, the game
+// in sprite sheets), a small face of each member, the tutorial panel and balloon, the effects, the game
 // backgrounds, "GameScene.csb" and "layers/GameClearLayer.csb".
 //
 //   make-game-art <assets folder>
@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
     bool ok = gameart::makeParts(assets, fonts);
     ok &= gameart::makeBackgrounds(assets);
     ok &= gameart::makeFigures(assets);
+    ok &= gameart::makeFaces(assets);
     ok &= gameart::makeEffects(assets);
     ok &= gameart::makeLayouts(assets);
     for (TTF_Font* font :
