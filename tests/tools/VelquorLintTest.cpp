@@ -186,6 +186,9 @@ TEST_F(VelquorLintTest, EachFixtureGivesItsOneFinding) {
          "the last event is not end, goto_scene, ending, goto or select: the story stops here for good"},
         {"variable", "", "", "warning", scene, 4, 0,
          "if_verts tests the variable \"tea\", which no script sets with verts_set (it is always 0)"},
+        // Only the way through the jump leaves Mio on stage when Koto speaks.
+        {"speaker-on-stage", "", "", "warning", scene, 12, 8,
+         "コト (character 6) speaks while ミオ (character 2) stands on stage: the name plate and the picture disagree"},
         {"choice-number", "", "", "warning", scene, 4, 0,
          "if_selected tests the choice number 7, which no save_selected records (the test never holds)"},
         {"message-length", "", "", "error", scene, 4, 0,
