@@ -271,13 +271,17 @@ TEST_F(VelquorLintTest, TheSampleGameHasNoFaultsBeyondTheKnownOnes) {
         return std::regex_replace(std::regex_replace(line, std::regex(R"re(^([^:]+):\d+:\d+: )re"), "$1: "),
                                   std::regex(R"re( \(event \d+\)$)re"), "");
     };
-    std::set<std::string> errors;
+    std::set<std::string> errors, warnings;
     std::istringstream lines(result.out);
     for (std::string line; std::getline(lines, line);) {
         if (line.find(": error: ") != std::string::npos) {
             errors.insert(fault(line));
+        } else if (line.find(": warning: ") != std::string::npos) {
+            warnings.insert(line);
         }
     }
+    // The sample is held to no warnings either (a speaker not on stage, state never set ...).
+    EXPECT_TRUE(warnings.empty()) << result.out;
     std::set<std::string> known;
     std::istringstream list(readFile(kFixtures + "sample-known-faults.txt"));
     for (std::string line; std::getline(list, line);) {
