@@ -189,6 +189,9 @@ TEST_F(VelquorLintTest, EachFixtureGivesItsOneFinding) {
         {"resume-condition", "", "", "warning", scene, 4, 0,
          "if_verts tests \"first\" before the save point \"p\" (event 2), and verts_set changes it before that point "
          "(event 1): a save from an older build replays the test with the point's value and may miss the point"},
+        // Only the way through the jump leaves Mio on stage when Koto speaks.
+        {"speaker-on-stage", "", "", "warning", scene, 12, 8,
+         "コト (character 6) speaks while ミオ (character 2) stands on stage: the name plate and the picture disagree"},
         {"choice-number", "", "", "warning", scene, 4, 0,
          "if_selected tests the choice number 7, which no save_selected records (the test never holds)"},
         {"message-length", "", "", "error", scene, 4, 0,
@@ -271,13 +274,17 @@ TEST_F(VelquorLintTest, TheSampleGameHasNoFaultsBeyondTheKnownOnes) {
         return std::regex_replace(std::regex_replace(line, std::regex(R"re(^([^:]+):\d+:\d+: )re"), "$1: "),
                                   std::regex(R"re( \(event \d+\)$)re"), "");
     };
-    std::set<std::string> errors;
+    std::set<std::string> errors, warnings;
     std::istringstream lines(result.out);
     for (std::string line; std::getline(lines, line);) {
         if (line.find(": error: ") != std::string::npos) {
             errors.insert(fault(line));
+        } else if (line.find(": warning: ") != std::string::npos) {
+            warnings.insert(line);
         }
     }
+    // The sample is held to no warnings either (a speaker not on stage, state never set ...).
+    EXPECT_TRUE(warnings.empty()) << result.out;
     std::set<std::string> known;
     std::istringstream list(readFile(kFixtures + "sample-known-faults.txt"));
     for (std::string line; std::getline(list, line);) {

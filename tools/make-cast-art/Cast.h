@@ -13,7 +13,8 @@ using story::mix;
 using story::Rgba;
 
 enum class Hair { Short, Long, Spiky, Bob, Ponytail, Braids };
-enum class Pose { Calm = 11, Glad = 12, Troubled = 13 };
+// The expressions, by the pose number a script's charset gives.
+enum class Pose { Neutral = 11, Smile = 12, Worry = 13, Surprise = 14, Resolve = 15 };
 
 // How one member looks; the jacket takes the member's name colour.
 struct Look {

@@ -1,5 +1,5 @@
 // One member on stage: hair style, clothes and accessories from the look,
-// arms, eyes, brows and mouth from the pose.
+// arms, eyes, brows and mouth from the expression.
 
 #include "Cast.h"
 
@@ -68,26 +68,57 @@ void drawBody(Canvas& c, const Look& look) {
     }
 }
 
+// An arm hanging at the side runs off the bottom of the picture: the lower
+// part of the figure stands behind the message window, which lets the stage
+// show through, so no hand may be drawn there.
+void drawHangingArm(Canvas& c, const Look& look, float side) {
+    c.line(kCx + side * 134, 482, kCx + side * 158, kH + 40, 54, look.jacket);
+}
+
+// A bent arm: shoulder to elbow to hand, the hand drawn over the sleeve's end.
+void drawBentArm(Canvas& c, const Look& look, float side, float elbowX, float elbowY, float handX, float handY) {
+    c.line(kCx + side * 134, 482, kCx + side * elbowX, elbowY, 54, look.jacket);
+    c.line(kCx + side * elbowX, elbowY, kCx + side * handX, handY, 46, look.jacket);
+}
+
+// Every hand stays above the window's top edge (picture row 560 on both
+// screen shapes), so the window covers nothing but sleeves.
 void drawArms(Canvas& c, const Look& look, Pose pose) {
-    // The left arm always hangs at the side.
-    c.line(kCx - 134, 482, kCx - 152, 760, 54, look.jacket);
-    c.disc(kCx - 152, 780, 26, kSkin);
     switch (pose) {
-    case Pose::Glad: // waving
+    case Pose::Smile: // a wave
+        drawHangingArm(c, look, -1);
         c.line(kCx + 134, 482, kCx + 176, 330, 54, look.jacket);
         c.disc(kCx + 180, 300, 28, kSkin);
         for (int i = 0; i < 3; ++i) {
             c.line(kCx + 166 + i * 14.0f, 290, kCx + 162 + i * 20.0f, 260, 12, kSkin);
         }
         break;
-    case Pose::Troubled: // a hand at the back of the head
-        c.line(kCx + 134, 482, kCx + 168, 380, 54, look.jacket);
-        c.line(kCx + 168, 380, kCx + 120, 240, 46, look.jacket);
+    case Pose::Worry: // a hand at the back of the head
+        drawHangingArm(c, look, -1);
+        drawBentArm(c, look, 1, 168, 380, 120, 240);
         c.disc(kCx + 112, 226, 27, kSkin);
         break;
+    case Pose::Surprise: // both hands up, palms out
+        for (float side : {-1.0f, 1.0f}) {
+            drawBentArm(c, look, side, 176, 590, 150, 470);
+            c.disc(kCx + side * 148, 452, 27, kSkin);
+            for (int i = 0; i < 3; ++i) {
+                const float fx = kCx + side * (136 + i * 12.0f);
+                c.line(fx, 440, fx + side * (i - 1) * 4.0f, 410, 11, kSkin);
+            }
+        }
+        break;
+    case Pose::Resolve: // a fist held before the chest
+        drawHangingArm(c, look, -1);
+        drawBentArm(c, look, 1, 170, 620, 70, 540);
+        c.disc(kCx + 62, 526, 30, kSkin);
+        for (int i = 0; i < 3; ++i) {
+            c.line(kCx + 44 + i * 14.0f, 508, kCx + 44 + i * 14.0f, 518, 5, kSkinShade);
+        }
+        break;
     default:
-        c.line(kCx + 134, 482, kCx + 152, 760, 54, look.jacket);
-        c.disc(kCx + 152, 780, 26, kSkin);
+        drawHangingArm(c, look, -1);
+        drawHangingArm(c, look, 1);
         break;
     }
 }
@@ -141,27 +172,50 @@ void drawFrontHair(Canvas& c, const Look& look) {
     }
 }
 
+// Brows from the inner end (nearer the nose) to the outer end.
+void drawBrow(Canvas& c, const Look& look, float ex, float side, float innerY, float outerY) {
+    c.line(ex - side * 18, innerY, ex + side * 16, outerY, 5, look.hairShade);
+}
+
 void drawFace(Canvas& c, const Look& look, Pose pose, bool eyesClosed) {
     for (float side : {-1.0f, 1.0f}) {
         const float ex = kCx + side * 40;
-        if (pose == Pose::Glad) {
+        if (pose == Pose::Smile) {
             c.line(ex - 16, 292, ex, 280, 6, kLine);
             c.line(ex, 280, ex + 16, 292, 6, kLine);
         } else if (eyesClosed) {
             c.line(ex - 15, 292, ex + 15, 292, 5, kLine);
+        } else if (pose == Pose::Surprise) {
+            // Wide open, small pupils.
+            ellipse(c, ex, 288, 17, 23, hex(0xffffff));
+            c.ring(ex, 288, 18, 4, kLine);
+            ellipse(c, ex, 290, 7, 9, look.eyes);
+            c.disc(ex - 2, 286, 2.5f, hex(0xffffff));
         } else {
-            const float squeeze = pose == Pose::Troubled ? 0.85f : 1.0f;
+            const float squeeze = pose == Pose::Worry ? 0.85f : pose == Pose::Resolve ? 0.8f : 1.0f;
             ellipse(c, ex, 290, 14, 19 * squeeze, kLine);
             ellipse(c, ex, 293, 10, 14 * squeeze, look.eyes);
             c.disc(ex - 4, 284, 4, hex(0xffffff));
+            if (pose == Pose::Resolve) {
+                // A firm upper lid.
+                c.line(ex - 17, 276, ex + 17, 276, 5, kLine);
+            }
         }
-        // Brows: level, or raised towards the middle when troubled.
-        if (pose == Pose::Troubled) {
-            c.line(ex - side * 18, 246, ex + side * 16, 256, 5, look.hairShade);
-        } else {
+        switch (pose) {
+        case Pose::Worry: // raised towards the middle
+            drawBrow(c, look, ex, side, 246, 256);
+            break;
+        case Pose::Surprise: // high and round
+            drawBrow(c, look, ex, side, 236, 234);
+            break;
+        case Pose::Resolve: // drawn down towards the middle
+            drawBrow(c, look, ex, side, 260, 244);
+            break;
+        default: // level
             c.line(ex - 18, 254, ex + 16, 250 + side * 2, 5, look.hairShade);
+            break;
         }
-        c.disc(ex + side * 12, 322, 12, hex(0xf29a9a, pose == Pose::Glad ? 0.5f : 0.35f), 8);
+        c.disc(ex + side * 12, 322, 12, hex(0xf29a9a, pose == Pose::Smile ? 0.5f : 0.35f), 8);
         if (look.glasses) {
             c.ring(ex, 290, 27, 4, hex(0x2a2a35));
         }
@@ -170,15 +224,23 @@ void drawFace(Canvas& c, const Look& look, Pose pose, bool eyesClosed) {
         c.line(kCx - 13, 286, kCx + 13, 286, 4, hex(0x2a2a35));
     }
     switch (pose) {
-    case Pose::Glad: {
+    case Pose::Smile: {
         const float mouth[] = {kCx - 22, 328, kCx + 22, 328, kCx + 10, 348, kCx - 10, 348};
         polygon(c, mouth, 4, hex(0xc0505a));
         break;
     }
-    case Pose::Troubled:
+    case Pose::Worry:
         c.line(kCx - 14, 340, kCx - 4, 334, 4, hex(0xb0606a));
         c.line(kCx - 4, 334, kCx + 6, 340, 4, hex(0xb0606a));
         c.line(kCx + 6, 340, kCx + 14, 335, 4, hex(0xb0606a));
+        break;
+    case Pose::Surprise:
+        ellipse(c, kCx, 342, 9, 12, hex(0xc0505a));
+        break;
+    case Pose::Resolve: // set, the corners a little up
+        c.line(kCx - 16, 334, kCx + 16, 334, 5, hex(0xb0606a));
+        c.line(kCx - 16, 334, kCx - 20, 330, 4, hex(0xb0606a));
+        c.line(kCx + 16, 334, kCx + 20, 330, 4, hex(0xb0606a));
         break;
     default:
         c.line(kCx - 12, 336, kCx + 12, 336, 4, hex(0xb0606a));

@@ -37,7 +37,7 @@ const Member kMembers[] = {
          false, true, false}},
 };
 
-constexpr Pose kPoses[] = {Pose::Calm, Pose::Glad, Pose::Troubled};
+constexpr Pose kPoses[] = {Pose::Neutral, Pose::Smile, Pose::Worry, Pose::Surprise, Pose::Resolve};
 
 // The figure breathes (a slow stretch up from the feet and back, every 2.5 s)
 // and, where its eyes are open, blinks twice in each round.
@@ -99,7 +99,7 @@ bool makeCast(const std::filesystem::path& assets) {
             if (!open.save(assets / "images/characters" / (std::string(name) + ".png"))) {
                 return false;
             }
-            const bool blinks = pose != Pose::Glad;
+            const bool blinks = pose != Pose::Smile;
             if (blinks) {
                 Canvas shut(420, 860);
                 drawMember(shut, member.look, pose, true);

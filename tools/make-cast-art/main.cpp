@@ -1,6 +1,6 @@
-// Draws the six members of the story's studio on stage, three poses each
-// (11 calm, 12 glad, 13 troubled), with a blink picture for the poses whose
-// eyes are open, the emotion marks the story adds to the three already made,
+// Draws the six members of the story's studio on stage, five expressions each
+// (11 neutral, 12 smile, 13 worry, 14 surprise, 15 resolve: the pose numbers
+// of charset), with a blink picture for the expressions whose eyes are open, the emotion marks the story adds to the three already made,
 // and the layouts that put them on stage with a breathing, blinking timeline.
 //
 //   make-cast-art <assets folder>

@@ -32,9 +32,10 @@ void drawFigure(Canvas& c, const Look& look, bool lively) {
     const float lapelR[] = {cx + 46, 412, cx + 10, 520, cx + 40, 560, cx + 70, 430};
     polygon(c, lapelL, 4, look.jacketShade);
     polygon(c, lapelR, 4, look.jacketShade);
-    // Arms: down at the sides, or the right one raised in a wave.
-    c.line(cx - 132, 480, cx - 150, 760, 54, look.jacket);
-    c.disc(cx - 150, 780, 26, kSkin);
+    // Arms: down at the sides, or the right one raised in a wave. An arm at
+    // the side runs off the picture's foot with no hand: that part stands
+    // behind the message window, which lets the stage show through.
+    c.line(cx - 132, 480, cx - 156, kH + 40, 54, look.jacket);
     if (lively) {
         c.line(cx + 132, 480, cx + 175, 330, 54, look.jacket);
         c.disc(cx + 180, 300, 28, kSkin);
@@ -42,8 +43,7 @@ void drawFigure(Canvas& c, const Look& look, bool lively) {
         c.line(cx + 182, 286, cx + 184, 256, 12, kSkin);
         c.line(cx + 196, 290, cx + 202, 262, 12, kSkin);
     } else {
-        c.line(cx + 132, 480, cx + 150, 760, 54, look.jacket);
-        c.disc(cx + 150, 780, 26, kSkin);
+        c.line(cx + 132, 480, cx + 156, kH + 40, 54, look.jacket);
     }
     // Neck and head.
     roundRect(c, cx - 26, 340, 52, 80, 20, kSkinShade);

@@ -118,6 +118,7 @@ void checkLayouts(const Content& content, Report& report);
 void checkLayoutPictures(const Content& content, Report& report);
 void checkMessageLengths(const Content& content, Report& report);
 void checkStoryBounds(const Content& content, Report& report);
+void checkStageSpeakers(const Content& content, Report& report);
 
 // For each event of a scene, the events that can follow it (jumps and the next one).
 std::vector<std::vector<int>> eventSuccessors(const EventDataList& events);

@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
         lint::checkLayoutPictures(content, report);
         lint::checkMessageLengths(content, report);
         lint::checkStoryBounds(content, report);
+        lint::checkStageSpeakers(content, report);
         summary = lint::summarize(content);
     }
     report.sort();
