@@ -103,6 +103,15 @@ private:
     const PixelRect& currentClip() const { return _clips.empty() ? _baseClip : _clips.back(); }
     uint8_t scaledAlpha(uint8_t alpha) const;
     Vec2 toPixels(const Vec2& designPoint) const;
+    // Logs the first refusal of non-finite geometry; false.
+    bool refuseGeometry(const char* what);
+    void drawTexturePart(Texture2D* texture, const Rect& textureRect, const AffineTransform& nodeToWorld,
+                         const Size& size, const Color4B& color, BlendMode blend, bool mayCrop);
+    // A quad whose outline spans more than kHugeFrames frames of pixels.
+    bool isHugeOnScreen(const AffineTransform& toPixel, const Size& size) const;
+    // Draws only the texture pixels of the quad that reach into the clip.
+    void drawVisiblePart(Texture2D* texture, const Rect& textureRect, const AffineTransform& nodeToWorld,
+                         const AffineTransform& toPixel, const Size& size, const Color4B& color, BlendMode blend);
     void recordQuadGeometry(Texture2D* source, SdlTextureHandle* texture, const AffineTransform& toPixel,
                             const Size& size, const Rect& uvRect, const Color4B& color, int blendMode);
     void record(DrawCommand& command);
@@ -113,14 +122,27 @@ private:
     // Blends an unscaled, unmodulated copy straight into the frame's pixels, as
     // SDL would; false where SDL must draw it.
     bool blendOver(const DrawCommand& command, const PixelRect& clip);
-    // The picture part of a scaled draw stretched to its drawn size, kept while drawn every frame.
-    const std::vector<uint32_t>* stretchedCopy(const DrawCommand& command, void* pixels, int pitch);
+    struct StretchKey {
+        uint64_t textureId;
+        PixelRect src;
+        int w, h;
+        PixelRect window; // the part of the stretched picture kept, from its top left
+        bool operator==(const StretchKey&) const = default;
+    };
+    struct StretchedCopy {
+        StretchKey key;
+        std::vector<uint32_t> pixels;
+        bool used;
+    };
+    // The picture part of a scaled draw stretched to its drawn size (all of it,
+    // or what `area` shows of a huge one), kept while drawn every frame.
+    const StretchedCopy* stretchedCopy(const DrawCommand& command, const PixelRect& area, void* pixels, int pitch);
     void dropUnusedStretchedCopies();
     void setClip(const PixelRect* clip);
     // The pixels the frame keeps (null for a window drawn through OpenGL).
     SDL_Surface* targetSurface() const;
     void saveFrame();
-    void restoreFrame(const PixelRect& rect);
+    void restoreFrame(const PixelRect& wanted);
     void destroyDeadTextures();
 
     SDL_Renderer* _renderer = nullptr;
@@ -145,6 +167,10 @@ private:
     std::vector<uint32_t> _uploadBuffer;
     int _drawCalls = 0;
     bool _badIndicesLogged = false;
+    bool _badGeometryLogged = false;
+    // Beyond this many frames of pixels a picture is cut to what the frame
+    // shows before it is drawn (bounds the memory of a huge zoom).
+    static constexpr double kHugeFrames = 4.0;
 
     DrawList _frame;    // this frame's draws
     DrawList _previous; // what the frame shows
@@ -153,17 +179,6 @@ private:
     bool _partialRedraw = true;
     bool _invalidated = true;
     PixelRect _appliedClip{-1, -1, -1, -1};
-    struct StretchKey {
-        uint64_t textureId;
-        PixelRect src;
-        int w, h;
-        bool operator==(const StretchKey&) const = default;
-    };
-    struct StretchedCopy {
-        StretchKey key;
-        std::vector<uint32_t> pixels;
-        bool used;
-    };
     std::vector<StretchedCopy> _stretched;
     std::vector<uint8_t> _saved; // the frame after its first _savedIndex draws
     size_t _savedIndex = 0;
