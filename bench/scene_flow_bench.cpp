@@ -28,6 +28,7 @@
 #include "scenes/LoadingScene.h"
 #include "scenes/TitleScene.h"
 #include "services/AudioManager.h"
+#include "ui/DialogManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -210,6 +211,19 @@ void BM_NextScenePreparation(benchmark::State& state) {
 }
 BENCHMARK(BM_NextScenePreparation)->Arg(1)->Arg(2)->Arg(9)->Unit(benchmark::kMillisecond);
 
+// The pixels the last frame drew again.
+long long redrawnPixels(const vq::SdlRenderer& renderer) {
+    const vq::RedrawPlan& plan = renderer.getLastRedraw();
+    if (plan.full) {
+        return static_cast<long long>(renderer.getFrameSize().width * renderer.getFrameSize().height);
+    }
+    long long sum = 0;
+    for (const vq::PixelRect& r : plan.rects) {
+        sum += r.area();
+    }
+    return sum;
+}
+
 // One frame (update and drawing) of the chapter select with every row opened.
 void BM_ChapterSelectFrameAllOpened(benchmark::State& state) {
     Game game(SaveData::SCENE_CHAPTER);
@@ -222,7 +236,30 @@ void BM_ChapterSelectFrameAllOpened(benchmark::State& state) {
         director->mainLoop(kFrame);
     }
     state.counters["draw_calls"] = game.renderer->getDrawCallCount();
+    state.counters["redrawn_kpx"] = static_cast<double>(redrawnPixels(*game.renderer)) / 1000.0;
 }
 BENCHMARK(BM_ChapterSelectFrameAllOpened)->Unit(benchmark::kMillisecond);
+
+// The same with the confirmation dialog of a chosen part open over it (the background still moves).
+void BM_ChapterSelectWithConfirmDialogFrame(benchmark::State& state) {
+    Game game(SaveData::SCENE_CHAPTER);
+    vq::Director* director = vq::Director::getInstance();
+    director->runWithScene(ChapterScene::createScene());
+    for (int i = 0; i < 120; ++i) {
+        director->mainLoop(kFrame);
+    }
+    vq::Scene* scene = director->getRunningScene();
+    auto* chapter = scene ? scene->getChildByName<ChapterScene>("ChapterScene") : nullptr;
+    DialogManager::getInstance()->createConfirmDialog(
+        chapter, "このパートを始めますか", [](vq::Ref*, vq::ui::TouchEventType) {}, DialogManager::DIALOG_THEME_1);
+    for (int i = 0; i < 60; ++i) {
+        director->mainLoop(kFrame); // the dialog's entry
+    }
+    for (auto _ : state) {
+        director->mainLoop(kFrame);
+    }
+    state.counters["redrawn_kpx"] = static_cast<double>(redrawnPixels(*game.renderer)) / 1000.0;
+}
+BENCHMARK(BM_ChapterSelectWithConfirmDialogFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -17,6 +17,8 @@
 
 namespace vq {
 
+static_assert(SdlRenderer::kOffscreenFormat == SDL_PIXELFORMAT_ARGB8888);
+
 // One texture as this renderer holds it.
 class SdlTextureHandle final : public TextureHandle {
 public:
@@ -141,13 +143,14 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, Vi
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr, window, choice.software, view));
 }
 
-std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height, View* view) {
-    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height, View* view, uint32_t pixelFormat) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384 ||
+        (pixelFormat != SDL_PIXELFORMAT_ARGB8888 && pixelFormat != SDL_PIXELFORMAT_RGB888)) {
         log("renderer: offscreen frame of %dx%d refused", width, height);
         return nullptr;
     }
     // ARGB8888 is the software blitter's fastest format; textures use it too.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, pixelFormat);
     if (!surface) {
         log("renderer: no offscreen frame of %dx%d: %s", width, height, SDL_GetError());
         return nullptr;
@@ -416,6 +419,9 @@ void SdlRenderer::execute(const DrawCommand& c, const PixelRect& clip) {
         break;
     }
     case DrawCommand::Kind::FILL: {
+        if (c.blend == SDL_BLENDMODE_BLEND && fillOver(c, clip)) {
+            break;
+        }
         SDL_SetRenderDrawBlendMode(_renderer, blend);
         SDL_SetRenderDrawColor(_renderer, c.color.r, c.color.g, c.color.b, c.color.a);
         const SDL_Rect dst = toSdl(c.dst);
@@ -436,6 +442,55 @@ void SdlRenderer::execute(const DrawCommand& c, const PixelRect& clip) {
     ++_drawCalls;
 }
 
+SDL_Surface* SdlRenderer::blendableTarget() const {
+    SDL_Surface* target = targetSurface();
+    // A window's surface is XRGB where the screen has no alpha: the same
+    // layout, and SDL blends into it with the same sums.
+    if (!target || SDL_MUSTLOCK(target) ||
+        (target->format->format != SDL_PIXELFORMAT_ARGB8888 && target->format->format != SDL_PIXELFORMAT_RGB888)) {
+        return nullptr;
+    }
+    return target;
+}
+
+bool SdlRenderer::stretchesWhole(const DrawCommand& c) const {
+    // Scaled smoothly, SDL stretches the picture into a scratch copy of the
+    // drawn size and blends that unscaled; a copy kept from the last frames
+    // gives the same pixels. It does so when the picture reaches past the
+    // frame's edge (then clipping the unscaled blend) or lies wholly inside
+    // its clip; clipped inside the frame, SDL stretches only a part,
+    // differently. Only the draw's own clip counts: a redraw's narrower one
+    // blends a part of the same copy.
+    const PixelRect frame{0, 0, _frameWidth, _frameHeight};
+    return c.filter == static_cast<uint8_t>(Texture2D::Filter::LINEAR) &&
+           (c.dst.intersection(frame) != c.dst || c.dst.intersection(c.clip) == c.dst);
+}
+
+bool SdlRenderer::fillOver(const DrawCommand& c, const PixelRect& clip) {
+    // A translucent rectangle (a fade, a dialog's dimming): SDL fills it a
+    // channel at a time with a division each; the same sums four pixels at a time.
+    if (!_software || !_blendsLikeSdl) {
+        return false;
+    }
+    SDL_Surface* target = blendableTarget();
+    if (!target) {
+        return false;
+    }
+    const PixelRect area = c.dst.intersection(clip).intersection({0, 0, target->w, target->h});
+    if (area.isEmpty()) {
+        return true;
+    }
+    SDL_RenderFlush(_renderer);
+    const bool hasAlpha = target->format->format == SDL_PIXELFORMAT_ARGB8888;
+    for (int row = 0; row < area.h; ++row) {
+        auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                               static_cast<ptrdiff_t>(area.y + row) * target->pitch) +
+                   area.x;
+        blendFillRow(to, area.w, c.color.r, c.color.g, c.color.b, c.color.a, hasAlpha);
+    }
+    return true;
+}
+
 bool SdlRenderer::blendOver(const DrawCommand& c, const PixelRect& clip) {
     // The common draw of a story screen: a picture with soft edges (a character,
     // a window, a glyph, a tinted name plate) blended.
@@ -450,19 +505,12 @@ bool SdlRenderer::blendOver(const DrawCommand& c, const PixelRect& clip) {
         return false;
     }
     const bool modulated = c.color.r != 255 || c.color.g != 255 || c.color.b != 255 || c.color.a != 255;
-    SDL_Surface* target = targetSurface();
-    if (!target || target->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(target)) {
+    SDL_Surface* target = blendableTarget();
+    if (!target) {
         return false;
     }
-    // Scaled smoothly, SDL stretches the picture into a scratch copy of the
-    // drawn size and blends that unscaled; a copy kept from the last frames
-    // gives the same pixels. It does so when the picture reaches past the
-    // frame's edge (then clipping the unscaled blend) or lies wholly inside
-    // the clip; clipped inside the frame, SDL stretches only a part, differently.
     const PixelRect frame{0, 0, target->w, target->h};
-    if (scaled && !huge &&
-        (c.filter != static_cast<uint8_t>(Texture2D::Filter::LINEAR) ||
-         (c.dst.intersection(frame) == c.dst && c.dst.intersection(clip) != c.dst))) {
+    if (scaled && !huge && !stretchesWhole(c)) {
         return false;
     }
     Uint32 format = 0;
@@ -572,6 +620,11 @@ void SdlRenderer::record(DrawCommand& command) {
     command.bounds = command.bounds.intersection(command.clip);
     if (command.bounds.isEmpty()) {
         return;
+    }
+    if (command.kind == DrawCommand::Kind::COPY && !command.exactUnderClip && _software && _blendsLikeSdl &&
+        command.blend == SDL_BLENDMODE_BLEND && blendableTarget() && stretchesWhole(command)) {
+        // Blended here from the whole stretched copy: any clip shows the same pixels of it.
+        command.exactUnderClip = true;
     }
     _frame.commands.push_back(command);
 }

@@ -46,11 +46,15 @@ class SdlTextureHandle;
 // texture copy it made; the textures upload again to the next renderer.
 class SdlRenderer : public Renderer {
 public:
+    static constexpr uint32_t kOffscreenFormat = 0x16362004u; // SDL_PIXELFORMAT_ARGB8888
     // nullptr (with a log line) when SDL cannot make a renderer for the window.
     // VELQUOR_RENDERER=software or =accelerated overrides the choice.
     static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, View* view, bool vsync = true);
     // A width x height frame in memory. nullptr (with a log line) for a bad size.
-    static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height, View* view);
+    // Its pixels are ARGB8888, or, to stand for a window's surface in tests,
+    // SDL_PIXELFORMAT_RGB888 (XRGB).
+    static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height, View* view,
+                                                        uint32_t pixelFormat = kOffscreenFormat);
 
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
@@ -122,6 +126,12 @@ private:
     // Blends an unscaled, unmodulated copy straight into the frame's pixels, as
     // SDL would; false where SDL must draw it.
     bool blendOver(const DrawCommand& command, const PixelRect& clip);
+    // Blends a translucent plain rectangle into the frame's pixels, as SDL would; false where SDL must.
+    bool fillOver(const DrawCommand& command, const PixelRect& clip);
+    // A smoothly scaled copy that SDL would stretch whole (the same pixels under any narrower clip).
+    bool stretchesWhole(const DrawCommand& command) const;
+    // The frame's pixels where the renderer's own blending may write them (32-bit ARGB or XRGB), else null.
+    SDL_Surface* blendableTarget() const;
     struct StretchKey {
         uint64_t textureId;
         PixelRect src;
