@@ -58,12 +58,15 @@ const std::map<int, int> kEverything = {{101, 9}, {102, 9}, {103, 9}, {191, 9}, 
 // stands at `sceneType` with every chapter opened.
 struct Game {
     std::string folder;
+    std::string keep;
     std::unique_ptr<vq::SdlRenderer> renderer;
 
     explicit Game(SaveData::SceneType sceneType) {
         vq::setLogQuiet(true);
         std::string pattern = (std::filesystem::temp_directory_path() / "velquor-bench-XXXXXX").string();
         folder = mkdtemp(pattern.data()) ? pattern + "/" : std::string();
+        // bench/window-cpu takes these saves into a window: VELQUOR_BENCH_KEEP_SAVES=DIR keeps a copy.
+        keep = std::getenv("VELQUOR_BENCH_KEEP_SAVES") ? std::getenv("VELQUOR_BENCH_KEEP_SAVES") : "";
         vq::FileUtils* files = vq::FileUtils::getInstance();
         files->setDefaultResourceRootPath(VELQUOR_ASSETS_DIR);
         files->setSearchResolutionsOrder({"images/16-9"});
@@ -101,6 +104,13 @@ struct Game {
         vq::SpriteFrameCache::getInstance()->removeSpriteFrames();
         vq::TextureCache::getInstance()->removeAllTextures();
         if (!folder.empty()) {
+            std::error_code ec;
+            if (!keep.empty()) {
+                std::filesystem::copy(folder + "save", keep + "/save",
+                                      std::filesystem::copy_options::recursive |
+                                          std::filesystem::copy_options::overwrite_existing,
+                                      ec);
+            }
             std::filesystem::remove_all(folder);
         }
         vq::setLogQuiet(false);

@@ -429,6 +429,9 @@ void SdlRenderer::execute(const DrawCommand& c, const PixelRect& clip) {
         break;
     }
     case DrawCommand::Kind::GEOMETRY:
+        if (blendTriangles(c, clip)) {
+            break;
+        }
         SDL_SetTextureColorMod(c.texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(c.texture, 255);
         SDL_SetTextureBlendMode(c.texture, blend);
@@ -464,6 +467,160 @@ bool SdlRenderer::stretchesWhole(const DrawCommand& c) const {
     const PixelRect frame{0, 0, _frameWidth, _frameHeight};
     return c.filter == static_cast<uint8_t>(Texture2D::Filter::LINEAR) &&
            (c.dst.intersection(frame) != c.dst || c.dst.intersection(c.clip) == c.dst);
+}
+
+bool SdlRenderer::drawsTrianglesItself(const DrawCommand& c) const {
+    // SDL's software filler blends a triangle's pixel as its generic blitter
+    // does; drawn once without blending into a layer of its own (the sampled,
+    // tinted texels, clear elsewhere) and blended here with the same sums, it
+    // gives the same pixels, and the layer serves every frame the triangles
+    // stand still. Only where SDL draws the triangles whole as triangles: not
+    // clipped, on the frame's positive side, and no two of them making an
+    // upright rectangle (SDL turns those into a copy, which blends otherwise).
+    if (!_ownTriangles || !_software || !_blendsLikeSdl || c.kind != DrawCommand::Kind::GEOMETRY ||
+        c.blend != SDL_BLENDMODE_BLEND || c.indexCount < 3 || c.indexCount % 3 != 0) {
+        return false;
+    }
+    const SDL_Vertex* v = &_frame.vertices[c.firstVertex];
+    const int* index = &_frame.indices[c.firstIndex];
+    for (uint32_t i = 0; i < c.vertexCount; ++i) {
+        if (v[i].position.x < 0 || v[i].position.y < 0) {
+            return false;
+        }
+    }
+    if (!c.clip.contains(outline(v, c.vertexCount))) {
+        return false;
+    }
+    for (uint32_t t = 0; t + 6 <= c.indexCount; t += 3) {
+        float xs[6], ys[6];
+        for (int k = 0; k < 6; ++k) {
+            xs[k] = v[index[t + k]].position.x;
+            ys[k] = v[index[t + k]].position.y;
+        }
+        const auto twoValues = [](const float* values) {
+            const float a = values[0];
+            float b = a;
+            for (int k = 1; k < 6; ++k) {
+                if (values[k] != a) {
+                    if (b != a && values[k] != b) {
+                        return false;
+                    }
+                    b = values[k];
+                }
+            }
+            return b != a;
+        };
+        if (twoValues(xs) && twoValues(ys)) {
+            return false;
+        }
+    }
+    return blendableTarget() != nullptr;
+}
+
+uint64_t SdlRenderer::trianglesKey(const DrawCommand& c) const {
+    // FNV-1a over what the triangles draw.
+    uint64_t hash = 1469598103934665603ull ^ c.textureId ^ (static_cast<uint64_t>(c.filter) << 56);
+    const auto mixIn = [&hash](const void* data, size_t bytes) {
+        const auto* p = static_cast<const uint8_t*>(data);
+        for (size_t i = 0; i < bytes; ++i) {
+            hash = (hash ^ p[i]) * 1099511628211ull;
+        }
+    };
+    mixIn(&_frame.vertices[c.firstVertex], c.vertexCount * sizeof(SDL_Vertex));
+    mixIn(&_frame.indices[c.firstIndex], c.indexCount * sizeof(int));
+    return hash;
+}
+
+const SdlRenderer::TriangleLayer* SdlRenderer::triangleLayer(const DrawCommand& c) {
+    const SDL_Vertex* v = &_frame.vertices[c.firstVertex];
+    const int* index = &_frame.indices[c.firstIndex];
+    for (TriangleLayer& layer : _triangleLayers) {
+        if (layer.textureId == c.textureId && layer.filter == c.filter && layer.vertices.size() == c.vertexCount &&
+            layer.indices.size() == c.indexCount &&
+            std::memcmp(layer.vertices.data(), v, c.vertexCount * sizeof(SDL_Vertex)) == 0 &&
+            std::memcmp(layer.indices.data(), index, c.indexCount * sizeof(int)) == 0) {
+            layer.used = true;
+            return &layer;
+        }
+    }
+    // Whole pixels from the triangles' first column and row: a shift by whole
+    // pixels on the positive side moves SDL's pixel grid with them.
+    PixelRect area = outline(v, c.vertexCount);
+    const int x0 = static_cast<int>(std::floor(std::min_element(v, v + c.vertexCount, [](const SDL_Vertex& a, const SDL_Vertex& b) {
+                                                   return a.position.x < b.position.x;
+                                               })->position.x));
+    const int y0 = static_cast<int>(std::floor(std::min_element(v, v + c.vertexCount, [](const SDL_Vertex& a, const SDL_Vertex& b) {
+                                                   return a.position.y < b.position.y;
+                                               })->position.y));
+    area = PixelRect{x0, y0, area.right() - x0, area.bottom() - y0};
+    if (area.isEmpty() || area.area() > static_cast<long long>(_frameWidth) * _frameHeight) {
+        return nullptr;
+    }
+    SDL_Texture* scratch = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, area.w, area.h);
+    if (!scratch) {
+        return nullptr;
+    }
+    TriangleLayer layer;
+    layer.textureId = c.textureId;
+    layer.filter = c.filter;
+    layer.vertices.assign(v, v + c.vertexCount);
+    layer.indices.assign(index, index + c.indexCount);
+    layer.area = area;
+    layer.pixels.resize(static_cast<size_t>(area.w) * static_cast<size_t>(area.h));
+    std::vector<SDL_Vertex> shifted(layer.vertices);
+    for (SDL_Vertex& p : shifted) {
+        p.position.x -= static_cast<float>(x0);
+        p.position.y -= static_cast<float>(y0);
+    }
+    SDL_RenderFlush(_renderer);
+    bool ok = SDL_SetRenderTarget(_renderer, scratch) == 0;
+    if (ok) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+        SDL_RenderClear(_renderer);
+        SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(c.texture, 255);
+        SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
+        ok = SDL_RenderGeometry(_renderer, c.texture, shifted.data(), static_cast<int>(shifted.size()), layer.indices.data(),
+                                static_cast<int>(layer.indices.size())) == 0 &&
+             SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, layer.pixels.data(), area.w * 4) == 0;
+        SDL_SetRenderTarget(_renderer, nullptr);
+    }
+    SDL_DestroyTexture(scratch);
+    _appliedClip = {-1, -1, -1, -1};
+    if (!ok) {
+        return nullptr;
+    }
+    layer.used = true;
+    _triangleLayers.push_back(std::move(layer));
+    return &_triangleLayers.back();
+}
+
+bool SdlRenderer::blendTriangles(const DrawCommand& c, const PixelRect& clip) {
+    if (!c.exactUnderClip) {
+        return false; // not found fit when recorded
+    }
+    SDL_Surface* target = blendableTarget();
+    if (!target) {
+        return false;
+    }
+    const TriangleLayer* layer = triangleLayer(c);
+    if (!layer) {
+        return false;
+    }
+    const PixelRect area = layer->area.intersection(clip).intersection({0, 0, target->w, target->h});
+    SDL_RenderFlush(_renderer);
+    for (int row = 0; row < area.h; ++row) {
+        auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                               static_cast<ptrdiff_t>(area.y + row) * target->pitch) +
+                   area.x;
+        const uint32_t* from = layer->pixels.data() +
+                               static_cast<size_t>(area.y - layer->area.y + row) * static_cast<size_t>(layer->area.w) +
+                               static_cast<size_t>(area.x - layer->area.x);
+        blendRowModulated(to, from, area.w, 255, 255, 255, 255);
+    }
+    return true;
 }
 
 bool SdlRenderer::fillOver(const DrawCommand& c, const PixelRect& clip) {
@@ -610,6 +767,12 @@ void SdlRenderer::dropUnusedStretchedCopies() {
     for (StretchedCopy& copy : _stretched) {
         copy.used = false;
     }
+    std::swap(_trianglesBefore, _trianglesNow);
+    _trianglesNow.clear();
+    std::erase_if(_triangleLayers, [](const TriangleLayer& layer) { return !layer.used; });
+    for (TriangleLayer& layer : _triangleLayers) {
+        layer.used = false;
+    }
 }
 
 void SdlRenderer::record(DrawCommand& command) {
@@ -625,6 +788,14 @@ void SdlRenderer::record(DrawCommand& command) {
         command.blend == SDL_BLENDMODE_BLEND && blendableTarget() && stretchesWhole(command)) {
         // Blended here from the whole stretched copy: any clip shows the same pixels of it.
         command.exactUnderClip = true;
+    }
+    if (command.kind == DrawCommand::Kind::GEOMETRY && drawsTrianglesItself(command)) {
+        // Triangles that stood in the last frame too are blended here from a
+        // layer of their own, the same under any clip; a gauge that moves
+        // every frame is left to SDL, a layer would cost more than it saves.
+        const uint64_t key = trianglesKey(command);
+        _trianglesNow.push_back(key);
+        command.exactUnderClip = std::find(_trianglesBefore.begin(), _trianglesBefore.end(), key) != _trianglesBefore.end();
     }
     _frame.commands.push_back(command);
 }
