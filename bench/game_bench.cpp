@@ -105,7 +105,9 @@ public:
     Screen() {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        _data = std::filesystem::temp_directory_path() / "velquor-game-bench";
+        // A folder of its own: several builds may run the benchmarks at once.
+        std::string pattern = (std::filesystem::temp_directory_path() / "velquor-game-bench-XXXXXX").string();
+        _data = mkdtemp(pattern.data()) ? pattern : (std::filesystem::temp_directory_path() / "velquor-game-bench").string();
         std::filesystem::create_directories(_data);
         vq::FileUtils* files = vq::FileUtils::getInstance();
         files->setDefaultResourceRootPath(VELQUOR_ASSETS_DIR "/");
@@ -135,7 +137,8 @@ public:
         AudioManager::deleteInstance();
         GameManager::deleteInstance();
         vq::AudioSystem::shutdown();
-        std::filesystem::remove_all(_data);
+        std::error_code ec;
+        std::filesystem::remove_all(_data, ec);
     }
     void keepBusy() {
         GameManager* gm = GameManager::getInstance();

@@ -6,15 +6,10 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/sdl/PixelBlend.h"
 #include "engine/render/sdl/SdlRenderer.h"
-#include "engine/base/RefPtr.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/ProgressTimer.h"
-#include "engine/scene/Sprite.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -215,8 +210,17 @@ std::vector<uint32_t> drawnByRenderer(const std::vector<vq::Image>& pictures, co
 }
 
 TEST(SoftwareBlendScreens, DrawWhatSdlDraws) {
+    vq::Image opaque = softPicture(100, 80, 4);
+    for (int y = 0; y < opaque.getHeight(); ++y) {
+        for (int x = 0; x < opaque.getWidth(); ++x) {
+            vq::Color4B c = opaque.getPixel(x, y);
+            c.a = 255;
+            opaque.setPixel(x, y, c);
+        }
+    }
     const std::vector<vq::Image> pictures = {softPicture(kWidth, kHeight, 1), softPicture(70, 90, 2),
-                                             softPicture(64, 64, 3)};
+                                             softPicture(64, 64, 3), opaque};
+    const SDL_Rect opaqueWhole{0, 0, 100, 80};
     const SDL_Rect wholeBack{0, 0, kWidth, kHeight};
     const SDL_Rect character{0, 0, 70, 90};
     const SDL_Rect glyph{10, 12, 23, 17};
@@ -249,6 +253,11 @@ TEST(SoftwareBlendScreens, DrawWhatSdlDraws) {
           {1, character, 30, 30, 60, 255, {}},
           {1, character, 110, -40, 150, 255, {0, 0, 150, 70}},
           {2, glyph, 120, 90, 73, 255, {}}}},
+        {"opaque pictures scaled: a background over the whole frame, inside it, past its edge, tinted",
+         {{3, opaqueWhole, 0, 0, 170, 255, {}},
+          {3, opaqueWhole, 20, 15, 73, 255, {}},
+          {3, opaqueWhole, 110, 70, 90, 255, {}},
+          {3, opaqueWhole, 60, 40, 55, 255, {}, {200, 90, 255, 255}}}},
         {"translucent rectangles: a fade, a dimming, clipped and past the edge",
          {{0, wholeBack, 0, 0, 100, 255, {}}, {1, character, 30, 20, 100, 255, {}}},
          {{{0, 0, kWidth, kHeight}, {0, 0, 0, 128}, {}},
@@ -274,74 +283,3 @@ TEST(SoftwareBlendScreens, DrawWhatSdlDraws) {
 
 } // namespace
 
-// Round gauges: triangle fans the renderer blends from layers of their own,
-// against SDL filling the same triangles on every frame of a frame drawn whole.
-TEST(SoftwareBlendTriangles, RoundGaugesDrawWhatSdlDraws) {
-    SDL_version linked{};
-    SDL_GetVersion(&linked);
-    if (!vq::kHasExactBlendRows || linked.major != 2 || linked.minor != 26) {
-        GTEST_SKIP() << "SDL blends by itself on this machine";
-    }
-    struct Gauge {
-        float x, y, scale, percent, step; // step: percent added each frame
-        bool reverse;
-        vq::Vec2 midpoint;
-        vq::Color4B tint;
-    };
-    const Gauge gauges[] = {
-        {40.3f, 40.7f, 1, 13, 0, false, {0.5f, 0.5f}, {255, 255, 255, 255}},
-        {120, 40, 1, 62, 7, false, {0.5f, 0.5f}, {200, 120, 90, 255}},
-        {40, 95, 0.7f, 99.9f, 0, true, {0.3f, 0.6f}, {255, 255, 255, 140}},
-        {100.5f, 90.25f, 1.3f, 37.5f, 11, false, {0.5f, 0.5f}, {90, 255, 200, 200}},
-        {150, 20, 1, 75, 0, false, {0.5f, 0.5f}, {255, 255, 255, 255}}, // past the frame's edge: SDL's own
-        {70, 70, 0.5f, 100, 0, false, {0.5f, 0.5f}, {255, 255, 255, 255}},
-    };
-    for (const Uint32 format : kFormats) {
-        SCOPED_TRACE(SDL_GetPixelFormatName(format));
-        vq::AutoreleasePool::Scope pool;
-        std::unique_ptr<vq::SdlRenderer> mine = vq::SdlRenderer::createOffscreen(kWidth, kHeight, nullptr, format);
-        std::unique_ptr<vq::SdlRenderer> sdl = vq::SdlRenderer::createOffscreen(kWidth, kHeight, nullptr, format);
-        ASSERT_TRUE(mine && sdl);
-        sdl->setOwnTriangles(false);
-        sdl->setPartialRedraw(false);
-        vq::RefPtr<vq::Node> root = vq::Node::create();
-        vq::Sprite* back = vq::Sprite::createWithTexture(vq::Texture2D::createWithImage(softPicture(kWidth, kHeight, 5)));
-        back->setAnchorPoint(vq::Vec2::ZERO);
-        root->addChild(back);
-        vq::Texture2D* ring = vq::Texture2D::createWithImage(softPicture(48, 48, 6));
-        std::vector<vq::ProgressTimer*> timers;
-        for (const Gauge& g : gauges) {
-            vq::ProgressTimer* timer = vq::ProgressTimer::create(vq::Sprite::createWithTexture(ring));
-            timer->setType(vq::ProgressTimer::Type::RADIAL);
-            timer->setReverseDirection(g.reverse);
-            timer->setMidpoint(g.midpoint);
-            timer->setPercentage(g.percent);
-            timer->setPosition(g.x, g.y);
-            timer->setScale(g.scale);
-            timer->setColor({g.tint.r, g.tint.g, g.tint.b});
-            timer->setOpacity(g.tint.a);
-            root->addChild(timer);
-            timers.push_back(timer);
-        }
-        for (int frame = 0; frame < 4; ++frame) {
-            for (size_t i = 0; i < timers.size(); ++i) {
-                timers[i]->setPercentage(std::fmod(gauges[i].percent + gauges[i].step * static_cast<float>(frame), 100.0f));
-            }
-            std::vector<uint8_t> shown[2];
-            int k = 0;
-            for (vq::SdlRenderer* r : {mine.get(), sdl.get()}) {
-                r->beginFrame(vq::Color4B::BLACK);
-                root->visit(r, vq::AffineTransform::IDENTITY);
-                r->endFrame();
-                vq::Image image;
-                ASSERT_TRUE(r->readPixels(image));
-                shown[k++] = image.getData();
-            }
-            int differing = 0;
-            for (size_t i = 0; i < shown[0].size(); i += 4) {
-                differing += std::memcmp(&shown[0][i], &shown[1][i], 3) != 0 ? 1 : 0;
-            }
-            EXPECT_EQ(differing, 0) << "frame " << frame;
-        }
-    }
-}

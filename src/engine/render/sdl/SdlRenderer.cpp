@@ -104,6 +104,21 @@ PixelRect outline(const SDL_Vertex* vertices, size_t count) {
     return PixelRect{x0, y0, x1 - x0, y1 - y0}.grown(kSampledMargin);
 }
 
+// Indices of quads one after the other, each its four vertices as two triangles (0 1 2, 2 1 3).
+bool isQuadList(const int* indices, int indexCount, int vertexCount) {
+    if (!indices || vertexCount < 8 || vertexCount % 4 != 0 || indexCount != vertexCount / 4 * 6) {
+        return false;
+    }
+    for (int q = 0; q < vertexCount / 4; ++q) {
+        const int* i = indices + 6 * q;
+        const int v = 4 * q;
+        if (i[0] != v || i[1] != v + 1 || i[2] != v + 2 || i[3] != v + 2 || i[4] != v + 1 || i[5] != v + 3) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, View* view, bool vsync) {
@@ -315,9 +330,17 @@ void SdlRenderer::renderFrame() {
     const Color4B& clear = _frame.clearColor;
     if (_lastPlan.full) {
         setClip(nullptr);
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
-        SDL_RenderClear(_renderer);
+        // A first draw that paints every pixel of the frame (an opaque
+        // background) makes the clear redundant.
+        const PixelRect frame{0, 0, _frameWidth, _frameHeight};
+        const bool covered = !commands.empty() && commands[0].blend == SDL_BLENDMODE_NONE &&
+                             (commands[0].kind == DrawCommand::Kind::COPY || commands[0].kind == DrawCommand::Kind::FILL) &&
+                             commands[0].clip == frame && commands[0].dst.contains(frame);
+        if (!covered) {
+            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
+            SDL_RenderClear(_renderer);
+        }
         // Keep the frame as it is below the first draw that changed: the next
         // frames most likely change from there on too.
         const size_t saveAt = keepsPixels && _lastPlan.prefix < commands.size() ? _lastPlan.prefix : 0;
@@ -429,9 +452,6 @@ void SdlRenderer::execute(const DrawCommand& c, const PixelRect& clip) {
         break;
     }
     case DrawCommand::Kind::GEOMETRY:
-        if (blendTriangles(c, clip)) {
-            break;
-        }
         SDL_SetTextureColorMod(c.texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(c.texture, 255);
         SDL_SetTextureBlendMode(c.texture, blend);
@@ -469,160 +489,6 @@ bool SdlRenderer::stretchesWhole(const DrawCommand& c) const {
            (c.dst.intersection(frame) != c.dst || c.dst.intersection(c.clip) == c.dst);
 }
 
-bool SdlRenderer::drawsTrianglesItself(const DrawCommand& c) const {
-    // SDL's software filler blends a triangle's pixel as its generic blitter
-    // does; drawn once without blending into a layer of its own (the sampled,
-    // tinted texels, clear elsewhere) and blended here with the same sums, it
-    // gives the same pixels, and the layer serves every frame the triangles
-    // stand still. Only where SDL draws the triangles whole as triangles: not
-    // clipped, on the frame's positive side, and no two of them making an
-    // upright rectangle (SDL turns those into a copy, which blends otherwise).
-    if (!_ownTriangles || !_software || !_blendsLikeSdl || c.kind != DrawCommand::Kind::GEOMETRY ||
-        c.blend != SDL_BLENDMODE_BLEND || c.indexCount < 3 || c.indexCount % 3 != 0) {
-        return false;
-    }
-    const SDL_Vertex* v = &_frame.vertices[c.firstVertex];
-    const int* index = &_frame.indices[c.firstIndex];
-    for (uint32_t i = 0; i < c.vertexCount; ++i) {
-        if (v[i].position.x < 0 || v[i].position.y < 0) {
-            return false;
-        }
-    }
-    if (!c.clip.contains(outline(v, c.vertexCount))) {
-        return false;
-    }
-    for (uint32_t t = 0; t + 6 <= c.indexCount; t += 3) {
-        float xs[6], ys[6];
-        for (int k = 0; k < 6; ++k) {
-            xs[k] = v[index[t + k]].position.x;
-            ys[k] = v[index[t + k]].position.y;
-        }
-        const auto twoValues = [](const float* values) {
-            const float a = values[0];
-            float b = a;
-            for (int k = 1; k < 6; ++k) {
-                if (values[k] != a) {
-                    if (b != a && values[k] != b) {
-                        return false;
-                    }
-                    b = values[k];
-                }
-            }
-            return b != a;
-        };
-        if (twoValues(xs) && twoValues(ys)) {
-            return false;
-        }
-    }
-    return blendableTarget() != nullptr;
-}
-
-uint64_t SdlRenderer::trianglesKey(const DrawCommand& c) const {
-    // FNV-1a over what the triangles draw.
-    uint64_t hash = 1469598103934665603ull ^ c.textureId ^ (static_cast<uint64_t>(c.filter) << 56);
-    const auto mixIn = [&hash](const void* data, size_t bytes) {
-        const auto* p = static_cast<const uint8_t*>(data);
-        for (size_t i = 0; i < bytes; ++i) {
-            hash = (hash ^ p[i]) * 1099511628211ull;
-        }
-    };
-    mixIn(&_frame.vertices[c.firstVertex], c.vertexCount * sizeof(SDL_Vertex));
-    mixIn(&_frame.indices[c.firstIndex], c.indexCount * sizeof(int));
-    return hash;
-}
-
-const SdlRenderer::TriangleLayer* SdlRenderer::triangleLayer(const DrawCommand& c) {
-    const SDL_Vertex* v = &_frame.vertices[c.firstVertex];
-    const int* index = &_frame.indices[c.firstIndex];
-    for (TriangleLayer& layer : _triangleLayers) {
-        if (layer.textureId == c.textureId && layer.filter == c.filter && layer.vertices.size() == c.vertexCount &&
-            layer.indices.size() == c.indexCount &&
-            std::memcmp(layer.vertices.data(), v, c.vertexCount * sizeof(SDL_Vertex)) == 0 &&
-            std::memcmp(layer.indices.data(), index, c.indexCount * sizeof(int)) == 0) {
-            layer.used = true;
-            return &layer;
-        }
-    }
-    // Whole pixels from the triangles' first column and row: a shift by whole
-    // pixels on the positive side moves SDL's pixel grid with them.
-    PixelRect area = outline(v, c.vertexCount);
-    const int x0 = static_cast<int>(std::floor(std::min_element(v, v + c.vertexCount, [](const SDL_Vertex& a, const SDL_Vertex& b) {
-                                                   return a.position.x < b.position.x;
-                                               })->position.x));
-    const int y0 = static_cast<int>(std::floor(std::min_element(v, v + c.vertexCount, [](const SDL_Vertex& a, const SDL_Vertex& b) {
-                                                   return a.position.y < b.position.y;
-                                               })->position.y));
-    area = PixelRect{x0, y0, area.right() - x0, area.bottom() - y0};
-    if (area.isEmpty() || area.area() > static_cast<long long>(_frameWidth) * _frameHeight) {
-        return nullptr;
-    }
-    SDL_Texture* scratch = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, area.w, area.h);
-    if (!scratch) {
-        return nullptr;
-    }
-    TriangleLayer layer;
-    layer.textureId = c.textureId;
-    layer.filter = c.filter;
-    layer.vertices.assign(v, v + c.vertexCount);
-    layer.indices.assign(index, index + c.indexCount);
-    layer.area = area;
-    layer.pixels.resize(static_cast<size_t>(area.w) * static_cast<size_t>(area.h));
-    std::vector<SDL_Vertex> shifted(layer.vertices);
-    for (SDL_Vertex& p : shifted) {
-        p.position.x -= static_cast<float>(x0);
-        p.position.y -= static_cast<float>(y0);
-    }
-    SDL_RenderFlush(_renderer);
-    bool ok = SDL_SetRenderTarget(_renderer, scratch) == 0;
-    if (ok) {
-        SDL_RenderSetClipRect(_renderer, nullptr);
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
-        SDL_RenderClear(_renderer);
-        SDL_SetTextureColorMod(c.texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(c.texture, 255);
-        SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
-        ok = SDL_RenderGeometry(_renderer, c.texture, shifted.data(), static_cast<int>(shifted.size()), layer.indices.data(),
-                                static_cast<int>(layer.indices.size())) == 0 &&
-             SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, layer.pixels.data(), area.w * 4) == 0;
-        SDL_SetRenderTarget(_renderer, nullptr);
-    }
-    SDL_DestroyTexture(scratch);
-    _appliedClip = {-1, -1, -1, -1};
-    if (!ok) {
-        return nullptr;
-    }
-    layer.used = true;
-    _triangleLayers.push_back(std::move(layer));
-    return &_triangleLayers.back();
-}
-
-bool SdlRenderer::blendTriangles(const DrawCommand& c, const PixelRect& clip) {
-    if (!c.exactUnderClip) {
-        return false; // not found fit when recorded
-    }
-    SDL_Surface* target = blendableTarget();
-    if (!target) {
-        return false;
-    }
-    const TriangleLayer* layer = triangleLayer(c);
-    if (!layer) {
-        return false;
-    }
-    const PixelRect area = layer->area.intersection(clip).intersection({0, 0, target->w, target->h});
-    SDL_RenderFlush(_renderer);
-    for (int row = 0; row < area.h; ++row) {
-        auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
-                                               static_cast<ptrdiff_t>(area.y + row) * target->pitch) +
-                   area.x;
-        const uint32_t* from = layer->pixels.data() +
-                               static_cast<size_t>(area.y - layer->area.y + row) * static_cast<size_t>(layer->area.w) +
-                               static_cast<size_t>(area.x - layer->area.x);
-        blendRowModulated(to, from, area.w, 255, 255, 255, 255);
-    }
-    return true;
-}
-
 bool SdlRenderer::fillOver(const DrawCommand& c, const PixelRect& clip) {
     // A translucent rectangle (a fade, a dialog's dimming): SDL fills it a
     // channel at a time with a division each; the same sums four pixels at a time.
@@ -657,8 +523,12 @@ bool SdlRenderer::blendOver(const DrawCommand& c, const PixelRect& clip) {
     // too), or SDL would stretch all of it first.
     const bool huge = scaled && c.dst.area() > static_cast<long long>(_frameWidth) * _frameHeight;
     // (_blendsLikeSdl holds only where the rows have SDL's exact sums.)
-    if (!_software || (!_blendsLikeSdl && !huge) ||
-        (c.blend != SDL_BLENDMODE_BLEND && !(huge && c.blend == SDL_BLENDMODE_NONE))) {
+    // A plain copy of an opaque picture scaled (every picture of a window
+    // whose size is not the design size) is SDL's stretch of the whole
+    // picture into the frame, every frame; the kept stretched copy gives its
+    // pixels. (Its pixels are opaque: the over-blend copies them.)
+    const bool plainScaled = c.blend == SDL_BLENDMODE_NONE && scaled && (huge || stretchesWhole(c));
+    if (!_software || (!_blendsLikeSdl && !huge) || (c.blend != SDL_BLENDMODE_BLEND && !plainScaled)) {
         return false;
     }
     const bool modulated = c.color.r != 255 || c.color.g != 255 || c.color.b != 255 || c.color.a != 255;
@@ -767,12 +637,6 @@ void SdlRenderer::dropUnusedStretchedCopies() {
     for (StretchedCopy& copy : _stretched) {
         copy.used = false;
     }
-    std::swap(_trianglesBefore, _trianglesNow);
-    _trianglesNow.clear();
-    std::erase_if(_triangleLayers, [](const TriangleLayer& layer) { return !layer.used; });
-    for (TriangleLayer& layer : _triangleLayers) {
-        layer.used = false;
-    }
 }
 
 void SdlRenderer::record(DrawCommand& command) {
@@ -785,17 +649,10 @@ void SdlRenderer::record(DrawCommand& command) {
         return;
     }
     if (command.kind == DrawCommand::Kind::COPY && !command.exactUnderClip && _software && _blendsLikeSdl &&
-        command.blend == SDL_BLENDMODE_BLEND && blendableTarget() && stretchesWhole(command)) {
+        (command.blend == SDL_BLENDMODE_BLEND || command.blend == SDL_BLENDMODE_NONE) && blendableTarget() &&
+        stretchesWhole(command)) {
         // Blended here from the whole stretched copy: any clip shows the same pixels of it.
         command.exactUnderClip = true;
-    }
-    if (command.kind == DrawCommand::Kind::GEOMETRY && drawsTrianglesItself(command)) {
-        // Triangles that stood in the last frame too are blended here from a
-        // layer of their own, the same under any clip; a gauge that moves
-        // every frame is left to SDL, a layer would cost more than it saves.
-        const uint64_t key = trianglesKey(command);
-        _trianglesNow.push_back(key);
-        command.exactUnderClip = std::find(_trianglesBefore.begin(), _trianglesBefore.end(), key) != _trianglesBefore.end();
     }
     _frame.commands.push_back(command);
 }
@@ -1235,6 +1092,28 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex2D* vertices, in
     command.textureId = source->getContentId();
     command.filter = static_cast<uint8_t>(source->getFilter());
     command.blend = static_cast<uint8_t>(toSdl(blend));
+    if (texture && isQuadList(indices, indexCount, vertexCount)) {
+        // Particles: one draw a quad, so that a redraw goes where the sparkles
+        // moved rather than round all of them (SDL draws a batch of quads one
+        // quad after the other all the same).
+        for (int q = 0; q < vertexCount / 4; ++q) {
+            DrawCommand quad = command;
+            quad.firstVertex = static_cast<uint32_t>(first) + 4u * static_cast<uint32_t>(q);
+            quad.vertexCount = 4;
+            quad.firstIndex = static_cast<uint32_t>(_frame.indices.size());
+            quad.indexCount = 6;
+            for (int index : {0, 1, 2, 2, 1, 3}) {
+                _frame.indices.push_back(index);
+            }
+            quad.bounds = outline(&_frame.vertices[quad.firstVertex], 4);
+            const size_t before = _frame.commands.size();
+            record(quad);
+            if (_frame.commands.size() == before) {
+                _frame.indices.resize(quad.firstIndex);
+            }
+        }
+        return;
+    }
     command.firstVertex = static_cast<uint32_t>(first);
     command.vertexCount = static_cast<uint32_t>(vertexCount);
     command.firstIndex = static_cast<uint32_t>(_frame.indices.size());

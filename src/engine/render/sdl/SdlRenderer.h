@@ -84,10 +84,6 @@ public:
     // Draw calls handed to SDL by the last endFrame.
     int getDrawCallCount() const { return _drawCalls; }
 
-    // Blend still-standing triangles from a layer of their own (on by default;
-    // off, SDL fills them every time, which the tests compare against).
-    void setOwnTriangles(bool enabled) { _ownTriangles = enabled; }
-
     // Redraw only what changed where the frame keeps its pixels (on by default).
     void setPartialRedraw(bool enabled);
     bool isPartialRedraw() const { return _partialRedraw; }
@@ -134,21 +130,6 @@ private:
     bool fillOver(const DrawCommand& command, const PixelRect& clip);
     // A smoothly scaled copy that SDL would stretch whole (the same pixels under any narrower clip).
     bool stretchesWhole(const DrawCommand& command) const;
-    // Triangles (a round gauge) this renderer blends itself from a layer of their own, as SDL would.
-    bool drawsTrianglesItself(const DrawCommand& command) const;
-    bool blendTriangles(const DrawCommand& command, const PixelRect& clip);
-    struct TriangleLayer {
-        uint64_t textureId = 0;
-        uint8_t filter = 0;
-        std::vector<SDL_Vertex> vertices;
-        std::vector<int> indices;
-        PixelRect area; // in the frame
-        std::vector<uint32_t> pixels;
-        bool used = false;
-    };
-    uint64_t trianglesKey(const DrawCommand& command) const;
-    // The triangles drawn alone without blending, kept while they are drawn every frame.
-    const TriangleLayer* triangleLayer(const DrawCommand& command);
     // The frame's pixels where the renderer's own blending may write them (32-bit ARGB or XRGB), else null.
     SDL_Surface* blendableTarget() const;
     struct StretchKey {
@@ -209,10 +190,6 @@ private:
     bool _invalidated = true;
     PixelRect _appliedClip{-1, -1, -1, -1};
     std::vector<StretchedCopy> _stretched;
-    std::vector<TriangleLayer> _triangleLayers;
-    bool _ownTriangles = true;
-    std::vector<uint64_t> _trianglesNow;    // the keys of this frame's triangles
-    std::vector<uint64_t> _trianglesBefore; // and the last frame's
     std::vector<uint8_t> _saved; // the frame after its first _savedIndex draws
     size_t _savedIndex = 0;
     int _savedPitch = 0;
