@@ -967,24 +967,32 @@ void SdlRenderer::recordQuadGeometry(Texture2D* source, SdlTextureHandle* textur
     command.textureId = contentId;
     command.filter = filter;
     command.blend = static_cast<uint8_t>(blendMode);
-    command.firstVertex = static_cast<uint32_t>(_frame.vertices.size());
-    command.vertexCount = 4;
-    command.firstIndex = static_cast<uint32_t>(_frame.indices.size());
-    command.indexCount = 6;
+    const auto firstVertex = static_cast<uint32_t>(_frame.vertices.size());
     for (int i = 0; i < 4; ++i) {
         const Vec2 p = toPixel.apply(corners[i]);
         _frame.vertices.push_back({{p.x, p.y}, c, uv[i]});
     }
+    if (!recordQuad(command, firstVertex)) {
+        _frame.vertices.resize(firstVertex);
+    }
+}
+
+bool SdlRenderer::recordQuad(DrawCommand& command, uint32_t firstVertex) {
+    command.firstVertex = firstVertex;
+    command.vertexCount = 4;
+    command.firstIndex = static_cast<uint32_t>(_frame.indices.size());
+    command.indexCount = 6;
     for (int index : {0, 1, 2, 2, 1, 3}) {
         _frame.indices.push_back(index);
     }
-    command.bounds = outline(&_frame.vertices[command.firstVertex], 4);
+    command.bounds = outline(&_frame.vertices[firstVertex], 4);
     const size_t before = _frame.commands.size();
     record(command);
     if (_frame.commands.size() == before) {
-        _frame.vertices.resize(command.firstVertex);
         _frame.indices.resize(command.firstIndex);
+        return false;
     }
+    return true;
 }
 
 void SdlRenderer::drawSolidRect(const AffineTransform& nodeToWorld, const Size& size, const Color4B& color) {
@@ -1098,19 +1106,7 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex2D* vertices, in
         // quad after the other all the same).
         for (int q = 0; q < vertexCount / 4; ++q) {
             DrawCommand quad = command;
-            quad.firstVertex = static_cast<uint32_t>(first) + 4u * static_cast<uint32_t>(q);
-            quad.vertexCount = 4;
-            quad.firstIndex = static_cast<uint32_t>(_frame.indices.size());
-            quad.indexCount = 6;
-            for (int index : {0, 1, 2, 2, 1, 3}) {
-                _frame.indices.push_back(index);
-            }
-            quad.bounds = outline(&_frame.vertices[quad.firstVertex], 4);
-            const size_t before = _frame.commands.size();
-            record(quad);
-            if (_frame.commands.size() == before) {
-                _frame.indices.resize(quad.firstIndex);
-            }
+            recordQuad(quad, static_cast<uint32_t>(first) + 4u * static_cast<uint32_t>(q));
         }
         return;
     }

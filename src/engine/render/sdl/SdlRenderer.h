@@ -119,6 +119,8 @@ private:
     void recordQuadGeometry(Texture2D* source, SdlTextureHandle* texture, const AffineTransform& toPixel,
                             const Size& size, const Rect& uvRect, const Color4B& color, int blendMode);
     void record(DrawCommand& command);
+    // Records two triangles over the four vertices from firstVertex; false when nothing of them shows.
+    bool recordQuad(DrawCommand& command, uint32_t firstVertex);
 
     // Hands the recorded frame to SDL, whole or in part, and shows it.
     void renderFrame();
