@@ -125,8 +125,8 @@ private:
     // Hands the recorded frame to SDL, whole or in part, and shows it.
     void renderFrame();
     void execute(const DrawCommand& command, const PixelRect& clip);
-    // Blends an unscaled, unmodulated copy straight into the frame's pixels, as
-    // SDL would; false where SDL must draw it.
+    // Blends a copy (unscaled, or from its kept stretch; tinted or not) straight
+    // into the frame's pixels, as SDL would; false where SDL must draw it.
     bool blendOver(const DrawCommand& command, const PixelRect& clip);
     // Blends a translucent plain rectangle into the frame's pixels, as SDL would; false where SDL must.
     bool fillOver(const DrawCommand& command, const PixelRect& clip);
