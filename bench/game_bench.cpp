@@ -18,6 +18,8 @@
 #include "persistence/SaveManager.h"
 #include "services/AudioManager.h"
 
+#include "ui/DialogManager.h"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -103,7 +105,9 @@ public:
     Screen() {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        _data = std::filesystem::temp_directory_path() / "velquor-game-bench";
+        // A folder of its own: several builds may run the benchmarks at once.
+        std::string pattern = (std::filesystem::temp_directory_path() / "velquor-game-bench-XXXXXX").string();
+        _data = mkdtemp(pattern.data()) ? pattern : (std::filesystem::temp_directory_path() / "velquor-game-bench").string();
         std::filesystem::create_directories(_data);
         vq::FileUtils* files = vq::FileUtils::getInstance();
         files->setDefaultResourceRootPath(VELQUOR_ASSETS_DIR "/");
@@ -133,7 +137,8 @@ public:
         AudioManager::deleteInstance();
         GameManager::deleteInstance();
         vq::AudioSystem::shutdown();
-        std::filesystem::remove_all(_data);
+        std::error_code ec;
+        std::filesystem::remove_all(_data, ec);
     }
     void keepBusy() {
         GameManager* gm = GameManager::getInstance();
@@ -144,6 +149,18 @@ public:
         }
     }
     static void frame() { vq::Director::getInstance()->mainLoop(1.0f / 60); }
+    // The pixels the last frame drew again.
+    long long redrawnPixels() const {
+        const vq::RedrawPlan& plan = _renderer->getLastRedraw();
+        if (plan.full) {
+            return 640LL * 1136;
+        }
+        long long sum = 0;
+        for (const vq::PixelRect& r : plan.rects) {
+            sum += r.area();
+        }
+        return sum;
+    }
     static GameScene* game() {
         vq::Scene* running = vq::Director::getInstance()->getRunningScene();
         return running ? running->getChildByName<GameScene>(GameScene::LAYER_NAME) : nullptr;
@@ -155,9 +172,8 @@ private:
     std::unique_ptr<vq::SdlRenderer> _renderer;
 };
 
-void BM_DevelopmentScreenFrame(benchmark::State& state) {
-    Screen screen;
-    screen.keepBusy();
+// Steps and draws the busy screen frame after frame, refilling the tasks now and then.
+void runBusyFrames(benchmark::State& state, Screen& screen) {
     int frames = 0;
     for (auto _ : state) {
         Screen::frame();
@@ -165,8 +181,27 @@ void BM_DevelopmentScreenFrame(benchmark::State& state) {
             screen.keepBusy();
         }
     }
+    state.counters["redrawn_kpx"] = static_cast<double>(screen.redrawnPixels()) / 1000.0;
+}
+
+void BM_DevelopmentScreenFrame(benchmark::State& state) {
+    Screen screen;
+    screen.keepBusy();
+    runBusyFrames(state, screen);
 }
 BENCHMARK(BM_DevelopmentScreenFrame)->Unit(benchmark::kMillisecond);
+
+// The same screen with the help dialog open over it (the work goes on below).
+void BM_DevelopmentScreenWithHelpDialogFrame(benchmark::State& state) {
+    Screen screen;
+    screen.keepBusy();
+    DialogManager::getInstance()->createHelpDialog(Screen::game(), DialogManager::DIALOG_THEME_0);
+    for (int i = 0; i < 30; ++i) {
+        Screen::frame(); // the dialog's entry
+    }
+    runBusyFrames(state, screen);
+}
+BENCHMARK(BM_DevelopmentScreenWithHelpDialogFrame)->Unit(benchmark::kMillisecond);
 
 long long g_benchNow = 1'800'000'000;
 long long benchClock() { return g_benchNow; }

@@ -9,6 +9,7 @@
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleSystemQuad.h"
+#include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 
 #include <benchmark/benchmark.h>
@@ -129,5 +130,51 @@ void BM_StoryScreenWithParticlesFrame(benchmark::State& state) {
     state.counters["particles"] = sparkles->getParticleCount();
 }
 BENCHMARK(BM_StoryScreenWithParticlesFrame)->Unit(benchmark::kMillisecond);
+
+
+
+// The story screen under a scene fade: a full-screen half-transparent black rectangle over it.
+void BM_StoryScreenFadingFrame(benchmark::State& state) {
+    StoryScreen screen;
+    vq::Node* cover = vq::Node::create();
+    screen.root->addChild(cover);
+    vq::Sprite* rect = vq::Sprite::create();
+    rect->setTextureRect(vq::Rect(0, 0, kWidth, kHeight));
+    rect->setAnchorPoint(vq::Vec2::ZERO);
+    rect->setColor(vq::Color3B::BLACK);
+    rect->setOpacity(128);
+    cover->addChild(rect);
+    screen.frame();
+    for (auto _ : state) {
+        screen.frame();
+    }
+}
+BENCHMARK(BM_StoryScreenFadingFrame)->Unit(benchmark::kMillisecond);
+
+// Six round gauges (radial progress over a 120-point picture) on a plain frame, drawn whole.
+void BM_RoundGauges(benchmark::State& state) {
+    vq::AutoreleasePool::Scope pool;
+    std::unique_ptr<vq::SdlRenderer> renderer = vq::SdlRenderer::createOffscreen(kWidth, kHeight, nullptr);
+    renderer->setPartialRedraw(false);
+    vq::RefPtr<vq::Node> root = vq::Node::create();
+    vq::Texture2D* ring = vq::Texture2D::createWithImage(makeImage(120, 120, true));
+    for (int i = 0; i < 6; ++i) {
+        vq::ProgressTimer* gauge = vq::ProgressTimer::create(vq::Sprite::createWithTexture(ring));
+        gauge->setType(vq::ProgressTimer::Type::RADIAL);
+        gauge->setPercentage(15.0f + 13.0f * static_cast<float>(i));
+        gauge->setPosition(100.0f + 180.0f * static_cast<float>(i % 3), 300.0f + 200.0f * static_cast<float>(i / 3));
+        root->addChild(gauge);
+    }
+    auto frame = [&] {
+        renderer->beginFrame(vq::Color4B::BLACK);
+        root->visit(renderer.get(), vq::AffineTransform::IDENTITY);
+        renderer->endFrame();
+    };
+    frame();
+    for (auto _ : state) {
+        frame();
+    }
+}
+BENCHMARK(BM_RoundGauges)->Unit(benchmark::kMicrosecond);
 
 } // namespace

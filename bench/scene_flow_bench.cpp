@@ -28,6 +28,7 @@
 #include "scenes/LoadingScene.h"
 #include "scenes/TitleScene.h"
 #include "services/AudioManager.h"
+#include "ui/DialogManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,12 +58,15 @@ const std::map<int, int> kEverything = {{101, 9}, {102, 9}, {103, 9}, {191, 9}, 
 // stands at `sceneType` with every chapter opened.
 struct Game {
     std::string folder;
+    std::string keep;
     std::unique_ptr<vq::SdlRenderer> renderer;
 
     explicit Game(SaveData::SceneType sceneType) {
         vq::setLogQuiet(true);
         std::string pattern = (std::filesystem::temp_directory_path() / "velquor-bench-XXXXXX").string();
         folder = mkdtemp(pattern.data()) ? pattern + "/" : std::string();
+        // bench/window-cpu takes these saves into a window: VELQUOR_BENCH_KEEP_SAVES=DIR keeps a copy.
+        keep = std::getenv("VELQUOR_BENCH_KEEP_SAVES") ? std::getenv("VELQUOR_BENCH_KEEP_SAVES") : "";
         vq::FileUtils* files = vq::FileUtils::getInstance();
         files->setDefaultResourceRootPath(VELQUOR_ASSETS_DIR);
         files->setSearchResolutionsOrder({"images/16-9"});
@@ -100,6 +104,13 @@ struct Game {
         vq::SpriteFrameCache::getInstance()->removeSpriteFrames();
         vq::TextureCache::getInstance()->removeAllTextures();
         if (!folder.empty()) {
+            std::error_code ec;
+            if (!keep.empty()) {
+                std::filesystem::copy(folder + "save", keep + "/save",
+                                      std::filesystem::copy_options::recursive |
+                                          std::filesystem::copy_options::overwrite_existing,
+                                      ec);
+            }
             std::filesystem::remove_all(folder);
         }
         vq::setLogQuiet(false);
@@ -210,6 +221,19 @@ void BM_NextScenePreparation(benchmark::State& state) {
 }
 BENCHMARK(BM_NextScenePreparation)->Arg(1)->Arg(2)->Arg(9)->Unit(benchmark::kMillisecond);
 
+// The pixels the last frame drew again.
+long long redrawnPixels(const vq::SdlRenderer& renderer) {
+    const vq::RedrawPlan& plan = renderer.getLastRedraw();
+    if (plan.full) {
+        return static_cast<long long>(renderer.getFrameSize().width * renderer.getFrameSize().height);
+    }
+    long long sum = 0;
+    for (const vq::PixelRect& r : plan.rects) {
+        sum += r.area();
+    }
+    return sum;
+}
+
 // One frame (update and drawing) of the chapter select with every row opened.
 void BM_ChapterSelectFrameAllOpened(benchmark::State& state) {
     Game game(SaveData::SCENE_CHAPTER);
@@ -222,7 +246,30 @@ void BM_ChapterSelectFrameAllOpened(benchmark::State& state) {
         director->mainLoop(kFrame);
     }
     state.counters["draw_calls"] = game.renderer->getDrawCallCount();
+    state.counters["redrawn_kpx"] = static_cast<double>(redrawnPixels(*game.renderer)) / 1000.0;
 }
 BENCHMARK(BM_ChapterSelectFrameAllOpened)->Unit(benchmark::kMillisecond);
+
+// The same with the confirmation dialog of a chosen part open over it (the background still moves).
+void BM_ChapterSelectWithConfirmDialogFrame(benchmark::State& state) {
+    Game game(SaveData::SCENE_CHAPTER);
+    vq::Director* director = vq::Director::getInstance();
+    director->runWithScene(ChapterScene::createScene());
+    for (int i = 0; i < 120; ++i) {
+        director->mainLoop(kFrame);
+    }
+    vq::Scene* scene = director->getRunningScene();
+    auto* chapter = scene ? scene->getChildByName<ChapterScene>("ChapterScene") : nullptr;
+    DialogManager::getInstance()->createConfirmDialog(
+        chapter, "このパートを始めますか", [](vq::Ref*, vq::ui::TouchEventType) {}, DialogManager::DIALOG_THEME_1);
+    for (int i = 0; i < 60; ++i) {
+        director->mainLoop(kFrame); // the dialog's entry
+    }
+    for (auto _ : state) {
+        director->mainLoop(kFrame);
+    }
+    state.counters["redrawn_kpx"] = static_cast<double>(redrawnPixels(*game.renderer)) / 1000.0;
+}
+BENCHMARK(BM_ChapterSelectWithConfirmDialogFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace

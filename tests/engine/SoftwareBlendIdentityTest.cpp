@@ -99,14 +99,24 @@ struct Draw {
     SDL_Color tint{255, 255, 255, 255};
 };
 
+struct Fill {
+    SDL_Rect rect;
+    SDL_Color color;
+    SDL_Rect clip; // w 0: none
+};
+
 struct Screen {
     const char* name;
     std::vector<Draw> draws;
+    std::vector<Fill> fills = {}; // drawn after the draws
 };
 
+// The frame formats the renderer blends into: its own offscreen frame, and a window's XRGB surface.
+constexpr Uint32 kFormats[] = {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888};
+
 // The same draws through SDL's software renderer on its own.
-std::vector<uint32_t> drawnBySdl(const std::vector<vq::Image>& pictures, const Screen& screen) {
-    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+std::vector<uint32_t> drawnBySdl(const std::vector<vq::Image>& pictures, const Screen& screen, Uint32 format) {
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, format);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(frame);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
@@ -130,6 +140,12 @@ std::vector<uint32_t> drawnBySdl(const std::vector<vq::Image>& pictures, const S
         const SDL_Rect dst{d.x, d.y, d.src.w * d.percent / 100, d.src.h * d.percent / 100};
         SDL_RenderCopy(renderer, texture, &d.src, &dst);
     }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    for (const Fill& f : screen.fills) {
+        SDL_RenderSetClipRect(renderer, f.clip.w > 0 ? &f.clip : nullptr);
+        SDL_SetRenderDrawColor(renderer, f.color.r, f.color.g, f.color.b, f.color.a);
+        SDL_RenderFillRect(renderer, &f.rect);
+    }
     SDL_RenderFlush(renderer);
     std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
     SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), kWidth * 4);
@@ -141,9 +157,9 @@ std::vector<uint32_t> drawnBySdl(const std::vector<vq::Image>& pictures, const S
     return pixels;
 }
 
-std::vector<uint32_t> drawnByRenderer(const std::vector<vq::Image>& pictures, const Screen& screen) {
+std::vector<uint32_t> drawnByRenderer(const std::vector<vq::Image>& pictures, const Screen& screen, Uint32 format) {
     vq::AutoreleasePool::Scope pool;
-    std::unique_ptr<vq::SdlRenderer> renderer = vq::SdlRenderer::createOffscreen(kWidth, kHeight, nullptr);
+    std::unique_ptr<vq::SdlRenderer> renderer = vq::SdlRenderer::createOffscreen(kWidth, kHeight, nullptr, format);
     std::vector<vq::Texture2D*> textures;
     for (const vq::Image& picture : pictures) {
         textures.push_back(vq::Texture2D::createWithImage(picture));
@@ -168,6 +184,21 @@ std::vector<uint32_t> drawnByRenderer(const std::vector<vq::Image>& pictures, co
             renderer->popClipRect();
         }
     }
+    for (const Fill& f : screen.fills) {
+        const auto designRect = [](const SDL_Rect& r) {
+            return vq::Rect(static_cast<float>(r.x), static_cast<float>(kHeight - r.y - r.h), static_cast<float>(r.w),
+                            static_cast<float>(r.h));
+        };
+        if (f.clip.w > 0) {
+            renderer->pushClipRect(designRect(f.clip));
+        }
+        const vq::Rect place = designRect(f.rect);
+        renderer->drawSolidRect(vq::AffineTransform::translation(place.origin.x, place.origin.y), place.size,
+                                {f.color.r, f.color.g, f.color.b, f.color.a});
+        if (f.clip.w > 0) {
+            renderer->popClipRect();
+        }
+    }
     vq::Image out;
     EXPECT_TRUE(renderer->readPixels(out));
     renderer->endFrame();
@@ -179,8 +210,17 @@ std::vector<uint32_t> drawnByRenderer(const std::vector<vq::Image>& pictures, co
 }
 
 TEST(SoftwareBlendScreens, DrawWhatSdlDraws) {
+    vq::Image opaque = softPicture(100, 80, 4);
+    for (int y = 0; y < opaque.getHeight(); ++y) {
+        for (int x = 0; x < opaque.getWidth(); ++x) {
+            vq::Color4B c = opaque.getPixel(x, y);
+            c.a = 255;
+            opaque.setPixel(x, y, c);
+        }
+    }
     const std::vector<vq::Image> pictures = {softPicture(kWidth, kHeight, 1), softPicture(70, 90, 2),
-                                             softPicture(64, 64, 3)};
+                                             softPicture(64, 64, 3), opaque};
+    const SDL_Rect opaqueWhole{0, 0, 100, 80};
     const SDL_Rect wholeBack{0, 0, kWidth, kHeight};
     const SDL_Rect character{0, 0, 70, 90};
     const SDL_Rect glyph{10, 12, 23, 17};
@@ -213,18 +253,33 @@ TEST(SoftwareBlendScreens, DrawWhatSdlDraws) {
           {1, character, 30, 30, 60, 255, {}},
           {1, character, 110, -40, 150, 255, {0, 0, 150, 70}},
           {2, glyph, 120, 90, 73, 255, {}}}},
+        {"opaque pictures scaled: a background over the whole frame, inside it, past its edge, tinted",
+         {{3, opaqueWhole, 0, 0, 170, 255, {}},
+          {3, opaqueWhole, 20, 15, 73, 255, {}},
+          {3, opaqueWhole, 110, 70, 90, 255, {}},
+          {3, opaqueWhole, 60, 40, 55, 255, {}, {200, 90, 255, 255}}}},
+        {"translucent rectangles: a fade, a dimming, clipped and past the edge",
+         {{0, wholeBack, 0, 0, 100, 255, {}}, {1, character, 30, 20, 100, 255, {}}},
+         {{{0, 0, kWidth, kHeight}, {0, 0, 0, 128}, {}},
+          {{-20, 10, 90, 200}, {255, 255, 255, 1}, {}},
+          {{15, 15, 131, 77}, {224, 96, 122, 254}, {20, 0, 100, kHeight}},
+          {{100, 60, 100, 100}, {10, 200, 90, 77}, {}},
+          {{3, 3, 7, 9}, {255, 255, 255, 200}, {}}}},
     };
-    for (const Screen& screen : screens) {
-        SCOPED_TRACE(screen.name);
-        const std::vector<uint32_t> expected = drawnBySdl(pictures, screen);
-        const std::vector<uint32_t> actual = drawnByRenderer(pictures, screen);
-        int differing = 0;
-        for (size_t i = 0; i < expected.size(); ++i) {
-            // The renderer reads the frame back opaque.
-            differing += (expected[i] | 0xFF000000u) != (actual[i] | 0xFF000000u) ? 1 : 0;
+    for (const Uint32 format : kFormats) {
+        for (const Screen& screen : screens) {
+            SCOPED_TRACE(testing::Message() << screen.name << " on " << SDL_GetPixelFormatName(format));
+            const std::vector<uint32_t> expected = drawnBySdl(pictures, screen, format);
+            const std::vector<uint32_t> actual = drawnByRenderer(pictures, screen, format);
+            int differing = 0;
+            for (size_t i = 0; i < expected.size(); ++i) {
+                // The renderer reads the frame back opaque.
+                differing += (expected[i] | 0xFF000000u) != (actual[i] | 0xFF000000u) ? 1 : 0;
+            }
+            EXPECT_EQ(differing, 0);
         }
-        EXPECT_EQ(differing, 0);
     }
 }
 
 } // namespace
+

@@ -548,6 +548,18 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentTransform) {
         return;
     }
     const AffineTransform transform = parentTransform * getNodeToParentTransform();
+    if (!std::isfinite(transform.a) || !std::isfinite(transform.b) || !std::isfinite(transform.c) ||
+        !std::isfinite(transform.d) || !std::isfinite(transform.tx) || !std::isfinite(transform.ty)) {
+        // A position, scale or turn of nan or infinity places nothing anywhere,
+        // and no child can undo it: the subtree is not drawn.
+        static bool logged = false;
+        if (!logged) {
+            log("node %s has a non-finite position, scale or turn; it is not drawn (further ones are not logged)",
+                _name.empty() ? "<unnamed>" : _name.c_str());
+            logged = true;
+        }
+        return;
+    }
     size_t i = 0;
     for (; i < _children.size() && _children[i]->_localZOrder < 0; ++i) {
         _children[i]->visit(renderer, transform);

@@ -28,10 +28,80 @@ PixelRect boundingBox(const std::vector<PixelRect>& rects) {
     return all;
 }
 
+// Damage spread thinly over the frame (sparkles drifting everywhere) is kept
+// as the runs of these tiles it touches rather than one box round it all.
+constexpr int kTile = 32;
+// Beyond this many runs the box round them is taken after all.
+constexpr size_t kMaxTileRuns = 96;
+
+// The tiles the rectangles touch, as disjoint runs along tile rows, runs of
+// the same columns in neighbouring rows joined.
+std::vector<PixelRect> tileRuns(const std::vector<PixelRect>& rects) {
+    const PixelRect box = boundingBox(rects);
+    const int tx0 = box.x >= 0 ? box.x / kTile : -((-box.x + kTile - 1) / kTile);
+    const int ty0 = box.y >= 0 ? box.y / kTile : -((-box.y + kTile - 1) / kTile);
+    const int columns = (box.right() - tx0 * kTile + kTile - 1) / kTile;
+    const int rows = (box.bottom() - ty0 * kTile + kTile - 1) / kTile;
+    if (columns <= 0 || rows <= 0 || static_cast<long long>(columns) * rows > 1 << 16) {
+        return {box};
+    }
+    std::vector<uint8_t> touched(static_cast<size_t>(columns) * static_cast<size_t>(rows), 0);
+    for (const PixelRect& r : rects) {
+        const int c0 = (r.x - tx0 * kTile) / kTile;
+        const int c1 = (r.right() - 1 - tx0 * kTile) / kTile;
+        const int r0 = (r.y - ty0 * kTile) / kTile;
+        const int r1 = (r.bottom() - 1 - ty0 * kTile) / kTile;
+        for (int row = r0; row <= r1; ++row) {
+            std::memset(&touched[static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(c0)], 1,
+                        static_cast<size_t>(c1 - c0 + 1));
+        }
+    }
+    std::vector<PixelRect> runs;
+    std::vector<size_t> open; // runs of the row above, by index, that may grow down
+    for (int row = 0; row < rows; ++row) {
+        std::vector<size_t> now;
+        for (int c = 0; c < columns;) {
+            if (!touched[static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(c)]) {
+                ++c;
+                continue;
+            }
+            int end = c;
+            while (end < columns && touched[static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(end)]) {
+                ++end;
+            }
+            const PixelRect run{(tx0 + c) * kTile, (ty0 + row) * kTile, (end - c) * kTile, kTile};
+            bool joined = false;
+            for (size_t i : open) {
+                if (runs[i].x == run.x && runs[i].w == run.w) {
+                    runs[i].h += kTile;
+                    now.push_back(i);
+                    joined = true;
+                    break;
+                }
+            }
+            if (!joined) {
+                now.push_back(runs.size());
+                runs.push_back(run);
+            }
+            c = end;
+        }
+        open = std::move(now);
+    }
+    if (runs.size() > kMaxTileRuns) {
+        return {box};
+    }
+    // Tiles reach past the damage at the frame's edges; what is redrawn and shown stays on it.
+    for (PixelRect& run : runs) {
+        run = run.intersection(box);
+    }
+    std::erase_if(runs, [](const PixelRect& run) { return run.isEmpty(); });
+    return runs;
+}
+
 // Merges overlapping rectangles until none overlap (a pixel in two would be drawn twice).
 void makeDisjoint(std::vector<PixelRect>& rects, size_t maxRects) {
     if (rects.size() > kMaxLooseRects) {
-        rects = {boundingBox(rects)};
+        rects = tileRuns(rects);
         return;
     }
     for (bool merged = true; merged;) {
@@ -48,7 +118,7 @@ void makeDisjoint(std::vector<PixelRect>& rects, size_t maxRects) {
         }
     }
     if (rects.size() > maxRects) {
-        rects = {boundingBox(rects)};
+        rects = tileRuns(rects);
     }
 }
 

@@ -99,4 +99,45 @@ void blendRowModulated(uint32_t* dst, const uint32_t* src, int n, uint8_t r, uin
     }
 }
 
+void blendFillRow(uint32_t* dst, int n, uint8_t r, uint8_t g, uint8_t b, uint8_t a, bool frameHasAlpha) {
+    const uint32_t keep = 255u - a;
+    // SDL's DRAW_MUL: a true division by 255.
+    const uint32_t cr = r * static_cast<uint32_t>(a) / 255;
+    const uint32_t cg = g * static_cast<uint32_t>(a) / 255;
+    const uint32_t cb = b * static_cast<uint32_t>(a) / 255;
+    const uint32_t ca = frameHasAlpha ? a : 0;
+    const uint32_t topMask = frameHasAlpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i factor = _mm_set1_epi16(static_cast<short>(keep));
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i add = _mm_set_epi16(static_cast<short>(ca), static_cast<short>(cr), static_cast<short>(cg),
+                                      static_cast<short>(cb), static_cast<short>(ca), static_cast<short>(cr),
+                                      static_cast<short>(cg), static_cast<short>(cb));
+    const __m128i mask = _mm_set1_epi32(static_cast<int>(topMask));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i halves[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m128i d16 = h ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero);
+            const __m128i t = _mm_mullo_epi16(d16, factor);
+            // t / 255 exactly for t up to 255 * 255: (t + 1 + (t >> 8)) >> 8.
+            const __m128i q = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, one), _mm_srli_epi16(t, 8)), 8);
+            halves[h] = _mm_add_epi16(q, add);
+        }
+        const __m128i out = _mm_and_si128(_mm_packus_epi16(halves[0], halves[1]), mask);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t d = dst[i];
+        const uint32_t outA = keep * (d >> 24) / 255 + ca;
+        const uint32_t outR = keep * ((d >> 16) & 255) / 255 + cr;
+        const uint32_t outG = keep * ((d >> 8) & 255) / 255 + cg;
+        const uint32_t outB = keep * (d & 255) / 255 + cb;
+        dst[i] = ((outA << 24) | (outR << 16) | (outG << 8) | outB) & topMask;
+    }
+}
+
 } // namespace vq

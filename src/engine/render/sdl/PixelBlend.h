@@ -29,4 +29,10 @@ void blendRowOver(uint32_t* dst, const uint32_t* src, int n);
 // are stepped over.
 void blendRowModulated(uint32_t* dst, const uint32_t* src, int n, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 
+// A plain colour blended over n pixels as SDL's software renderer fills a
+// translucent rectangle: the colour premultiplied, c * a / 255, then each
+// channel d * (255 - a) / 255 + c, alpha with alpha. A frame without alpha
+// (XRGB) gets a zero top byte, as SDL writes it.
+void blendFillRow(uint32_t* dst, int n, uint8_t r, uint8_t g, uint8_t b, uint8_t a, bool frameHasAlpha);
+
 } // namespace vq

@@ -6,6 +6,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/render/sdl/PixelBlend.h"
 #include "engine/render/sdl/RendererChoice.h"
+#include "engine/render/sdl/StretchWindow.h"
 
 #include <SDL.h>
 
@@ -15,6 +16,8 @@
 #include <numbers>
 
 namespace vq {
+
+static_assert(SdlRenderer::kOffscreenFormat == SDL_PIXELFORMAT_ARGB8888);
 
 // One texture as this renderer holds it.
 class SdlTextureHandle final : public TextureHandle {
@@ -48,7 +51,23 @@ SDL_ScaleMode toSdl(Texture2D::Filter filter) {
     return filter == Texture2D::Filter::NEAREST ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
 }
 
-int roundToInt(float v) { return static_cast<int>(std::lround(v)); }
+// Far beyond any frame (and exact in a float), so that sums of pixel edges stay inside an int.
+constexpr float kPixelLimit = 1.0e8f;
+
+// Rounds to the nearest pixel, saturating: a point far off the frame stays far off it.
+int roundToInt(float v) {
+    if (std::isnan(v)) {
+        return 0;
+    }
+    return static_cast<int>(std::lround(std::clamp(v, -kPixelLimit, kPixelLimit)));
+}
+
+bool isFinite(const AffineTransform& m) {
+    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+           std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+
+bool isFinite(const Size& size) { return std::isfinite(size.width) && std::isfinite(size.height); }
 
 SDL_Rect toSdl(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
 
@@ -77,13 +96,27 @@ PixelRect outline(const SDL_Vertex* vertices, size_t count) {
         minY = std::min(minY, vertices[i].position.y);
         maxY = std::max(maxY, vertices[i].position.y);
     }
-    // Far outside the frame the float to int step must not overflow.
-    auto clampInt = [](float v) { return static_cast<int>(std::clamp(v, -1.0e8f, 1.0e8f)); };
-    const int x0 = clampInt(std::floor(minX));
-    const int y0 = clampInt(std::floor(minY));
-    const int x1 = clampInt(std::ceil(maxX));
-    const int y1 = clampInt(std::ceil(maxY));
+    // Callers refuse non-finite points; far outside the frame the float to int step must not overflow.
+    const int x0 = roundToInt(std::floor(minX));
+    const int y0 = roundToInt(std::floor(minY));
+    const int x1 = roundToInt(std::ceil(maxX));
+    const int y1 = roundToInt(std::ceil(maxY));
     return PixelRect{x0, y0, x1 - x0, y1 - y0}.grown(kSampledMargin);
+}
+
+// Indices of quads one after the other, each its four vertices as two triangles (0 1 2, 2 1 3).
+bool isQuadList(const int* indices, int indexCount, int vertexCount) {
+    if (!indices || vertexCount < 8 || vertexCount % 4 != 0 || indexCount != vertexCount / 4 * 6) {
+        return false;
+    }
+    for (int q = 0; q < vertexCount / 4; ++q) {
+        const int* i = indices + 6 * q;
+        const int v = 4 * q;
+        if (i[0] != v || i[1] != v + 1 || i[2] != v + 2 || i[3] != v + 2 || i[4] != v + 1 || i[5] != v + 3) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -125,13 +158,14 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, Vi
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr, window, choice.software, view));
 }
 
-std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height, View* view) {
-    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height, View* view, uint32_t pixelFormat) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384 ||
+        (pixelFormat != SDL_PIXELFORMAT_ARGB8888 && pixelFormat != SDL_PIXELFORMAT_RGB888)) {
         log("renderer: offscreen frame of %dx%d refused", width, height);
         return nullptr;
     }
     // ARGB8888 is the software blitter's fastest format; textures use it too.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, pixelFormat);
     if (!surface) {
         log("renderer: no offscreen frame of %dx%d: %s", width, height, SDL_GetError());
         return nullptr;
@@ -296,9 +330,17 @@ void SdlRenderer::renderFrame() {
     const Color4B& clear = _frame.clearColor;
     if (_lastPlan.full) {
         setClip(nullptr);
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
-        SDL_RenderClear(_renderer);
+        // A first draw that paints every pixel of the frame (an opaque
+        // background) makes the clear redundant.
+        const PixelRect frame{0, 0, _frameWidth, _frameHeight};
+        const bool covered = !commands.empty() && commands[0].blend == SDL_BLENDMODE_NONE &&
+                             (commands[0].kind == DrawCommand::Kind::COPY || commands[0].kind == DrawCommand::Kind::FILL) &&
+                             commands[0].clip == frame && commands[0].dst.contains(frame);
+        if (!covered) {
+            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
+            SDL_RenderClear(_renderer);
+        }
         // Keep the frame as it is below the first draw that changed: the next
         // frames most likely change from there on too.
         const size_t saveAt = keepsPixels && _lastPlan.prefix < commands.size() ? _lastPlan.prefix : 0;
@@ -346,10 +388,13 @@ void SdlRenderer::saveFrame() {
     _savedIndex = _lastPlan.prefix;
 }
 
-void SdlRenderer::restoreFrame(const PixelRect& rect) {
+void SdlRenderer::restoreFrame(const PixelRect& wanted) {
     SDL_RenderFlush(_renderer);
     SDL_Surface* target = targetSurface();
-    if (!target || target->pitch != _savedPitch || SDL_LockSurface(target) != 0) {
+    const PixelRect rect = wanted.intersection({0, 0, target ? target->w : 0, target ? target->h : 0});
+    if (!target || rect.isEmpty() || target->pitch != _savedPitch ||
+        _saved.size() < static_cast<size_t>(target->pitch) * static_cast<size_t>(target->h) ||
+        SDL_LockSurface(target) != 0) {
         return;
     }
     const size_t rowBytes = static_cast<size_t>(rect.w) * 4;
@@ -397,6 +442,9 @@ void SdlRenderer::execute(const DrawCommand& c, const PixelRect& clip) {
         break;
     }
     case DrawCommand::Kind::FILL: {
+        if (c.blend == SDL_BLENDMODE_BLEND && fillOver(c, clip)) {
+            break;
+        }
         SDL_SetRenderDrawBlendMode(_renderer, blend);
         SDL_SetRenderDrawColor(_renderer, c.color.r, c.color.g, c.color.b, c.color.a);
         const SDL_Rect dst = toSdl(c.dst);
@@ -417,29 +465,79 @@ void SdlRenderer::execute(const DrawCommand& c, const PixelRect& clip) {
     ++_drawCalls;
 }
 
-bool SdlRenderer::blendOver(const DrawCommand& c, const PixelRect& clip) {
-    if constexpr (!kHasExactBlendRows) {
-        return false;
-    }
-    // The common draw of a story screen: a picture with soft edges (a character,
-    // a window, a glyph, a tinted name plate) blended.
-    if (!_software || !_blendsLikeSdl || c.blend != SDL_BLENDMODE_BLEND) {
-        return false;
-    }
-    const bool modulated = c.color.r != 255 || c.color.g != 255 || c.color.b != 255 || c.color.a != 255;
+SDL_Surface* SdlRenderer::blendableTarget() const {
     SDL_Surface* target = targetSurface();
-    if (!target || target->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(target)) {
-        return false;
+    // A window's surface is XRGB where the screen has no alpha: the same
+    // layout, and SDL blends into it with the same sums.
+    if (!target || SDL_MUSTLOCK(target) ||
+        (target->format->format != SDL_PIXELFORMAT_ARGB8888 && target->format->format != SDL_PIXELFORMAT_RGB888)) {
+        return nullptr;
     }
-    const bool scaled = c.src.w != c.dst.w || c.src.h != c.dst.h;
+    return target;
+}
+
+bool SdlRenderer::stretchesWhole(const DrawCommand& c) const {
     // Scaled smoothly, SDL stretches the picture into a scratch copy of the
     // drawn size and blends that unscaled; a copy kept from the last frames
     // gives the same pixels. It does so when the picture reaches past the
     // frame's edge (then clipping the unscaled blend) or lies wholly inside
-    // the clip; clipped inside the frame, SDL stretches only a part, differently.
+    // its clip; clipped inside the frame, SDL stretches only a part,
+    // differently. Only the draw's own clip counts: a redraw's narrower one
+    // blends a part of the same copy.
+    const PixelRect frame{0, 0, _frameWidth, _frameHeight};
+    return c.filter == static_cast<uint8_t>(Texture2D::Filter::LINEAR) &&
+           (c.dst.intersection(frame) != c.dst || c.dst.intersection(c.clip) == c.dst);
+}
+
+bool SdlRenderer::fillOver(const DrawCommand& c, const PixelRect& clip) {
+    // A translucent rectangle (a fade, a dialog's dimming): SDL fills it a
+    // channel at a time with a division each; the same sums four pixels at a time.
+    if (!_software || !_blendsLikeSdl) {
+        return false;
+    }
+    SDL_Surface* target = blendableTarget();
+    if (!target) {
+        return false;
+    }
+    const PixelRect area = c.dst.intersection(clip).intersection({0, 0, target->w, target->h});
+    if (area.isEmpty()) {
+        return true;
+    }
+    SDL_RenderFlush(_renderer);
+    const bool hasAlpha = target->format->format == SDL_PIXELFORMAT_ARGB8888;
+    for (int row = 0; row < area.h; ++row) {
+        auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                               static_cast<ptrdiff_t>(area.y + row) * target->pitch) +
+                   area.x;
+        blendFillRow(to, area.w, c.color.r, c.color.g, c.color.b, c.color.a, hasAlpha);
+    }
+    return true;
+}
+
+bool SdlRenderer::blendOver(const DrawCommand& c, const PixelRect& clip) {
+    // The common draw of a story screen: a picture with soft edges (a character,
+    // a window, a glyph, a tinted name plate) blended.
+    const bool scaled = c.src.w != c.dst.w || c.src.h != c.dst.h;
+    // Stretched past a frame's worth of pixels: only what is drawn now is
+    // stretched, here, whatever the filter (a plain copy of an opaque picture
+    // too), or SDL would stretch all of it first.
+    const bool huge = scaled && c.dst.area() > static_cast<long long>(_frameWidth) * _frameHeight;
+    // (_blendsLikeSdl holds only where the rows have SDL's exact sums.)
+    // A plain copy of an opaque picture scaled (every picture of a window
+    // whose size is not the design size) is SDL's stretch of the whole
+    // picture into the frame, every frame; the kept stretched copy gives its
+    // pixels. (Its pixels are opaque: the over-blend copies them.)
+    const bool plainScaled = c.blend == SDL_BLENDMODE_NONE && scaled && (huge || stretchesWhole(c));
+    if (!_software || (!_blendsLikeSdl && !huge) || (c.blend != SDL_BLENDMODE_BLEND && !plainScaled)) {
+        return false;
+    }
+    const bool modulated = c.color.r != 255 || c.color.g != 255 || c.color.b != 255 || c.color.a != 255;
+    SDL_Surface* target = blendableTarget();
+    if (!target) {
+        return false;
+    }
     const PixelRect frame{0, 0, target->w, target->h};
-    if (scaled && (c.filter != static_cast<uint8_t>(Texture2D::Filter::LINEAR) ||
-                   (c.dst.intersection(frame) == c.dst && c.dst.intersection(clip) != c.dst))) {
+    if (scaled && !huge && !stretchesWhole(c)) {
         return false;
     }
     Uint32 format = 0;
@@ -463,15 +561,15 @@ bool SdlRenderer::blendOver(const DrawCommand& c, const PixelRect& clip) {
     int srcX = c.src.x + (area.x - c.dst.x);
     int srcY = c.src.y + (area.y - c.dst.y);
     if (scaled) {
-        const std::vector<uint32_t>* stretched = stretchedCopy(c, pixels, pitch);
+        const StretchedCopy* stretched = stretchedCopy(c, area, pixels, pitch);
         SDL_UnlockTexture(c.texture);
         if (!stretched) {
             return false;
         }
-        pixels = const_cast<uint32_t*>(stretched->data());
-        pitch = c.dst.w * 4;
-        srcX = area.x - c.dst.x;
-        srcY = area.y - c.dst.y;
+        pixels = const_cast<uint32_t*>(stretched->pixels.data());
+        pitch = stretched->key.window.w * 4;
+        srcX = area.x - c.dst.x - stretched->key.window.x;
+        srcY = area.y - c.dst.y - stretched->key.window.y;
     }
     // SDL may still hold earlier draws; they go below this one.
     SDL_RenderFlush(_renderer);
@@ -494,29 +592,43 @@ bool SdlRenderer::blendOver(const DrawCommand& c, const PixelRect& clip) {
     return true;
 }
 
-const std::vector<uint32_t>* SdlRenderer::stretchedCopy(const DrawCommand& c, void* pixels, int pitch) {
-    const StretchKey key{c.textureId, c.src, c.dst.w, c.dst.h};
+const SdlRenderer::StretchedCopy* SdlRenderer::stretchedCopy(const DrawCommand& c, const PixelRect& area, void* pixels,
+                                                             int pitch) {
+    // Up to a frame's worth SDL's own stretch of the whole picture is kept, and
+    // reused while the picture moves; beyond that only the part drawn now is
+    // stretched, with the same sums, so memory never grows with the zoom.
+    const PixelRect whole{0, 0, c.dst.w, c.dst.h};
+    const bool smooth = c.filter == static_cast<uint8_t>(Texture2D::Filter::LINEAR);
+    const bool partial = whole.area() > static_cast<long long>(_frameWidth) * _frameHeight;
+    const PixelRect window = partial ? PixelRect{area.x - c.dst.x, area.y - c.dst.y, area.w, area.h} : whole;
+    const StretchKey key{c.textureId, c.src, c.dst.w, c.dst.h, window};
     for (StretchedCopy& copy : _stretched) {
         if (copy.key == key) {
             copy.used = true;
-            return &copy.pixels;
+            return &copy;
         }
     }
-    StretchedCopy copy{key, std::vector<uint32_t>(static_cast<size_t>(c.dst.w) * static_cast<size_t>(c.dst.h)),
+    StretchedCopy copy{key, std::vector<uint32_t>(static_cast<size_t>(window.w) * static_cast<size_t>(window.h)),
                        true};
-    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
-        static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(c.src.y) * pitch + static_cast<ptrdiff_t>(c.src.x) * 4,
-        c.src.w, c.src.h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(copy.pixels.data(), c.dst.w, c.dst.h, 32, c.dst.w * 4,
-                                                         SDL_PIXELFORMAT_ARGB8888);
-    const bool ok = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
-    SDL_FreeSurface(from);
-    SDL_FreeSurface(to);
-    if (!ok) {
-        return nullptr;
+    const auto* first = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(pixels) +
+                                                          static_cast<ptrdiff_t>(c.src.y) * pitch) +
+                        c.src.x;
+    if (partial) {
+        stretchWindow(first, c.src.w, c.src.h, pitch, c.dst.w, c.dst.h, window, smooth, copy.pixels.data());
+    } else {
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(first), c.src.w, c.src.h, 32,
+                                                               pitch, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(copy.pixels.data(), c.dst.w, c.dst.h, 32, c.dst.w * 4,
+                                                             SDL_PIXELFORMAT_ARGB8888);
+        const bool ok = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
+        SDL_FreeSurface(from);
+        SDL_FreeSurface(to);
+        if (!ok) {
+            return nullptr;
+        }
     }
     _stretched.push_back(std::move(copy));
-    return &_stretched.back().pixels;
+    return &_stretched.back();
 }
 
 void SdlRenderer::dropUnusedStretchedCopies() {
@@ -529,10 +641,18 @@ void SdlRenderer::dropUnusedStretchedCopies() {
 
 void SdlRenderer::record(DrawCommand& command) {
     // Outside the frame or its clip: nothing to draw, nothing to compare.
-    command.clip = currentClip();
+    // The clip lies inside the frame; keeping the bounds inside both keeps every
+    // rectangle a redraw restores or fills on the frame's pixels.
+    command.clip = currentClip().intersection({0, 0, _frameWidth, _frameHeight});
     command.bounds = command.bounds.intersection(command.clip);
     if (command.bounds.isEmpty()) {
         return;
+    }
+    if (command.kind == DrawCommand::Kind::COPY && !command.exactUnderClip && _software && _blendsLikeSdl &&
+        (command.blend == SDL_BLENDMODE_BLEND || command.blend == SDL_BLENDMODE_NONE) && blendableTarget() &&
+        stretchesWhole(command)) {
+        // Blended here from the whole stretched copy: any clip shows the same pixels of it.
+        command.exactUnderClip = true;
     }
     _frame.commands.push_back(command);
 }
@@ -612,6 +732,13 @@ bool SdlRenderer::prepareTexture(Texture2D* texture) {
 }
 
 void SdlRenderer::pushClipRect(const Rect& worldRect) {
+    if (!std::isfinite(worldRect.origin.x) || !std::isfinite(worldRect.origin.y) ||
+        !isFinite(worldRect.size)) {
+        // Nothing shows through an undefined clip; the push still pairs with its pop.
+        refuseGeometry("clip rectangle");
+        _clips.push_back({});
+        return;
+    }
     const Vec2 a = toPixels({worldRect.getMinX(), worldRect.getMinY()});
     const Vec2 b = toPixels({worldRect.getMaxX(), worldRect.getMaxY()});
     const int x0 = roundToInt(std::min(a.x, b.x));
@@ -643,10 +770,79 @@ void SdlRenderer::popOpacity() {
     _opacities.pop_back();
 }
 
+bool SdlRenderer::refuseGeometry(const char* what) {
+    // Once per renderer: a node sent to nan by a script is drawn (and refused) every frame.
+    if (!_badGeometryLogged) {
+        log("renderer: a %s with a non-finite position or size is not drawn (further ones are not logged)", what);
+        _badGeometryLogged = true;
+    }
+    return false;
+}
+
 void SdlRenderer::drawTexture(Texture2D* texture, const Rect& textureRect, const AffineTransform& nodeToWorld,
                               const Size& size, const Color4B& color, BlendMode blend) {
-    if (!texture || size.width <= 0 || size.height <= 0 || textureRect.size.width <= 0 ||
-        textureRect.size.height <= 0) {
+    drawTexturePart(texture, textureRect, nodeToWorld, size, color, blend, true);
+}
+
+bool SdlRenderer::isHugeOnScreen(const AffineTransform& m, const Size& size) const {
+    // The pixels the quad's outline spans, against a few frames' worth.
+    const double w = std::fabs(m.a) * size.width + std::fabs(m.c) * size.height;
+    const double h = std::fabs(m.b) * size.width + std::fabs(m.d) * size.height;
+    const double frame = static_cast<double>(_frameWidth) * static_cast<double>(_frameHeight);
+    return w * h > kHugeFrames * frame;
+}
+
+void SdlRenderer::drawVisiblePart(Texture2D* texture, const Rect& textureRect, const AffineTransform& nodeToWorld,
+                                  const AffineTransform& toPixel, const Size& size, const Color4B& color,
+                                  BlendMode blend) {
+    const AffineTransform toNode = toPixel.inverse();
+    if (!isFinite(toNode)) {
+        return; // flat: it covers no pixel
+    }
+    // The clip's corners in node space bound what the frame shows of the quad.
+    const PixelRect& clip = currentClip();
+    const float cx0 = static_cast<float>(clip.x);
+    const float cy0 = static_cast<float>(clip.y);
+    const float cx1 = static_cast<float>(clip.right());
+    const float cy1 = static_cast<float>(clip.bottom());
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (const Vec2 corner : {Vec2{cx0, cy0}, Vec2{cx1, cy0}, Vec2{cx0, cy1}, Vec2{cx1, cy1}}) {
+        const Vec2 p = toNode.apply(corner);
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    minX = std::max(minX, 0.0f);
+    minY = std::max(minY, 0.0f);
+    maxX = std::min(maxX, size.width);
+    maxY = std::min(maxY, size.height);
+    if (!(maxX > minX && maxY > minY)) {
+        return;
+    }
+    // Whole texture pixels around that part (rows run down from the top, node y up),
+    // one more each way for the smooth filter's neighbours.
+    const float kx = textureRect.size.width / size.width;
+    const float ky = textureRect.size.height / size.height;
+    const float left = textureRect.getMinX();
+    const float top = textureRect.getMinY();
+    const float tx0 = std::max(left, std::floor(left + minX * kx) - 1);
+    const float tx1 = std::min(textureRect.getMaxX(), std::ceil(left + maxX * kx) + 1);
+    const float ty0 = std::max(top, std::floor(top + (size.height - maxY) * ky) - 1);
+    const float ty1 = std::min(textureRect.getMaxY(), std::ceil(top + (size.height - minY) * ky) + 1);
+    const float nx0 = (tx0 - left) / kx;
+    const float nx1 = (tx1 - left) / kx;
+    const float ny0 = size.height - (ty1 - top) / ky;
+    const float ny1 = size.height - (ty0 - top) / ky;
+    drawTexturePart(texture, Rect(tx0, ty0, tx1 - tx0, ty1 - ty0),
+                    nodeToWorld * AffineTransform::translation(nx0, ny0), Size(nx1 - nx0, ny1 - ny0), color, blend,
+                    false);
+}
+
+void SdlRenderer::drawTexturePart(Texture2D* texture, const Rect& textureRect, const AffineTransform& nodeToWorld,
+                                  const Size& size, const Color4B& color, BlendMode blend, bool mayCrop) {
+    if (!texture || !(size.width > 0) || !(size.height > 0) || !(textureRect.size.width > 0) ||
+        !(textureRect.size.height > 0)) {
         return;
     }
     const uint8_t alpha = scaledAlpha(color.a);
@@ -654,6 +850,17 @@ void SdlRenderer::drawTexture(Texture2D* texture, const Rect& textureRect, const
         return;
     }
     const AffineTransform m = _designToPixel * nodeToWorld;
+    if (!isFinite(m) || !isFinite(size) || !std::isfinite(textureRect.origin.x) ||
+        !std::isfinite(textureRect.origin.y) || !isFinite(textureRect.size)) {
+        refuseGeometry("picture");
+        return;
+    }
+    if (mayCrop && isHugeOnScreen(m, size)) {
+        // Scaled far past the frame (a zoom of a thousand): only the part the
+        // frame shows is drawn, or SDL would stretch the whole picture first.
+        drawVisiblePart(texture, textureRect, nodeToWorld, m, size, color, blend);
+        return;
+    }
     DrawCommand command;
     command.color = {color.r, color.g, color.b, alpha};
     command.src = {roundToInt(textureRect.origin.x), roundToInt(textureRect.origin.y),
@@ -760,28 +967,36 @@ void SdlRenderer::recordQuadGeometry(Texture2D* source, SdlTextureHandle* textur
     command.textureId = contentId;
     command.filter = filter;
     command.blend = static_cast<uint8_t>(blendMode);
-    command.firstVertex = static_cast<uint32_t>(_frame.vertices.size());
-    command.vertexCount = 4;
-    command.firstIndex = static_cast<uint32_t>(_frame.indices.size());
-    command.indexCount = 6;
+    const auto firstVertex = static_cast<uint32_t>(_frame.vertices.size());
     for (int i = 0; i < 4; ++i) {
         const Vec2 p = toPixel.apply(corners[i]);
         _frame.vertices.push_back({{p.x, p.y}, c, uv[i]});
     }
-    for (int index : {0, 1, 2, 2, 1, 3}) {
-        _frame.indices.push_back(index);
-    }
-    command.bounds = outline(&_frame.vertices[command.firstVertex], 4);
-    const size_t before = _frame.commands.size();
-    record(command);
-    if (_frame.commands.size() == before) {
-        _frame.vertices.resize(command.firstVertex);
-        _frame.indices.resize(command.firstIndex);
+    if (!recordQuad(command, firstVertex)) {
+        _frame.vertices.resize(firstVertex);
     }
 }
 
+bool SdlRenderer::recordQuad(DrawCommand& command, uint32_t firstVertex) {
+    command.firstVertex = firstVertex;
+    command.vertexCount = 4;
+    command.firstIndex = static_cast<uint32_t>(_frame.indices.size());
+    command.indexCount = 6;
+    for (int index : {0, 1, 2, 2, 1, 3}) {
+        _frame.indices.push_back(index);
+    }
+    command.bounds = outline(&_frame.vertices[firstVertex], 4);
+    const size_t before = _frame.commands.size();
+    record(command);
+    if (_frame.commands.size() == before) {
+        _frame.indices.resize(command.firstIndex);
+        return false;
+    }
+    return true;
+}
+
 void SdlRenderer::drawSolidRect(const AffineTransform& nodeToWorld, const Size& size, const Color4B& color) {
-    if (size.width <= 0 || size.height <= 0) {
+    if (!(size.width > 0) || !(size.height > 0)) {
         return;
     }
     const uint8_t alpha = scaledAlpha(color.a);
@@ -789,6 +1004,10 @@ void SdlRenderer::drawSolidRect(const AffineTransform& nodeToWorld, const Size& 
         return;
     }
     const AffineTransform m = _designToPixel * nodeToWorld;
+    if (!isFinite(m) || !isFinite(size)) {
+        refuseGeometry("rectangle");
+        return;
+    }
     if (std::fabs(m.b) < kAxisEpsilon && std::fabs(m.c) < kAxisEpsilon) {
         DrawCommand command;
         command.kind = DrawCommand::Kind::FILL;
@@ -840,6 +1059,12 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex2D* vertices, in
     for (int i = 0; i < vertexCount; ++i) {
         const Vertex2D& v = vertices[i];
         const Vec2 p = toPixels(v.position);
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(v.texCoord.x) ||
+            !std::isfinite(v.texCoord.y)) {
+            out.resize(first);
+            refuseGeometry("triangle");
+            return;
+        }
         const uint8_t alpha = scaledAlpha(v.color.a);
         anyVisible = anyVisible || alpha > 0;
         out.push_back({{p.x, p.y}, {v.color.r, v.color.g, v.color.b, alpha}, {v.texCoord.x, v.texCoord.y}});
@@ -875,6 +1100,16 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex2D* vertices, in
     command.textureId = source->getContentId();
     command.filter = static_cast<uint8_t>(source->getFilter());
     command.blend = static_cast<uint8_t>(toSdl(blend));
+    if (texture && isQuadList(indices, indexCount, vertexCount)) {
+        // Particles: one draw a quad, so that a redraw goes where the sparkles
+        // moved rather than round all of them (SDL draws a batch of quads one
+        // quad after the other all the same).
+        for (int q = 0; q < vertexCount / 4; ++q) {
+            DrawCommand quad = command;
+            recordQuad(quad, static_cast<uint32_t>(first) + 4u * static_cast<uint32_t>(q));
+        }
+        return;
+    }
     command.firstVertex = static_cast<uint32_t>(first);
     command.vertexCount = static_cast<uint32_t>(vertexCount);
     command.firstIndex = static_cast<uint32_t>(_frame.indices.size());

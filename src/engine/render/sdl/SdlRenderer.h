@@ -46,11 +46,15 @@ class SdlTextureHandle;
 // texture copy it made; the textures upload again to the next renderer.
 class SdlRenderer : public Renderer {
 public:
+    static constexpr uint32_t kOffscreenFormat = 0x16362004u; // SDL_PIXELFORMAT_ARGB8888
     // nullptr (with a log line) when SDL cannot make a renderer for the window.
     // VELQUOR_RENDERER=software or =accelerated overrides the choice.
     static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, View* view, bool vsync = true);
     // A width x height frame in memory. nullptr (with a log line) for a bad size.
-    static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height, View* view);
+    // Its pixels are ARGB8888, or, to stand for a window's surface in tests,
+    // SDL_PIXELFORMAT_RGB888 (XRGB).
+    static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height, View* view,
+                                                        uint32_t pixelFormat = kOffscreenFormat);
 
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
@@ -103,24 +107,54 @@ private:
     const PixelRect& currentClip() const { return _clips.empty() ? _baseClip : _clips.back(); }
     uint8_t scaledAlpha(uint8_t alpha) const;
     Vec2 toPixels(const Vec2& designPoint) const;
+    // Logs the first refusal of non-finite geometry; false.
+    bool refuseGeometry(const char* what);
+    void drawTexturePart(Texture2D* texture, const Rect& textureRect, const AffineTransform& nodeToWorld,
+                         const Size& size, const Color4B& color, BlendMode blend, bool mayCrop);
+    // A quad whose outline spans more than kHugeFrames frames of pixels.
+    bool isHugeOnScreen(const AffineTransform& toPixel, const Size& size) const;
+    // Draws only the texture pixels of the quad that reach into the clip.
+    void drawVisiblePart(Texture2D* texture, const Rect& textureRect, const AffineTransform& nodeToWorld,
+                         const AffineTransform& toPixel, const Size& size, const Color4B& color, BlendMode blend);
     void recordQuadGeometry(Texture2D* source, SdlTextureHandle* texture, const AffineTransform& toPixel,
                             const Size& size, const Rect& uvRect, const Color4B& color, int blendMode);
     void record(DrawCommand& command);
+    // Records two triangles over the four vertices from firstVertex; false when nothing of them shows.
+    bool recordQuad(DrawCommand& command, uint32_t firstVertex);
 
     // Hands the recorded frame to SDL, whole or in part, and shows it.
     void renderFrame();
     void execute(const DrawCommand& command, const PixelRect& clip);
-    // Blends an unscaled, unmodulated copy straight into the frame's pixels, as
-    // SDL would; false where SDL must draw it.
+    // Blends a copy (unscaled, or from its kept stretch; tinted or not) straight
+    // into the frame's pixels, as SDL would; false where SDL must draw it.
     bool blendOver(const DrawCommand& command, const PixelRect& clip);
-    // The picture part of a scaled draw stretched to its drawn size, kept while drawn every frame.
-    const std::vector<uint32_t>* stretchedCopy(const DrawCommand& command, void* pixels, int pitch);
+    // Blends a translucent plain rectangle into the frame's pixels, as SDL would; false where SDL must.
+    bool fillOver(const DrawCommand& command, const PixelRect& clip);
+    // A smoothly scaled copy that SDL would stretch whole (the same pixels under any narrower clip).
+    bool stretchesWhole(const DrawCommand& command) const;
+    // The frame's pixels where the renderer's own blending may write them (32-bit ARGB or XRGB), else null.
+    SDL_Surface* blendableTarget() const;
+    struct StretchKey {
+        uint64_t textureId;
+        PixelRect src;
+        int w, h;
+        PixelRect window; // the part of the stretched picture kept, from its top left
+        bool operator==(const StretchKey&) const = default;
+    };
+    struct StretchedCopy {
+        StretchKey key;
+        std::vector<uint32_t> pixels;
+        bool used;
+    };
+    // The picture part of a scaled draw stretched to its drawn size (all of it,
+    // or what `area` shows of a huge one), kept while drawn every frame.
+    const StretchedCopy* stretchedCopy(const DrawCommand& command, const PixelRect& area, void* pixels, int pitch);
     void dropUnusedStretchedCopies();
     void setClip(const PixelRect* clip);
     // The pixels the frame keeps (null for a window drawn through OpenGL).
     SDL_Surface* targetSurface() const;
     void saveFrame();
-    void restoreFrame(const PixelRect& rect);
+    void restoreFrame(const PixelRect& wanted);
     void destroyDeadTextures();
 
     SDL_Renderer* _renderer = nullptr;
@@ -145,6 +179,10 @@ private:
     std::vector<uint32_t> _uploadBuffer;
     int _drawCalls = 0;
     bool _badIndicesLogged = false;
+    bool _badGeometryLogged = false;
+    // Beyond this many frames of pixels a picture is cut to what the frame
+    // shows before it is drawn (bounds the memory of a huge zoom).
+    static constexpr double kHugeFrames = 4.0;
 
     DrawList _frame;    // this frame's draws
     DrawList _previous; // what the frame shows
@@ -153,17 +191,6 @@ private:
     bool _partialRedraw = true;
     bool _invalidated = true;
     PixelRect _appliedClip{-1, -1, -1, -1};
-    struct StretchKey {
-        uint64_t textureId;
-        PixelRect src;
-        int w, h;
-        bool operator==(const StretchKey&) const = default;
-    };
-    struct StretchedCopy {
-        StretchKey key;
-        std::vector<uint32_t> pixels;
-        bool used;
-    };
     std::vector<StretchedCopy> _stretched;
     std::vector<uint8_t> _saved; // the frame after its first _savedIndex draws
     size_t _savedIndex = 0;
