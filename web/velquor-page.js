@@ -27,7 +27,8 @@
     frames: 0,
     frameMs: [], // the last 600 frames' update-and-draw times
     heapPeakBytes: 0,
-    saves: { synced: 0, failed: 0, pending: false, lastError: null, mounted: false },
+    // renamed: the last files a save put in place (a save writes a temporary file, then renames it).
+    saves: { synced: 0, failed: 0, pending: false, lastError: null, mounted: false, renamed: [], count: {} },
   };
 
   // ---- the save folder: MEMFS in the page, copied to IndexedDB after each write.
@@ -72,7 +73,12 @@
     };
     FS.rename = function (from, to) {
       var r = rename.apply(this, arguments);
-      if (inSaveRoot(from) || inSaveRoot(to)) scheduleSync();
+      if (inSaveRoot(from) || inSaveRoot(to)) {
+        stats.saves.renamed.push({ path: to, frame: stats.frames });
+        stats.saves.count[to] = (stats.saves.count[to] || 0) + 1;
+        if (stats.saves.renamed.length > 20) stats.saves.renamed.shift();
+        scheduleSync();
+      }
       return r;
     };
     FS.unlink = function (path) {

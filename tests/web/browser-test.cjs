@@ -19,8 +19,9 @@ const CHROMIUM = process.env.VELQUOR_CHROMIUM || "/usr/bin/chromium";
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const DESIGN = { width: 640, height: 1136 };
 const FIRST_MESSAGE = "春の朝。[w time=0.4]駅のホームに";
-const AFTER_SAVE = "さて、どこから手をつけよう。";
 const HERO = "ミナト";
+// The name dialog's text field, in design points.
+const NAME_FIELD = { x: 320, y: 615 };
 
 let passed = 0;
 let failed = 0;
@@ -141,6 +142,29 @@ async function comparePictures(page, fileA, fileB, crop) {
   );
 }
 
+// The picture part of a page screenshot, as its own PNG file.
+async function croppedCopy(page, file, crop) {
+  const r = pictureRect();
+  const w = Math.round(r.w * PHONE.deviceScaleFactor);
+  const h = Math.round(r.h * PHONE.deviceScaleFactor);
+  const src = "data:image/png;base64," + fs.readFileSync(file).toString("base64");
+  const data = await page.evaluate(
+    async (src, crop, w, h) => {
+      const i = new Image();
+      await new Promise((ok) => { i.onload = ok; i.src = src; });
+      const c = document.createElement("canvas");
+      c.width = w;
+      c.height = h;
+      c.getContext("2d").drawImage(i, crop.x, crop.y, w, h, 0, 0, w, h);
+      return c.toDataURL("image/png").split(",")[1];
+    },
+    src, crop, w, h,
+  );
+  const out = file.replace(/\.png$/, "-picture.png");
+  fs.writeFileSync(out, Buffer.from(data, "base64"));
+  return out;
+}
+
 function nativeReference(file) {
   // The same moment natively: the title tapped at frame 60, the first message
   // fully typed by frame 400, drawn at the size the phone's picture has.
@@ -219,58 +243,80 @@ function downloadFigures() {
     check(diff.differingShare <= 0.02 && diff.meanDifference <= 6, "the first message looks as the native build draws it",
       `${(diff.differingShare * 100).toFixed(2)} % of pixels differ, mean difference ${diff.meanDifference.toFixed(2)}`);
 
-    // 3. On to the name, typed with the keyboard, then to the first save point.
-    const before = game.lines.length;
-    const asked = await game.waitForLine("Command:input_name", { from: before, tapping: true, timeout: 60000 });
-    check(asked, "the story asks for the hero's name");
-    await game.waitFrames(60);
+    // 3. On to the name: taps advance the story; once the name dialog is up,
+    // a tap on its field gives it the focus (the page's text field takes the
+    // phone's keyboard), the name is typed and Return answers the dialog.
+    let asked = false;
+    for (let i = 0; i < 40 && !asked; i++) {
+      await game.tap(NAME_FIELD.x, NAME_FIELD.y);
+      await game.waitFrames(20);
+      asked = await page.evaluate(() => !!Module._velquor_web_text_focused());
+    }
+    check(asked, "the story asks for the hero's name and its field takes the focus");
+    // The field holds a default name: cleared first, as a player would.
+    for (let i = 0; i < 8; i++) await page.keyboard.press("Backspace");
     await page.keyboard.type(HERO, { delay: 30 });
     await game.waitFrames(10);
+    await page.screenshot({ path: path.join(outDir, "name.png") });
     await page.keyboard.press("Enter");
-    const named = await game.waitForLine(`${HERO}です。`, { from: before, timeout: 10000 }) ||
-      (await page.evaluate(() => FS.readdir("/velquor/save").length)) > 0;
-    check(named, "the typed name reaches the story");
-    const saved = await game.waitForLine("Args1:ch1_before_choice", { from: before, tapping: true, timeout: 180000 }) ||
-      game.seen("ch1_before_choice", before);
-    check(saved, "the story reaches its first save point");
     await game.waitFrames(30);
+    const closed = !(await page.evaluate(() => Module._velquor_web_text_focused()));
+    check(closed, "Return answers the name dialog");
+    // Then on through the messages to the story's first save point: the
+    // next time the slot archive is put in place.
+    const slotWrites = async () => (await game.stats("saves")).count["/velquor/save/save001.sav"] || 0;
+    const writesBefore = await slotWrites();
+    let saved = false;
+    for (let i = 0; i < 150 && !saved; i++) {
+      await game.tap(320, 300);
+      await game.waitFrames(12);
+      saved = (await slotWrites()) > writesBefore;
+    }
+    check(saved, "the story reaches its first save point");
     await game.savesSettled();
-    // Heap and frame figures over the first part of the chapter.
+    await game.waitFrames(240);
+    const beforeReload = path.join(outDir, "after-name.png");
+    await page.screenshot({ path: beforeReload });
     figures.heapPeakMiB = (await game.stats("heapPeakBytes")) / 1048576;
     const frameMs = await game.stats("frameMs");
     figures.busiestFrameMs = Math.max(...frameMs.slice(-300));
 
-    // 4. A reload: the title, a tap, and the story goes on after the save point.
+    // 4. A reload: the title, a tap, and the story goes on where it was saved.
     await game.open(url);
     await game.waitFrames(60);
-    const reloadFrom = game.lines.length;
     await game.tap(320, 568);
-    const resumed = await game.waitForLine(AFTER_SAVE, { from: reloadFrom, timeout: 30000, tapping: false });
-    check(resumed && !game.seen(FIRST_MESSAGE, reloadFrom), "after a reload the story resumes at its save point");
-    await page.screenshot({ path: path.join(outDir, "resumed.png") });
+    await game.waitFrames(400);
+    const resumedShot = path.join(outDir, "resumed.png");
+    await page.screenshot({ path: resumedShot });
+    const crop = { x: Math.round(r.x * d), y: Math.round(r.y * d) };
+    const sameAsSaved = await comparePictures(page, resumedShot, await croppedCopy(page, beforeReload, crop), { x: crop.x, y: crop.y });
+    const sameAsStart = await comparePictures(page, resumedShot, reference, crop);
+    check(sameAsSaved.differingShare <= 0.02 && sameAsStart.differingShare > 0.02,
+      "after a reload the story resumes at its save point, not at its start",
+      `${(sameAsSaved.differingShare * 100).toFixed(2)} % off the saved moment, ${(sameAsStart.differingShare * 100).toFixed(2)} % off the start`);
+
+    // The picture a fresh page shows 400 frames after its title is tapped,
+    // compared with the resumed one.
+    const resumedPicture = await croppedCopy(page, resumedShot, crop);
+    async function resumesAgain(what, name) {
+      await game.waitFrames(60);
+      const from = game.lines.length;
+      await game.tap(320, 568);
+      await game.waitFrames(400);
+      const shot = path.join(outDir, name);
+      await page.screenshot({ path: shot });
+      const same = await comparePictures(page, shot, resumedPicture, crop);
+      check(same.differingShare <= 0.02 && !game.seen("read faild", from), what,
+        `${(same.differingShare * 100).toFixed(2)} % off the saved moment`);
+    }
 
     // 5. A reload in the middle of a save: the tab goes to the background (the
-    // game saves) and the page is reloaded at once, before the write can end.
-    await game.waitFrames(30);
-    await page.evaluate(() => {
-      Module._velquor_web_away(1);
-    });
-    await page.reload({ waitUntil: "domcontentloaded" });
-    await page.waitForFunction("window.Module && Module.velquorStats && Module.velquorStats.frames > 0", {
-      timeout: 60000,
-    });
-    const readable = await page.evaluate(() => {
-      const names = FS.readdir("/velquor/save").filter((n) => n.endsWith(".sav"));
-      return { names, unreadable: [] };
-    });
-    const fromLine = game.lines.length;
-    await game.waitFrames(30);
-    await game.tap(320, 568);
-    const stillResumes = await game.waitForLine(AFTER_SAVE, { from: 0, timeout: 30000 });
-    check(readable.names.length > 0 && stillResumes && !game.seen("read faild", fromLine),
-      "a reload during a save leaves a readable save", readable.names.join(", "));
+    // game saves at once) and the page is reloaded before the write can end.
+    await page.evaluate(() => Module._velquor_web_away(1));
+    await game.open(url);
+    await resumesAgain("a reload during a save leaves a readable save", "reload-during-save.png");
 
-    // 6. A second tab on the same saves: both save, the first reloads and reads them.
+    // 6. A second tab on the same saves: both save, then the first reloads and reads them.
     const second = await browser.newPage();
     await second.emulate({ viewport: PHONE, userAgent: await browser.userAgent() });
     const other = new Game(second);
@@ -282,11 +328,7 @@ function downloadFigures() {
     await game.savesSettled();
     await second.close();
     await game.open(url);
-    const afterTabs = game.lines.length;
-    await game.waitFrames(30);
-    await game.tap(320, 568);
-    const bothOk = await game.waitForLine(AFTER_SAVE, { from: afterTabs, timeout: 30000 });
-    check(bothOk && !game.seen("read faild", afterTabs), "a second tab's save leaves a readable save");
+    await resumesAgain("a second tab's save leaves a readable save", "second-tab.png");
 
     const errors = game.lines.filter((l) => l.startsWith("pageerror") || l.includes("Aborted("));
     check(errors.length === 0, "no script error in the page", errors.slice(0, 3).join(" | "));
