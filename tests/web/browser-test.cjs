@@ -331,6 +331,29 @@ function downloadFigures() {
     await game.open(url);
     await resumesAgain("a second tab's save leaves a readable save", "second-tab.png");
 
+    // 7. A browser that refuses its storage (a private window, a blocked
+    // site): the game still starts, and the page says so, once.
+    const refused = await browser.newPage();
+    await refused.emulate({ viewport: PHONE, userAgent: await browser.userAgent() });
+    await refused.evaluateOnNewDocument(() => {
+      const blocked = { open() { throw new DOMException("storage refused", "SecurityError"); } };
+      Object.defineProperty(window, "indexedDB", { get: () => blocked });
+    });
+    const blockedGame = new Game(refused);
+    await blockedGame.open(url);
+    await blockedGame.waitFrames(30);
+    await blockedGame.tap(320, 568);
+    await blockedGame.waitFrames(120);
+    const told = await refused.evaluate(() => ({
+      shown: !document.getElementById("notice").hidden,
+      text: document.getElementById("notice").textContent,
+      failed: Module.velquorStats.saves.failed,
+      frames: Module.velquorStats.frames,
+    }));
+    check(told.shown && told.frames > 100 && /セーブ/.test(told.text),
+      "a refused storage is told on the page and the game still runs", `${told.failed} refusal(s) seen`);
+    await refused.close();
+
     const errors = game.lines.filter((l) => l.startsWith("pageerror") || l.includes("Aborted("));
     check(errors.length === 0, "no script error in the page", errors.slice(0, 3).join(" | "));
   } finally {
