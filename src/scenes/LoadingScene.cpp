@@ -3,6 +3,7 @@
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Log.h"
+#include "engine/platform/BackgroundWork.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -15,7 +16,6 @@
 #include "foundation/GameManager.h"
 #include "services/MathHelper.h"
 
-#include <thread>
 #include <utility>
 
 namespace {
@@ -197,17 +197,18 @@ void LoadingScene::setupEvent() {
     vq::RefPtr<vq::Scene> next = _nextSceneObj;
     std::shared_ptr<Link> link = _link;
     vq::Scheduler* scheduler = vq::Director::getInstance()->getScheduler();
-    // The thread holds the next scene (retained here, on the main thread) and
-    // hands it back with the completion, which the main thread runs and
-    // destroys; the scheduler outlives every scene.
-    std::thread([next = std::move(next), link = std::move(link), scheduler]() mutable {
+    // The preparation (a thread on the desktop, later frames in a browser)
+    // holds the next scene (retained here, on the main thread) and hands it
+    // back with the completion, which the main thread runs and destroys; the
+    // scheduler outlives every scene.
+    vq::runInBackground([next = std::move(next), link = std::move(link), scheduler]() mutable {
         prepareScene(next.get());
         scheduler->runOnMainThread([next = std::move(next), link = std::move(link)]() {
             if (link->layer) {
                 link->layer->onPreparationFinished();
             }
         });
-    }).detach();
+    });
     scheduleUpdate();
 }
 

@@ -6,6 +6,8 @@
 
 #if defined(__ANDROID__)
 #include "services/android/NativeControllerJni.h"
+#elif defined(__EMSCRIPTEN__)
+#include "services/web/WebHost.h"
 #else
 #include "services/desktop/DesktopHost.h"
 #endif
@@ -20,6 +22,8 @@ BridgeHost& platformHost() {
 #if defined(__ANDROID__)
     static JniBridgeHost host;
     return host;
+#elif defined(__EMSCRIPTEN__)
+    return WebHost::getInstance();
 #else
     return DesktopHost::getInstance();
 #endif

@@ -24,7 +24,13 @@ namespace vq {
 class SdlTrackPlayer : public TrackPlayer, private SdlChannelOwner {
 public:
     // Files at least this big (bytes) that are not cached decode in the background.
+#if defined(__EMSCRIPTEN__)
+    // A browser page without cross-origin isolation has no threads: every
+    // file decodes where it is played.
+    static constexpr long long kBackgroundDecodeBytes = 0x7fffffffffffffffLL;
+#else
     static constexpr long long kBackgroundDecodeBytes = 64 * 1024;
+#endif
 
     SdlTrackPlayer(SdlMixerDevice& device, MainThreadPoster poster);
     ~SdlTrackPlayer() override;
