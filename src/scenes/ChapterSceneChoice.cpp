@@ -17,8 +17,9 @@
 
 namespace {
 
-constexpr float kStartMusicFade = 1.0f;
-constexpr float kStartFade = 1.0f;
+// The music ends within the fade; the part the player chose comes at once.
+constexpr float kStartMusicFade = 0.5f;
+constexpr float kStartFade = 0.5f;
 constexpr float kTitleMusicFade = 0.5f;
 constexpr float kTitleFade = 1.5f;
 const vq::Size kPlaySize(520, 360);
