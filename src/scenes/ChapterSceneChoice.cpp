@@ -190,6 +190,15 @@ void ChapterScene::onTouchButtonHelp(vq::Ref* /*sender*/, vq::ui::TouchEventType
     DialogManager::getInstance()->createHelpDialog(this, DialogManager::DIALOG_THEME_1);
 }
 
+// The options straight from the menu, not only through the help.
+void ChapterScene::onTouchButtonConfig(vq::Ref* /*sender*/, vq::ui::TouchEventType type) {
+    if (!isEnded(type) || _isLeaving) {
+        return;
+    }
+    AudioManager::getInstance()->playSe("ui_ok", false);
+    DialogManager::getInstance()->createConfigDialog(this, DialogManager::DIALOG_THEME_1);
+}
+
 bool ChapterScene::announceOnce(const char* variable, const char* message, bool show) {
     GameManager* gm = GameManager::getInstance();
     const auto it = gm->_vertsList.find(variable);
