@@ -223,6 +223,7 @@ TEST_F(ChapterFlow, MenuButtonsOpenTheirDialogs) {
     prepare({{101, 2}});
     const std::pair<const char*, const char*> buttons[] = {{"ButtonAwards", DialogManager::AWARD_LAYER},
                                                            {"ButtonHelp", DialogManager::HELP_LAYER},
+                                                           {"ButtonConfig", DialogManager::CONFIG_LAYER},
                                                            {"ButtonTitle", DialogManager::DIALOG_LAYER}};
     for (const auto& [button, layer] : buttons) {
         ChapterScene* scene = enter();
