@@ -98,7 +98,6 @@ struct SampleGame {
         }
         return running->getChildren().front()->getName();
     }
-
 };
 
 } // namespace benchgame

@@ -46,8 +46,8 @@ void tapAt(vq::Node* node) {
     if (!node) {
         return;
     }
-    const vq::Vec2 at = node->convertToWorldSpace(
-        vq::Vec2(node->getContentSize().width * 0.5f, node->getContentSize().height * 0.5f));
+    const vq::Vec2 at =
+        node->convertToWorldSpace(vq::Vec2(node->getContentSize().width * 0.5f, node->getContentSize().height * 0.5f));
     vq::EventDispatcher* events = vq::Director::getInstance()->getEventDispatcher();
     events->dispatchTouch(vq::TouchPhase::BEGAN, 0, at);
     events->dispatchTouch(vq::TouchPhase::ENDED, 0, at);
@@ -190,8 +190,7 @@ void BM_WaitDevelopmentToStory(benchmark::State& state) {
             part->onTouchButtonNext(nullptr, vq::ui::TouchEventType::ENDED);
             vq::Director::getInstance()->mainLoop(kFrame);
         },
-        [&] { tapDialogOK(part); },
-        NovelScene::LAYER_NAME);
+        [&] { tapDialogOK(part); }, NovelScene::LAYER_NAME);
 }
 BENCHMARK(BM_WaitDevelopmentToStory)->Unit(benchmark::kMillisecond);
 
@@ -212,8 +211,7 @@ void BM_WaitChapterSelectToPart(benchmark::State& state) {
             chapter->onTouchButtonMove(vq::ui::seekNodeByName(row, kButtons[which]), vq::ui::TouchEventType::ENDED);
             vq::Director::getInstance()->mainLoop(kFrame);
         },
-        [&] { tapDialogOK(chapter); },
-        kTargets[which]);
+        [&] { tapDialogOK(chapter); }, kTargets[which]);
     state.SetLabel(kButtons[which]);
 }
 BENCHMARK(BM_WaitChapterSelectToPart)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);

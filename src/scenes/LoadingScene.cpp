@@ -130,10 +130,10 @@ void LoadingScene::setupScene() {
             saved->setVisible(true);
         }
         if (vq::Node* circle = vq::ui::seekNodeByName(root, "SpriteSavedCircle")) {
-            circle->runAction(vq::Sequence::create(
-                vq::RotateBy::create(kSavedTurnTime, 450),
-                vq::Spawn::create(vq::RotateBy::create(kSavedEndTime, 360), vq::FadeOut::create(kSavedFade),
-                                  vq::ScaleTo::create(kSavedFade, 0))));
+            circle->runAction(vq::Sequence::create(vq::RotateBy::create(kSavedTurnTime, 450),
+                                                   vq::Spawn::create(vq::RotateBy::create(kSavedEndTime, 360),
+                                                                     vq::FadeOut::create(kSavedFade),
+                                                                     vq::ScaleTo::create(kSavedFade, 0))));
         }
         if (vq::Node* text = vq::ui::seekNodeByName(root, "TextSaved")) {
             text->runAction(vq::Sequence::create(vq::DelayTime::create(kSavedTurnTime + kSavedEndTime - kSavedFade),
@@ -259,11 +259,12 @@ void LoadingScene::endLoadingAnimation() {
     vq::RefPtr<vq::Node> keepText = text;
     keepCircle->runAction(vq::Spawn::create(vq::FadeOut::create(kEndFade), vq::ScaleTo::create(kEndFade, 0)));
     keepText->runAction(vq::FadeOut::create(kEndFade));
-    runAction(vq::Sequence::create(vq::DelayTime::create(kEndFade), vq::CallFunc::create([this, keepCircle, keepText]() {
-                                       keepCircle->removeFromParentAndCleanup(true);
-                                       keepText->removeFromParentAndCleanup(true);
-                                       finishLoading();
-                                   })));
+    runAction(
+        vq::Sequence::create(vq::DelayTime::create(kEndFade), vq::CallFunc::create([this, keepCircle, keepText]() {
+                                 keepCircle->removeFromParentAndCleanup(true);
+                                 keepText->removeFromParentAndCleanup(true);
+                                 finishLoading();
+                             })));
 }
 
 void LoadingScene::finishLoading() {

@@ -13,8 +13,8 @@
 #include "services/NativeBridge.h"
 #include "support/LogCapture.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <ostream>
 
 namespace {

@@ -10,8 +10,8 @@
 #include "story/NovelScene.h"
 #include "ui/ScreenNotice.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <ostream>
 
 namespace {

@@ -300,8 +300,7 @@ void drawMenuButton(Canvas& c, const Fonts& f, MenuIcon icon, const char* captio
     case ICON_CONFIG: // a gear, as on the story's menu
         for (int i = 0; i < 8; ++i) {
             const float a = static_cast<float>(i) * 3.14159265f / 4;
-            c.line(cx + 10 * std::cos(a), cy + 10 * std::sin(a), cx + 20 * std::cos(a), cy + 20 * std::sin(a), 7,
-                   kInk);
+            c.line(cx + 10 * std::cos(a), cy + 10 * std::sin(a), cx + 20 * std::cos(a), cy + 20 * std::sin(a), 7, kInk);
         }
         c.disc(cx, cy, 15, kInk, 1.5f);
         c.disc(cx, cy, 6, hex(0x141230), 1.5f);
