@@ -8,22 +8,10 @@
 // delays (the title's wait, the fades, the indicator's wind-down) cost only
 // the few frames that cross them; what is measured is the work.
 
-#include "engine/audio/AudioSystem.h"
-#include "engine/base/AutoreleasePool.h"
-#include "engine/base/Log.h"
+#include "SampleGame.h"
+
 #include "engine/event/EventDispatcher.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/render/TextureCache.h"
-#include "engine/render/sdl/SdlRenderer.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
-#include "engine/scene/SpriteFrameCache.h"
-#include "engine/scene/TransitionScene.h"
-#include "engine/ui/LayoutLoader.h"
-#include "foundation/AppDelegate.h"
-#include "foundation/GameManager.h"
-#include "persistence/SaveManager.h"
 #include "scenes/ChapterScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/TitleScene.h"
@@ -32,10 +20,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <map>
-#include <memory>
 #include <string>
 #include <thread>
 
@@ -44,85 +28,8 @@ namespace {
 constexpr float kCoarseStep = 0.25f;
 constexpr float kFrame = 1.0f / 60;
 
-class Launcher : public AppDelegate {
-public:
-    using AppDelegate::loadMasterData;
-    using AppDelegate::loadSaveData;
-};
-
-const std::map<int, int> kEverything = {{101, 9}, {102, 9}, {103, 9}, {191, 9}, {201, 9}, {202, 9}, {203, 9},
-                                        {221, 9}, {222, 9}, {223, 9}, {291, 9}, {292, 2}, {301, 9}, {302, 9},
-                                        {303, 4}, {391, 9}, {392, 9}, {401, 2}, {491, 9}};
-
-// The sample game on the offscreen renderer with saves of a player who
-// stands at `sceneType` with every chapter opened.
-struct Game {
-    std::string folder;
-    std::string keep;
-    std::unique_ptr<vq::SdlRenderer> renderer;
-
-    explicit Game(SaveData::SceneType sceneType) {
-        vq::setLogQuiet(true);
-        std::string pattern = (std::filesystem::temp_directory_path() / "velquor-bench-XXXXXX").string();
-        folder = mkdtemp(pattern.data()) ? pattern + "/" : std::string();
-        // bench/window-cpu takes these saves into a window: VELQUOR_BENCH_KEEP_SAVES=DIR keeps a copy.
-        keep = std::getenv("VELQUOR_BENCH_KEEP_SAVES") ? std::getenv("VELQUOR_BENCH_KEEP_SAVES") : "";
-        vq::FileUtils* files = vq::FileUtils::getInstance();
-        files->setDefaultResourceRootPath(VELQUOR_ASSETS_DIR);
-        files->setSearchResolutionsOrder({"images/16-9"});
-        files->setSearchPaths({"images/16-9", "images"});
-        files->setWritablePath(folder);
-        files->purgeCachedEntries();
-        vq::AudioSystem::startNull();
-        AppDelegate::_designResolutionSize = vq::Size(640, 1136);
-        {
-            vq::AutoreleasePool::Scope pool;
-            SaveManager* saves = SaveManager::getInstance();
-            saves->writeCommonData();
-            saves->getSaveCommonData()->ChapterUnlockedList = kEverything;
-            saves->setSaveData(SaveData::create());
-            saves->getSaveData()->setEndSceneType(sceneType);
-            saves->getSaveData()->setPlayingChapter(1);
-            saves->getSaveData()->setPlayingNovelSceneNo(901);
-            saves->writeCommonData();
-            saves->writeSaveData();
-            SaveManager::deleteInstance();
-            Launcher launcher;
-            launcher.loadMasterData();
-            launcher.loadSaveData();
-        }
-        renderer = vq::SdlRenderer::createOffscreen(640, 1136, nullptr);
-        vq::Director::getInstance()->setRenderer(renderer.get());
-    }
-    ~Game() {
-        vq::Director::getInstance()->reset();
-        SaveManager::deleteInstance();
-        AudioManager::deleteInstance();
-        GameManager::deleteInstance();
-        vq::AudioSystem::shutdown();
-        vq::ui::LayoutLoader::purgeCache();
-        vq::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        vq::TextureCache::getInstance()->removeAllTextures();
-        if (!folder.empty()) {
-            std::error_code ec;
-            if (!keep.empty()) {
-                std::filesystem::copy(folder + "save", keep + "/save",
-                                      std::filesystem::copy_options::recursive |
-                                          std::filesystem::copy_options::overwrite_existing,
-                                      ec);
-            }
-            std::filesystem::remove_all(folder);
-        }
-        vq::setLogQuiet(false);
-    }
-
-    static std::string runningName() {
-        vq::Scene* running = vq::Director::getInstance()->getRunningScene();
-        if (!running || dynamic_cast<vq::TransitionScene*>(running) || running->getChildren().empty()) {
-            return "";
-        }
-        return running->getChildren().front()->getName();
-    }
+struct Game : benchgame::SampleGame {
+    using SampleGame::SampleGame;
 
     // The title on screen with its music started, ready for the tap.
     void showTitle() {

@@ -137,6 +137,7 @@ void ChapterScene::wireMenuButtons() {
         {"ButtonTitle", &ChapterScene::onTouchButtonTitle},
         {"ButtonAwards", &ChapterScene::onTouchButtonAwards},
         {"ButtonHelp", &ChapterScene::onTouchButtonHelp},
+        {"ButtonConfig", &ChapterScene::onTouchButtonConfig},
     };
     for (const auto& [name, handler] : buttons) {
         auto* button = vq::ui::seekByName<vq::ui::Button>(root, name);

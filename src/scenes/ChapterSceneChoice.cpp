@@ -17,8 +17,9 @@
 
 namespace {
 
-constexpr float kStartMusicFade = 1.0f;
-constexpr float kStartFade = 1.0f;
+// The music ends within the fade; the part the player chose comes at once.
+constexpr float kStartMusicFade = 0.5f;
+constexpr float kStartFade = 0.5f;
 constexpr float kTitleMusicFade = 0.5f;
 constexpr float kTitleFade = 1.5f;
 const vq::Size kPlaySize(520, 360);
@@ -187,6 +188,15 @@ void ChapterScene::onTouchButtonHelp(vq::Ref* /*sender*/, vq::ui::TouchEventType
     }
     AudioManager::getInstance()->playSe("ui_ok", false);
     DialogManager::getInstance()->createHelpDialog(this, DialogManager::DIALOG_THEME_1);
+}
+
+// The options straight from the menu, not only through the help.
+void ChapterScene::onTouchButtonConfig(vq::Ref* /*sender*/, vq::ui::TouchEventType type) {
+    if (!isEnded(type) || _isLeaving) {
+        return;
+    }
+    AudioManager::getInstance()->playSe("ui_ok", false);
+    DialogManager::getInstance()->createConfigDialog(this, DialogManager::DIALOG_THEME_1);
 }
 
 bool ChapterScene::announceOnce(const char* variable, const char* message, bool show) {

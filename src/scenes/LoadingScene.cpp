@@ -12,23 +12,35 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Text.h"
-#include "foundation/AppDelegate.h"
 #include "foundation/GameManager.h"
 #include "services/MathHelper.h"
+#include "services/NativeBridge.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <utility>
 
 namespace {
 constexpr float kCircleTurnTime = 1.0f; // one turn a second
-constexpr float kEndWait = 1.0f;
-constexpr float kEndFade = 0.5f;
-constexpr float kEndRemoveWait = 0.75f;
-constexpr float kNextSceneFade = 0.5f;
+// The wait is the preparation's own: once it is done the indicator only
+// winds down and the next scene fades in. Longer holds were waiting the
+// player saw with nothing to do.
+constexpr float kEndFade = 0.2f;
+constexpr float kNextSceneFade = 0.3f;
+// A fade into this screen longer than this shows the player a still scene
+// fading out and a screen that says only "wait": the rest is cut.
+constexpr float kMaxEntryFade = 0.5f;
+// The "saved" mark plays out while the screen is up: a turn and a half,
+// then one more as it fades, the text held until then.
+constexpr float kSavedTurnTime = 0.6f;
+constexpr float kSavedEndTime = 0.4f;
+constexpr float kSavedFade = 0.3f;
 constexpr float kCharaJumpHeight = 100.0f;
 constexpr float kCharaJumpTime = 0.5f;
 constexpr float kCharaTurnTime = 5.0f;
 constexpr float kCharaMoveTime = 2.5f;
-constexpr float kCharaMargin = 100.0f;
+// Between the mascot's edge and its frame's at the ends of its walk.
+constexpr float kCharaInset = 10.0f;
 constexpr const char* kBackToChapterInfo = "ひと息ついたら、また続きを。";
 } // namespace
 
@@ -58,7 +70,7 @@ void LoadingScene::changeScene(NextSceneType type, AdType adType, int infoType, 
     loading->setInfoType(infoType);
     loading->setIsSaved(isSaved);
     loading->setupScene();
-    vq::Director::getInstance()->replaceScene(vq::TransitionFade::create(fadeTime, scene));
+    vq::Director::getInstance()->replaceScene(vq::TransitionFade::create(std::min(fadeTime, kMaxEntryFade), scene));
 }
 
 LoadingScene::~LoadingScene() {
@@ -118,20 +130,22 @@ void LoadingScene::setupScene() {
             saved->setVisible(true);
         }
         if (vq::Node* circle = vq::ui::seekNodeByName(root, "SpriteSavedCircle")) {
-            circle->runAction(vq::Sequence::create(
-                vq::Spawn::create(vq::RotateBy::create(1.25f, 450), vq::DelayTime::create(1.25f)),
-                vq::Spawn::create(vq::RotateBy::create(1.0f, 360), vq::FadeOut::create(0.5f),
-                                  vq::ScaleTo::create(0.5f, 0))));
+            circle->runAction(vq::Sequence::create(vq::RotateBy::create(kSavedTurnTime, 450),
+                                                   vq::Spawn::create(vq::RotateBy::create(kSavedEndTime, 360),
+                                                                     vq::FadeOut::create(kSavedFade),
+                                                                     vq::ScaleTo::create(kSavedFade, 0))));
         }
         if (vq::Node* text = vq::ui::seekNodeByName(root, "TextSaved")) {
-            text->runAction(vq::Sequence::create(vq::DelayTime::create(1.5f), vq::FadeOut::create(0.5f)));
+            text->runAction(vq::Sequence::create(vq::DelayTime::create(kSavedTurnTime + kSavedEndTime - kSavedFade),
+                                                 vq::FadeOut::create(kSavedFade)));
         }
     }
-    vq::Node* center = vq::ui::seekNodeByName(root, "PanelCenter");
+    // The panel frames the host's rectangle ad: it shows only once the host
+    // says its ad is up (setupEvent), never as an empty slot.
+    if (vq::Node* center = vq::ui::seekNodeByName(root, "PanelCenter")) {
+        center->setVisible(false);
+    }
     if (getAdType() == AD_NONE) {
-        if (center) {
-            center->setVisible(false);
-        }
         return;
     }
     if (getNextSceneType() == NEXT_CHAPTER) {
@@ -162,12 +176,16 @@ void LoadingScene::startCharaMotion(vq::Node* chara) {
             }
         });
     }
-    const float width = AppDelegate::_designResolutionSize.width > 0 ? AppDelegate::_designResolutionSize.width
-                                                                      : vq::Director::getInstance()->getWinSize().width;
-    // The panel may sit anywhere; the walk spans the screen in the panel's own space.
+    // It walks inside its frame, the panel, whatever the screen's width: a
+    // span taken from the screen left the frame on the wider 4:3 screen.
     vq::Node* parent = chara->getParent();
-    const float left = parent ? parent->convertToNodeSpace(vq::Vec2(kCharaMargin, 0)).x : kCharaMargin;
-    const float right = parent ? parent->convertToNodeSpace(vq::Vec2(width - kCharaMargin, 0)).x : width - kCharaMargin;
+    const float inset = chara->getContentSize().width * 0.5f * chara->getScaleX() + kCharaInset;
+    const float frame = parent ? parent->getContentSize().width : 0;
+    float left = inset;
+    float right = frame - inset;
+    if (right <= left) {
+        left = right = chara->getPositionX();
+    }
     const float y = chara->getPositionY();
     chara->runAction(vq::RepeatForever::create(
         vq::Spawn::create(vq::RotateBy::create(kCharaTurnTime, 180),
@@ -188,6 +206,10 @@ void LoadingScene::setupEvent() {
     if (getAdType() == AD_WAIT) {
         gm->setEnableBannerAd(false);
         gm->setEnableRectangleAd(true);
+        _isAdShown = PlatformEx::NativeBridge::isRectangleAdShown();
+        if (vq::Node* center = getMainNode() ? vq::ui::seekNodeByName(getMainNode(), "PanelCenter") : nullptr) {
+            center->setVisible(_isAdShown);
+        }
     }
     setNextSceneObj(createNextScene());
     // The scene before this one is gone by now; what the next scene did not
@@ -231,38 +253,35 @@ void LoadingScene::endLoadingAnimation() {
         // Without the indicator there is nothing to wind down: move on as the
         // end of the animation would.
         vq::log("%s: SpriteLoadingCircle or TextLoading is not found.", LAYOUT_FILE);
-        if (getAdType() == AD_NONE) {
-            moveToNextScene();
-        } else if (auto* ok = root ? vq::ui::seekByName<vq::ui::Button>(root, "ButtonOK") : nullptr) {
-            ok->setEnabled(true);
-            ok->setVisible(true);
-        } else {
-            moveToNextScene();
-        }
+        finishLoading();
         return;
     }
     vq::RefPtr<vq::Node> keepCircle = circle;
     vq::RefPtr<vq::Node> keepText = text;
-    runAction(vq::Sequence::create(
-        vq::DelayTime::create(kEndWait), vq::CallFunc::create([keepCircle, keepText]() {
-            keepCircle->runAction(vq::Spawn::create(vq::FadeOut::create(kEndFade), vq::ScaleTo::create(kEndFade, 0)));
-            keepText->runAction(vq::FadeOut::create(kEndFade));
-        }),
-        vq::DelayTime::create(kEndRemoveWait), vq::CallFunc::create([this, keepCircle, keepText]() {
-            keepCircle->removeFromParentAndCleanup(true);
-            keepText->removeFromParentAndCleanup(true);
-            if (getAdType() == AD_NONE) {
-                moveToNextScene();
-                return;
-            }
-            if (auto* ok = vq::ui::seekByName<vq::ui::Button>(getMainNode(), "ButtonOK")) {
-                ok->setEnabled(true);
-                ok->setVisible(true);
-            } else {
-                vq::log("%s: ButtonOK is not found.", LAYOUT_FILE);
-                moveToNextScene();
-            }
-        })));
+    keepCircle->runAction(vq::Spawn::create(vq::FadeOut::create(kEndFade), vq::ScaleTo::create(kEndFade, 0)));
+    keepText->runAction(vq::FadeOut::create(kEndFade));
+    runAction(
+        vq::Sequence::create(vq::DelayTime::create(kEndFade), vq::CallFunc::create([this, keepCircle, keepText]() {
+                                 keepCircle->removeFromParentAndCleanup(true);
+                                 keepText->removeFromParentAndCleanup(true);
+                                 finishLoading();
+                             })));
+}
+
+void LoadingScene::finishLoading() {
+    // Only an ad on screen is worth the player's tap; with none the next
+    // scene follows at once.
+    if (!_isAdShown) {
+        moveToNextScene();
+        return;
+    }
+    if (auto* ok = getMainNode() ? vq::ui::seekByName<vq::ui::Button>(getMainNode(), "ButtonOK") : nullptr) {
+        ok->setEnabled(true);
+        ok->setVisible(true);
+    } else {
+        vq::log("%s: ButtonOK is not found.", LAYOUT_FILE);
+        moveToNextScene();
+    }
 }
 
 void LoadingScene::moveToNextScene() {

@@ -26,7 +26,7 @@ public:
     };
     enum AdType : int {
         AD_NONE = 0, // move on by itself
-        AD_WAIT = 1, // hide the banner, wait for ButtonOK
+        AD_WAIT = 1, // hide the banner; while the host shows its rectangle ad, wait for ButtonOK
     };
 
     // A new scene holding a new loading layer.
@@ -91,6 +91,8 @@ private:
     static void prepareScene(vq::Scene* scene);
     // The completion, on the main thread.
     void onPreparationFinished();
+    // After the wind-down: ButtonOK under a shown ad, else the next scene.
+    void finishLoading();
     void startCharaMotion(vq::Node* chara);
 
     vq::RefPtr<vq::Node> _mainNode;
@@ -102,5 +104,7 @@ private:
     bool _isEndLoadScene = false;
     bool _isViewNextButton = false;
     bool _isMoving = false;
+    // The host's answer when asked for its rectangle ad.
+    bool _isAdShown = false;
     std::shared_ptr<Link> _link;
 };

@@ -22,8 +22,9 @@ constexpr float kBlinkInTime = 1.0f;
 constexpr float kFastBlinkTime = 0.1f;
 constexpr float kMusicDelay = 0.25f;
 constexpr float kMusicFadeOut = 1.5f;
-constexpr float kLeaveDelay = 1.0f;
-constexpr float kLeaveFade = 1.5f;
+// Long enough to see the start blink and hear "ui_start"; more is waiting.
+constexpr float kLeaveDelay = 0.3f;
+constexpr float kLeaveFade = 0.5f;
 constexpr const char* kMusicKey = "TitleScene::music";
 } // namespace
 

@@ -39,6 +39,8 @@ void NativeBridge::setEnableAd(bool enable) { host().setEnableAd(enable); }
 
 void NativeBridge::setEnableRectangleAd(bool enable) { host().setEnableRectangleAd(enable); }
 
+bool NativeBridge::isRectangleAdShown() { return host().isRectangleAdShown(); }
+
 void NativeBridge::showRewardedVideoAds() { host().showRewardedVideoAds(); }
 
 void NativeBridge::openStorePage(const char* link) { host().openStorePage(orEmpty(link)); }

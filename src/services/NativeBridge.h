@@ -15,6 +15,9 @@ public:
     virtual void showRewardedVideoAds() = 0;
     virtual void openStorePage(const char* link) = 0;
     virtual void openShareDialog(const char* text, const char* imagePath) = 0;
+    // Whether a rectangle ad is on screen now. A host without ads says no,
+    // and the loading scene then shows no panel for one.
+    virtual bool isRectangleAdShown() { return false; }
 };
 
 // The core's calls to the host: all static, fire and forget, main thread only.
@@ -24,6 +27,8 @@ public:
     // Banner ad shown (true) or hidden (false).
     static void setEnableAd(bool enable);
     static void setEnableRectangleAd(bool enable);
+    // The host's answer: is a rectangle ad on screen now?
+    static bool isRectangleAdShown();
     // Starts a rewarded video; the host reports its course through
     // reportRewardedVideo ("Showing", then "Rewarded Closed" / "Closed", or "Error").
     static void showRewardedVideoAds();

@@ -13,6 +13,7 @@
 #include "services/AudioManager.h"
 #include "services/Converter.h"
 #include "story/ScriptNumbers.h"
+#include "ui/ScreenNotice.h"
 
 #include <cstdlib>
 
@@ -135,6 +136,7 @@ void NovelScene::checkResumePoint(const std::string& point) {
         stepNextEvent();
         return;
     }
+    ScreenNotice::show("前回のセーブポイントから再開します");
     endReplay(true);
 }
 

@@ -27,6 +27,7 @@ const vq::Color4B kGreyText(128, 128, 128, 255);
 const vq::Color3B kTrophyGold(255, 214, 74);
 constexpr const char* kSecretName = "？？？？？";
 
+constexpr const char* kTopHeading = "PanelHeading";
 constexpr float kBannerInTime = 0.2f;
 constexpr float kBannerStayTime = 5.5f;
 constexpr float kBannerOutTime = 0.1f;
@@ -175,10 +176,18 @@ vq::Node* DialogManager::createAwardNotify(vq::Node* parent) {
     parent->addChild(banner);
     dialogparts::playSe("award");
 
-    const float height = banner->getContentSize().height;
+    // A screen with a title strip at the top (the chapter select's
+    // PanelHeading) keeps it readable: the banner comes to rest below it.
+    float drop = banner->getContentSize().height;
+    if (vq::Node* heading = parent->getChildByName(kTopHeading)) {
+        const float bottom = parent->convertToNodeSpace(heading->convertToWorldSpace(vq::Vec2::ZERO)).y;
+        if (bottom > 0 && bottom < design.height) {
+            drop += design.height - bottom;
+        }
+    }
     banner->runAction(vq::Sequence::create(
-        vq::MoveBy::create(kBannerInTime, vq::Vec2(0, -height)), vq::DelayTime::create(kBannerStayTime),
-        vq::MoveBy::create(kBannerOutTime, vq::Vec2(0, height)), vq::DelayTime::create(kBannerGapTime),
+        vq::MoveBy::create(kBannerInTime, vq::Vec2(0, -drop)), vq::DelayTime::create(kBannerStayTime),
+        vq::MoveBy::create(kBannerOutTime, vq::Vec2(0, drop)), vq::DelayTime::create(kBannerGapTime),
         vq::CallFunc::create([banner, parent] {
             // Removing the banner ends this very action: work on copies held here.
             const vq::RefPtr<vq::Node> self(banner);

@@ -6,6 +6,7 @@
 
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Layout.h"
@@ -15,6 +16,7 @@
 #include "ui/DialogManager.h"
 #include "ui/DialogParts.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -27,6 +29,7 @@ const vq::Color3B kNote(0xb8, 0xb0, 0xd8);
 constexpr float kFoot = 92;
 constexpr float kPageButtonWidth = 320;
 constexpr float kPageButtonHeight = 72;
+constexpr float kPageButtonPadding = 36;
 constexpr const char* kToSecond = "文字・オート・ウィンドウ ＞";
 constexpr const char* kToFirst = "＜ 音と演出";
 
@@ -133,6 +136,15 @@ void dialogparts::addPlayOptionsPage(vq::Node* configRoot, int theme) {
     turn->setTitleFontName(kFont);
     turn->setTitleFontSize(24);
     turn->setTitleColor(kInk);
+    // Wide enough for the longer of its two labels with room at both ends.
+    float widest = 0;
+    for (const char* label : {kToFirst, kToSecond}) {
+        turn->setTitleText(label);
+        if (vq::Label* title = turn->getTitleRenderer()) {
+            widest = std::max(widest, title->getContentSize().width);
+        }
+    }
+    turn->setContentSize(vq::Size(std::max(kPageButtonWidth, widest + 2 * kPageButtonPadding), kPageButtonHeight));
     turn->setTitleText(kToSecond);
     turn->addTouchEventListener([turn, page, firstPage](vq::Ref*, vq::ui::TouchEventType type) {
         if (type != vq::ui::TouchEventType::ENDED) {

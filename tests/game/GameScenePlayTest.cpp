@@ -123,10 +123,12 @@ TEST_F(GamePlay, ChapterOneFromTheTutorialToTheSecondHalf) {
     EXPECT_FALSE(hasDialog());
     frames(120);
     screenshot("game_clear.png");
-    frames(300);
-    ASSERT_NE(vq::Director::getInstance()->getRunningScene(), nullptr);
+    LoadingScene* loading = nullptr;
+    for (int i = 0; i < 600 && !loading; ++i) {
+        frames(1);
+        loading = LoadingScene::findLayer(vq::Director::getInstance()->getRunningScene());
+    }
     {
-        auto* loading = LoadingScene::findLayer(vq::Director::getInstance()->getRunningScene());
         ASSERT_NE(loading, nullptr) << "the second half opens through the loading scene";
         EXPECT_EQ(loading->getNextSceneType(), LoadingScene::NEXT_NOVEL);
     }
@@ -333,9 +335,12 @@ TEST_F(GamePlay, LeavingForTheChapterSelectAsksAndSavesTheReset) {
     reloadSaves();
     EXPECT_EQ(SaveManager::getInstance()->getSaveData()->getEndTime(), 0);
     EXPECT_EQ(SaveManager::getInstance()->getSaveData()->getEndSceneType(), SaveData::SCENE_GAME);
-    frames(120);
+    LoadingScene* loading = nullptr;
+    for (int i = 0; i < 120 && !loading; ++i) {
+        frames(1);
+        loading = LoadingScene::findLayer(vq::Director::getInstance()->getRunningScene());
+    }
     {
-        auto* loading = LoadingScene::findLayer(vq::Director::getInstance()->getRunningScene());
         ASSERT_NE(loading, nullptr) << "the chapter select opens through the loading scene";
         EXPECT_EQ(loading->getNextSceneType(), LoadingScene::NEXT_CHAPTER);
     }

@@ -124,9 +124,7 @@ TEST_P(ChoosingAPart, AsksThenSavesTheSlotAndStartsItThroughTheLoadingScene) {
     LoadingScene* loading = runningLayer<LoadingScene>(LoadingScene::LAYER_NAME);
     EXPECT_EQ(loading->getAdType(), LoadingScene::AD_WAIT);
     EXPECT_TRUE(loading->getIsSaved());
-    ASSERT_TRUE(runUntil([&] { return loading->getIsViewNextButton(); }));
-    frames(2.0f);
-    tap(vq::ui::seekNodeByName(loading->getMainNode(), "ButtonOK"));
+    // The desktop host shows no ad, so nothing waits for the player's OK.
     EXPECT_TRUE(runUntil([&] { return runningName() == c.opens; })) << runningName();
 }
 
@@ -225,6 +223,7 @@ TEST_F(ChapterFlow, MenuButtonsOpenTheirDialogs) {
     prepare({{101, 2}});
     const std::pair<const char*, const char*> buttons[] = {{"ButtonAwards", DialogManager::AWARD_LAYER},
                                                            {"ButtonHelp", DialogManager::HELP_LAYER},
+                                                           {"ButtonConfig", DialogManager::CONFIG_LAYER},
                                                            {"ButtonTitle", DialogManager::DIALOG_LAYER}};
     for (const auto& [button, layer] : buttons) {
         ChapterScene* scene = enter();

@@ -10,14 +10,41 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "scenes/ChapterScene.h"
+#include "services/NativeBridge.h"
 #include "support/LogCapture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <ostream>
 
 namespace {
 
 using scenetest::SceneFlow;
+
+// A host whose answer on its rectangle ad the test sets; it keeps what it was asked.
+class AdHost : public PlatformEx::BridgeHost {
+public:
+    explicit AdHost(bool shows) : shows(shows), _previous(PlatformEx::NativeBridge::setHost(this)) {}
+    ~AdHost() override { PlatformEx::NativeBridge::setHost(_previous); }
+    AdHost(const AdHost&) = delete;
+    AdHost& operator=(const AdHost&) = delete;
+
+    void setEnableAd(bool) override {}
+    void setEnableRectangleAd(bool) override {}
+    void showRewardedVideoAds() override {}
+    void openStorePage(const char*) override {}
+    void openShareDialog(const char*, const char*) override {}
+    bool isRectangleAdShown() override {
+        ++asked;
+        return shows;
+    }
+
+    bool shows;
+    int asked = 0;
+
+private:
+    PlatformEx::BridgeHost* _previous;
+};
 
 class LoadingFlow : public SceneFlow {
 protected:
@@ -45,40 +72,47 @@ protected:
 struct Display {
     LoadingScene::AdType ad;
     bool saved;
+    bool hostShowsAd;
 };
 
-void PrintTo(const Display& d, std::ostream* os) { *os << "ad type " << d.ad << (d.saved ? ", saved" : ""); }
+void PrintTo(const Display& d, std::ostream* os) {
+    *os << "ad type " << d.ad << (d.saved ? ", saved" : "") << (d.hostShowsAd ? ", the host shows an ad" : "");
+}
 
 class LoadingDisplay : public LoadingFlow, public testing::WithParamInterface<Display> {};
 
 TEST_P(LoadingDisplay, ShowsWhatTheCallerAskedAndMovesOnAfterTheIndicatorEnds) {
     const Display& d = GetParam();
+    AdHost host(d.hostShowsAd);
     LoadingScene* loading = show(LoadingScene::NEXT_CHAPTER, d.ad, d.saved);
     ASSERT_NE(loading, nullptr);
     ASSERT_NE(loading->getMainNode(), nullptr);
     EXPECT_EQ(visible(loading, "PanelSaved"), d.saved);
-    EXPECT_EQ(visible(loading, "PanelCenter"), d.ad == LoadingScene::AD_WAIT);
     EXPECT_TRUE(visible(loading, "SpriteLoadingCircle"));
     EXPECT_FALSE(visible(loading, "ButtonOK"));
-    if (d.ad == LoadingScene::AD_WAIT) {
+
+    ASSERT_TRUE(runUntil([&] { return loading->getIsEndLoadScene(); }));
+    // The ad's panel, and the wait for OK under it, only with an ad on screen.
+    const bool adShown = d.ad == LoadingScene::AD_WAIT && d.hostShowsAd;
+    EXPECT_EQ(host.asked, d.ad == LoadingScene::AD_WAIT ? 1 : 0);
+    EXPECT_EQ(visible(loading, "PanelCenter"), adShown);
+    if (adShown) {
         auto* chara = vq::ui::seekByName<vq::ui::Button>(loading->getMainNode(), "ButtonChara");
         ASSERT_NE(chara, nullptr);
         const std::string picture = chara->getNormalTextureName();
         EXPECT_TRUE(picture >= "images/parts/loading/char03.png" && picture <= "images/parts/loading/char06.png")
             << picture;
     }
-
-    ASSERT_TRUE(runUntil([&] { return loading->getIsEndLoadScene(); }));
-    // The indicator winds down for 1.75 s after the preparation has ended.
+    // The indicator winds down in 0.2 s once the preparation has ended.
     int framesToChange = 0;
     while (!changing() && !visible(loading, "ButtonOK") && framesToChange < 600) {
         frame();
         ++framesToChange;
     }
-    EXPECT_NEAR(framesToChange * kFrame, 1.75f, 2 * kFrame);
+    EXPECT_NEAR(framesToChange * kFrame, 0.2f, 2 * kFrame);
     EXPECT_EQ(vq::ui::seekNodeByName(loading->getMainNode(), "SpriteLoadingCircle"), nullptr);
 
-    if (d.ad == LoadingScene::AD_WAIT) {
+    if (adShown) {
         EXPECT_FALSE(changing());
         frames(5.0f);
         EXPECT_FALSE(changing()) << "moved on without the OK";
@@ -93,8 +127,34 @@ TEST_P(LoadingDisplay, ShowsWhatTheCallerAskedAndMovesOnAfterTheIndicatorEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Callers, LoadingDisplay,
-                         testing::Values(Display{LoadingScene::AD_NONE, false}, Display{LoadingScene::AD_NONE, true},
-                                         Display{LoadingScene::AD_WAIT, true}));
+                         testing::Values(Display{LoadingScene::AD_NONE, false, false},
+                                         Display{LoadingScene::AD_NONE, true, true},
+                                         Display{LoadingScene::AD_WAIT, true, false},
+                                         Display{LoadingScene::AD_WAIT, true, true}));
+
+// The mascot under the ad walks inside its frame on either screen shape.
+TEST_F(LoadingFlow, TheMascotStaysInItsFrame) {
+    AdHost host(true);
+    for (const bool is43 : {false, true}) {
+        AppDelegate::_is43 = is43;
+        AppDelegate::_designResolutionSize = is43 ? vq::Size(768, 1024) : vq::Size(640, 1136);
+        LoadingScene* loading = show(LoadingScene::NEXT_NOVEL, LoadingScene::AD_WAIT, false);
+        auto* chara = vq::ui::seekByName<vq::ui::Button>(loading->getMainNode(), "ButtonChara");
+        ASSERT_NE(chara, nullptr);
+        const float frameWidth = chara->getParent()->getContentSize().width;
+        const float half = chara->getContentSize().width / 2;
+        float least = frameWidth, most = 0;
+        for (int i = 0; i < 6 * 60; ++i) {
+            frame();
+            least = std::min(least, chara->getPositionX() - half);
+            most = std::max(most, chara->getPositionX() + half);
+        }
+        EXPECT_GE(least, 0.0f) << (is43 ? "4:3" : "16:9");
+        EXPECT_LE(most, frameWidth) << (is43 ? "4:3" : "16:9");
+        EXPECT_LT(least, 40.0f) << "it still walks the frame's width";
+        vq::Director::getInstance()->reset();
+    }
+}
 
 // The line over the waiting panel fits where the player is going: on to the
 // next part, or back to the chapter select at the end of a sitting.
@@ -169,7 +229,7 @@ TEST_F(LoadingFlow, ChangeSceneShowsAConfiguredLoadingSceneBehindAFade) {
     frame();
     auto* fade = dynamic_cast<vq::TransitionFade*>(vq::Director::getInstance()->getRunningScene());
     ASSERT_NE(fade, nullptr);
-    EXPECT_FLOAT_EQ(fade->getDuration(), 1.5f);
+    EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f) << "a longer fade into the loading screen is only waiting";
     LoadingScene* loading = LoadingScene::findLayer(fade->getInScene());
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->getNextSceneType(), LoadingScene::NEXT_GAME);

@@ -1,5 +1,5 @@
 // The title: the start tap (taken once, not before the music), where the
-// save sends the player, and the back key.
+// save sends the player (and the word on resuming at a save point), and the back key.
 
 #include "SceneFlowFixture.h"
 
@@ -7,7 +7,10 @@
 #include "engine/ui/Text.h"
 #include "scenes/ChapterScene.h"
 #include "scenes/TitleScene.h"
+#include "story/NovelScene.h"
+#include "ui/ScreenNotice.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -136,3 +139,30 @@ TEST_F(TitleFlow, BackKeyAsksToQuitOnceAndOkQuitsAfterSaving) {
 }
 
 } // namespace
+
+// A story left after a save point resumes there, and says so once the replay
+// has brought it back; a story started from its beginning says nothing.
+TEST_F(TitleFlow, ResumingAtASavePointSaysSo) {
+    const std::string kNotice = "前回のセーブポイントから再開します";
+    for (const char* point : {"ch1_before_choice", ""}) {
+        prepareSaves([&](SaveCommonData&, SaveData& slot) {
+            slot.setPlayingChapter(1);
+            slot.setPlayingNovelSceneNo(101);
+            slot.setPlayingNovelPoint(point);
+            slot.setEndSceneType(SaveData::SCENE_NOVEL_FIRST);
+        });
+        ASSERT_NE(startTitle(), nullptr);
+        frames(0.5f);
+        tap(vq::Vec2(320, 568));
+        ASSERT_TRUE(runUntil([] {
+            auto* novel = runningLayer<NovelScene>(NovelScene::LAYER_NAME);
+            return novel && !novel->getIsLoadSkip() && novel->getIsTouchEnable();
+        })) << point;
+        const std::vector<std::string> notices = ScreenNotice::getTexts();
+        const bool said = std::find(notices.begin(), notices.end(), kNotice) != notices.end();
+        EXPECT_EQ(said, *point != '\0') << "save point \"" << point << "\"";
+        vq::Director::getInstance()->reset();
+        SaveManager::deleteInstance();
+        GameManager::deleteInstance();
+    }
+}

@@ -61,6 +61,9 @@ protected:
             char name[64];
             std::snprintf(name, sizeof name, "%s_%02d.png", prefix.c_str(), step);
             shoot(name);
+            if (runningNovel() != novel) {
+                break; // it left while the step ran
+            }
             readOn(novel);
         }
         return step;

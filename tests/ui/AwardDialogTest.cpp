@@ -180,6 +180,28 @@ TEST_F(AwardDialogTest, BannersAnnouncePendingAwardsOneAfterTheOther) {
     EXPECT_EQ(banners, 0);
 }
 
+// On a screen with a title strip at the top the banner rests below it.
+TEST_F(AwardDialogTest, TheBannerLeavesTheHeadingReadable) {
+    DialogRun run;
+    run.open = [](vq::Node* host) {
+        vq::Node* heading = vq::Node::create();
+        heading->setName("PanelHeading");
+        heading->setContentSize(vq::Size(640, 96));
+        heading->setPosition(0, 1040);
+        host->addChild(heading);
+        useAwards({{202, AwardData::AWARD_STATE_UNLOCKED}});
+        DialogManager::getInstance()->createAwardNotify(host);
+    };
+    run.frames = 10;
+    run.probes = {{8, [](vq::Node* host) {
+                       vq::Node* banner = host->getChildByName(DialogManager::AWARD_GET_LAYER);
+                       ASSERT_NE(banner, nullptr);
+                       EXPECT_FLOAT_EQ(banner->getPositionY(), 1040 - 120) << "its bottom edge";
+                   }}};
+    run.screenshots = {{8, shotPath("award_banner_below_heading.png")}};
+    EXPECT_EQ(play(run), 0);
+}
+
 TEST_F(AwardDialogTest, AwardNumbersTheTableLacksAreNeitherAnnouncedNorListed) {
     DialogRun run;
     run.open = [](vq::Node* host) {

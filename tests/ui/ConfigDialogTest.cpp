@@ -23,8 +23,9 @@ namespace {
 using uitest::DialogRun;
 
 // The dialog's panel (560 x 660) is centred on the 640 x 1136 screen: its
-// sliders' bars run from x 140 to 500 at these heights.
-float sliderX(int percent) { return 140 + 3.6f * static_cast<float>(percent); }
+// sliders' bars run from x 140 to 500 at these heights, and the centre of
+// their 44-point ball from 162 to 478.
+float sliderX(int percent) { return 162 + 3.16f * static_cast<float>(percent); }
 constexpr int kBgmY = 718, kSeY = 618, kVoiceY = 518;
 constexpr const char* kTapFlash = "tap 116 428";
 constexpr const char* kTapPerformance = "tap 116 328";
@@ -135,6 +136,25 @@ TEST_F(ConfigDialogTest, SlidersAndSwitchesActAtOnceAndCloseSavesThemForTheNextL
         EXPECT_TRUE(selected(host, "CheckPerformance"));
     }}};
     EXPECT_EQ(play(again), 0);
+}
+
+// At either end the ball sits on its bar, not past the bar's end.
+TEST_F(ConfigDialogTest, TheBallStaysOnTheBarAtBothEnds) {
+    DialogRun run;
+    run.open = openConfig;
+    run.frames = 2;
+    run.probes = {{1, [](vq::Node* host) {
+                       for (const char* name : {"SliderBgm", "SliderSe", "SliderVoice"}) {
+                           auto* slider = vq::ui::seekByName<vq::ui::Slider>(config(host), name);
+                           ASSERT_NE(slider, nullptr) << name;
+                           const float width = slider->getContentSize().width;
+                           slider->setPercent(0);
+                           EXPECT_NEAR(slider->getBallRect().getMinX(), 0, 0.5f) << name;
+                           slider->setPercent(100);
+                           EXPECT_NEAR(slider->getBallRect().getMaxX(), width, 0.5f) << name;
+                       }
+                   }}};
+    EXPECT_EQ(play(run), 0);
 }
 
 TEST_F(ConfigDialogTest, TurningHighPerformanceOffGoesBackToThirtyFrames) {

@@ -18,8 +18,9 @@ namespace {
 using uitest::DialogRun;
 
 // The second page keeps the first page's grid: its sliders run from x 140 to
-// 500 at the heights of the volume sliders; the page button sits at the foot.
-float sliderX(int percent) { return 140 + 3.6f * static_cast<float>(percent); }
+// 500 (their 44-point ball's centre from 162 to 478) at the heights of the
+// volume sliders; the page button sits at the foot.
+float sliderX(int percent) { return 162 + 3.16f * static_cast<float>(percent); }
 std::string tapSlider(int frame, int percent, int y) {
     return std::to_string(frame) + " tap " + std::to_string(sliderX(percent)) + " " + std::to_string(y) + "\n";
 }

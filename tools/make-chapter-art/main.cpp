@@ -273,7 +273,7 @@ void drawEndingMarker(Canvas& c, bool enabled) {
     }
 }
 
-enum MenuIcon { ICON_TITLE, ICON_AWARDS, ICON_HELP, ICON_SHARE };
+enum MenuIcon { ICON_TITLE, ICON_AWARDS, ICON_HELP, ICON_CONFIG, ICON_SHARE };
 
 // Round menu buttons like the title's, with a caption beneath.
 void drawMenuButton(Canvas& c, const Fonts& f, MenuIcon icon, const char* caption) {
@@ -296,6 +296,14 @@ void drawMenuButton(Canvas& c, const Fonts& f, MenuIcon icon, const char* captio
         break;
     case ICON_HELP:
         c.text(f.large, "?", cx, cy, kInk);
+        break;
+    case ICON_CONFIG: // a gear, as on the story's menu
+        for (int i = 0; i < 8; ++i) {
+            const float a = static_cast<float>(i) * 3.14159265f / 4;
+            c.line(cx + 10 * std::cos(a), cy + 10 * std::sin(a), cx + 20 * std::cos(a), cy + 20 * std::sin(a), 7, kInk);
+        }
+        c.disc(cx, cy, 15, kInk, 1.5f);
+        c.disc(cx, cy, 6, hex(0x141230), 1.5f);
         break;
     case ICON_SHARE: { // three linked nodes, as on the title
         const float ax = cx - 14, ay = cy, bx = cx + 12, by = cy - 14, dx = cx + 12, dy = cy + 14;
@@ -457,6 +465,7 @@ bool makeChapterSheet(const std::filesystem::path& assets, const Fonts& f, const
     drawMenuButton(sheet.add(p + "chapter_btn_title.png", 120, 112), f, ICON_TITLE, "タイトル");
     drawMenuButton(sheet.add(p + "chapter_btn_awards.png", 120, 112), f, ICON_AWARDS, "実績");
     drawMenuButton(sheet.add(p + "chapter_btn_help.png", 120, 112), f, ICON_HELP, "ヘルプ");
+    drawMenuButton(sheet.add(p + "chapter_btn_config.png", 120, 112), f, ICON_CONFIG, "オプション");
     drawMenuButton(sheet.add(p + "chapter_btn_share.png", 120, 112), f, ICON_SHARE, "シェア");
     return sheet.save(assets / (p + "ChapterImagePlist.png"), assets / (p + "ChapterImagePlist.plist"));
 }

@@ -1,6 +1,7 @@
 // The event pictures of the story's key moments, each a small framed print
-// shown over the stage: the first build running, the two proposals, coffee
-// at dawn, the promise on the roof and the release.
+// shown over the stage: the first build running, the demo shown to the
+// publisher, the two proposals, coffee at dawn, the promise on the roof and
+// the release.
 
 #include "Places.h"
 
@@ -31,22 +32,18 @@ void phone(Canvas& c, float cx, float top, float width, float height, float& sx,
     sh = height - 48;
 }
 
-void drawFirstBuild(Canvas& c) {
-    print(c, hex(0x2a2240), hex(0x1a1733));
-    c.disc(240, 180, 200, hex(0x7fb6ff, 0.08f), 180);
-    float sx, sy, sw, sh;
-    phone(c, 240, 40, 170, 300, sx, sy, sw, sh);
+// The little garden of the team's first game on a screen: paths, hedges and
+// its lanterns, the first `lit` of them on.
+void garden(Canvas& c, float sx, float sy, float sw, float sh, int lit) {
     band(c, static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(sw), static_cast<int>(sy + sh), hex(0x1c2a3a),
          hex(0x2e4a3a));
-    // The little garden: paths, hedges and the lanterns coming on.
     ellipse(c, sx + sw / 2, sy + sh * 0.72f, sw * 0.45f, sh * 0.16f, hex(0x3f6a4a));
     const float lamps[][2] = {{0.2f, 0.6f}, {0.5f, 0.5f}, {0.8f, 0.62f}, {0.35f, 0.8f}, {0.68f, 0.82f}};
     for (int i = 0; i < 5; ++i) {
         const float lx = sx + sw * lamps[i][0], ly = sy + sh * lamps[i][1];
-        const bool lit = i < 3;
         c.line(lx, ly, lx, ly + 18, 3, hex(0x5a4a3a));
-        c.disc(lx, ly, 7, lit ? hex(0xffd58a) : hex(0x5a5a66));
-        if (lit) {
+        c.disc(lx, ly, 7, i < lit ? hex(0xffd58a) : hex(0x5a5a66));
+        if (i < lit) {
             c.disc(lx, ly, 26, hex(0xffd58a, 0.3f), 22);
         }
     }
@@ -55,9 +52,59 @@ void drawFirstBuild(Canvas& c) {
         c.disc(sx + sw / 2 + std::cos(a) * sw * 0.38f, sy + sh * 0.25f + std::sin(a * 1.7f) * 20, 1.6f,
                hex(0xfff6e0, 0.8f));
     }
+}
+
+void drawFirstBuild(Canvas& c) {
+    print(c, hex(0x2a2240), hex(0x1a1733));
+    c.disc(240, 180, 200, hex(0x7fb6ff, 0.08f), 180);
+    float sx, sy, sw, sh;
+    phone(c, 240, 40, 170, 300, sx, sy, sw, sh);
+    garden(c, sx, sy, sw, sh, 3);
     // Hands holding it.
     ellipse(c, 240 - 92, 300, 30, 44, hex(0xf8dcc8));
     ellipse(c, 240 + 92, 300, 30, 44, hex(0xf8dcc8));
+}
+
+// The demo day: across a café table in the morning, the publisher's hand in
+// its suit sleeve holds the tablet with the finished garden, every lantern lit.
+void drawDemoDay(Canvas& c) {
+    print(c, hex(0xf4e2c4), hex(0xe8cfa8));
+    // The window behind, morning light through it.
+    roundRect(c, 40, 34, 180, 140, 6, hex(0xbfe0f4));
+    c.rect(128, 34, 4, 140, hex(0xfdfaf2));
+    c.rect(40, 102, 180, 4, hex(0xfdfaf2));
+    c.disc(150, 110, 150, hex(0xfff4d8, 0.25f), 140);
+    // The table.
+    band(c, static_cast<int>(kInset), 214, static_cast<int>(kW - 2 * kInset), static_cast<int>(kH - kInset),
+         hex(0xa8754a), hex(0x8a5c38));
+    c.rect(static_cast<int>(kInset), 214, static_cast<int>(kW - 2 * kInset), 4, hex(0xc08a5a));
+    // A cup on its saucer, steam rising.
+    ellipse(c, 96, 292, 50, 12, hex(0xfdfaf2));
+    roundRect(c, 66, 236, 60, 56, 12, hex(0xfdfaf2));
+    c.ring(132, 262, 13, 6, hex(0xfdfaf2));
+    ellipse(c, 96, 240, 26, 5, hex(0x5a3a2a));
+    for (int k = 0; k < 2; ++k) {
+        const float x = 88 + k * 16.0f;
+        c.line(x, 226, x - 6, 206, 4, hex(0xffffff, 0.7f));
+        c.line(x - 6, 206, x + 2, 186, 4, hex(0xffffff, 0.6f));
+    }
+    // The tablet, held up, the garden glowing on it.
+    c.disc(300, 190, 150, hex(0xffd58a, 0.16f), 130);
+    roundRect(c, 196, 84, 210, 236, 18, hex(0x2a2a35));
+    garden(c, 208, 100, 186, 204, 5);
+    // The publisher's hand at its right edge: a navy sleeve, a white cuff.
+    const float sleeve[] = {440, 128, 462, 120, 462, 236, 430, 230};
+    polygon(c, sleeve, 4, hex(0x2a3350));
+    c.rect(414, 150, 22, 64, hex(0xf4f4f8));
+    ellipse(c, 408, 182, 16, 30, hex(0xf2d2bc));
+    // A note of the thirty fixes beside it, its lines ticked.
+    roundRect(c, 356, 262, 92, 70, 4, hex(0xfdfaf2));
+    for (int k = 0; k < 3; ++k) {
+        const float y = 278 + k * 16.0f;
+        c.line(368, y, 374, y + 5, 3, hex(0x5aa65a));
+        c.line(374, y + 5, 382, y - 5, 3, hex(0x5aa65a));
+        c.line(390, y, 436, y, 3, hex(0x9a9aa6, 0.8f));
+    }
 }
 
 void proposal(Canvas& c, float x, float y, const char* title, const Rgba& accent, bool cup,
@@ -201,6 +248,7 @@ bool makeEvents(const std::filesystem::path& assets) {
         void (*draw)(Canvas&);
     };
     const Event events[] = {{"ev_first_build.png", drawFirstBuild},
+                            {"ev_demo_day.png", drawDemoDay},
                             {"ev_two_plans.png", drawTwoPlans},
                             {"ev_dawn_coffee.png", drawDawnCoffee},
                             {"ev_promise.png", drawPromise},

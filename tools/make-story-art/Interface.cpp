@@ -49,10 +49,13 @@ void drawLog(Canvas& c) {
     }
 }
 
+// Back to the chapter select: its cards, as four tiles (two bars read as pause).
 void drawChapter(Canvas& c) {
-    roundRect(c, 16, 17, 11, 22, 2, kInk);
-    roundRect(c, 29, 17, 11, 22, 2, kInk);
-    c.rect(27, 18, 2, 20, hex(0x141a3a));
+    for (const float x : {17.0f, 30.0f}) {
+        for (const float y : {17.0f, 30.0f}) {
+            roundRect(c, x, y, 9, 9, 2, kInk);
+        }
+    }
 }
 
 } // namespace
@@ -66,11 +69,14 @@ bool makeInterface(const std::filesystem::path& assets) {
     for (int y = 0; y < 40; ++y) {
         window.rect(18, 4 + y, 584, 1, hex(0xffffff, 0.05f * (1 - y / 40.0f)));
     }
-    // The alternative window is a wide band the scene colours (black by default).
-    Canvas band(640, 236);
+    // The alternative window is a wide band the scene colours (black by
+    // default). It reaches 64 past each side of the tall screen (off screen
+    // there), so that on the wider 4:3 screen it runs from edge to edge.
+    constexpr int kBandOverhang = 64;
+    Canvas band(640 + 2 * kBandOverhang, 236);
     for (int y = 0; y < 236; ++y) {
         const float t = y / 235.0f;
-        band.rect(0, y, 640, 1, hex(0xffffff, 0.15f + 0.7f * t));
+        band.rect(0, y, 640 + 2 * kBandOverhang, 1, hex(0xffffff, 0.15f + 0.7f * t));
     }
     Canvas plate(220, 46);
     roundRect(plate, 0, 0, 220, 46, 23, hex(0xffffff));

@@ -30,7 +30,7 @@ const char* kNovelScene = R"({
               { "type": "Sprite", "name": "SpriteMsgBg", "image": "images/parts/novel/msg_window.png",
                 "anchor": [0, 0], "position": [10, 0] },
               { "type": "Sprite", "name": "SpriteMsgBgSk", "image": "images/parts/novel/msg_window_sk.png",
-                "anchor": [0, 0], "position": [0, -28], "visible": false },
+                "anchor": [0, 0], "position": [-64, -28], "visible": false },
               { "type": "Sprite", "name": "SpriteCharNameBg", "image": "images/parts/novel/msg_name_plate.png",
                 "anchor": [0, 0], "position": [24, 188] },
               { "type": "Text", "name": "TextCharName", "text": "", "position": [134, 211],

@@ -62,8 +62,22 @@ int Slider::percentAt(const Vec2& worldPoint) const {
     if (width <= 0) {
         return _percent;
     }
-    const float x = convertToNodeSpace(worldPoint).x;
-    return std::clamp(static_cast<int>(std::lround(x / width * 100)), 0, 100);
+    const float inset = ballInset();
+    const float x = convertToNodeSpace(worldPoint).x - inset;
+    return std::clamp(static_cast<int>(std::lround(x / (width - 2 * inset) * 100)), 0, 100);
+}
+
+float Slider::ballInset() const {
+    const float half = _ball.getSize().width / 2;
+    return half > 0 && 2 * half < getContentSize().width ? half : 0;
+}
+
+Rect Slider::getBallRect() const {
+    const Size& size = getContentSize();
+    const Size ball = _ball.getSize();
+    const float inset = ballInset();
+    const float cx = inset + (size.width - 2 * inset) * (_percent / 100.0f);
+    return Rect(cx - ball.width / 2, size.height / 2 - ball.height / 2, ball.width, ball.height);
 }
 
 bool Slider::hitTest(const Vec2& worldPoint) const {
@@ -136,9 +150,11 @@ void Slider::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
     const Size& size = getContentSize();
     const Color4B color = toColor4B(getDisplayedColor(), getDisplayedOpacity());
     _bar.draw(renderer, nodeToWorld, Rect(0, 0, size.width, size.height), color);
-    const float share = _percent / 100.0f;
-    if (share > 0) {
-        _progress.drawHorizontalPart(renderer, nodeToWorld, Rect(0, 0, size.width * share, size.height), 0, share,
+    const Rect place = getBallRect();
+    // The fill reaches the ball's centre.
+    const float filled = std::clamp(place.getMidX(), 0.0f, size.width);
+    if (_percent > 0 && size.width > 0) {
+        _progress.drawHorizontalPart(renderer, nodeToWorld, Rect(0, 0, filled, size.height), 0, filled / size.width,
                                      color);
     }
     const WidgetImage* ball = &_ball;
@@ -148,9 +164,10 @@ void Slider::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
         ball = &_ballPressed;
     }
     const Size ballSize = ball->getSize();
-    const float cx = size.width * share, cy = size.height / 2;
     ball->draw(renderer, nodeToWorld,
-               Rect(cx - ballSize.width / 2, cy - ballSize.height / 2, ballSize.width, ballSize.height), color);
+               Rect(place.getMidX() - ballSize.width / 2, size.height / 2 - ballSize.height / 2, ballSize.width,
+                    ballSize.height),
+               color);
 }
 
 } // namespace vq::ui

@@ -43,11 +43,17 @@ public:
 
     // The percent a world point's x stands for.
     int percentAt(const Vec2& worldPoint) const;
+    // Where the ball is drawn, in the slider's own space. Its centre travels
+    // from half a ball in from one end of the bar to half a ball in from the
+    // other, so that at 0 and 100 it sits on the bar rather than past it.
+    Rect getBallRect() const;
 
 protected:
     Slider() = default;
     void moveTo(const Vec2& worldPoint);
     void sendSliderEvent(EventType type);
+    // Half the ball's width, or 0 when the bar is too short for it.
+    float ballInset() const;
 
     WidgetImage _bar, _progress, _ball, _ballPressed, _ballDisabled;
     int _percent = 0;

@@ -48,6 +48,11 @@ public:
         // An exception left pending would break the engine's next JNI call.
         JniHelper::clearException(_method.env, _name);
     }
+    bool callBoolean() {
+        const jboolean answer = _method.env->CallStaticBooleanMethod(_method.classID, _method.methodID);
+        // A call that threw has no answer to trust.
+        return !JniHelper::clearException(_method.env, _name) && answer == JNI_TRUE;
+    }
 
 private:
     const char* _name;
@@ -74,6 +79,11 @@ void NativeControllerJni::showRewardedVideoAds() {
     if (host.ready()) {
         host.call();
     }
+}
+
+bool NativeControllerJni::isRectangleAdShown() {
+    HostCall host("isRectangleAdShown", "()Z", {});
+    return host.ready() && host.callBoolean();
 }
 
 void NativeControllerJni::openStorePage(const char* link) {

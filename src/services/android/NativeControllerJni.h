@@ -15,6 +15,7 @@ public:
     static void setEnableAd(bool enable);          // "setEnableAd" "(Z)V"
     static void setEnableRectangleAd(bool enable); // "setEnableRectangleAd" "(Z)V"
     static void showRewardedVideoAds();            // "showRewardedVideoAds" "()V"
+    static bool isRectangleAdShown();              // "isRectangleAdShown" "()Z"; no such method: false
     static void openStorePage(const char* link);   // "openStorePage" "(Ljava/lang/String;)V"
     static void openShareDialog(const char* text, const char* imagePath);
     // "openShareDialog" "(Ljava/lang/String;Ljava/lang/String;)V"
@@ -26,6 +27,7 @@ public:
     void setEnableAd(bool enable) override { NativeControllerJni::setEnableAd(enable); }
     void setEnableRectangleAd(bool enable) override { NativeControllerJni::setEnableRectangleAd(enable); }
     void showRewardedVideoAds() override { NativeControllerJni::showRewardedVideoAds(); }
+    bool isRectangleAdShown() override { return NativeControllerJni::isRectangleAdShown(); }
     void openStorePage(const char* link) override { NativeControllerJni::openStorePage(link); }
     void openShareDialog(const char* text, const char* imagePath) override {
         NativeControllerJni::openShareDialog(text, imagePath);

@@ -133,6 +133,16 @@ TEST_F(JvmBridgeTest, EachCallReachesTheHostMethodWithItsArguments) {
     }
 }
 
+TEST_F(JvmBridgeTest, TheHostSaysWhetherItsRectangleAdIsShown) {
+    for (const bool shown : {true, false}) {
+        PlatformEx::NativeBridge::setEnableRectangleAd(shown);
+        EXPECT_EQ(PlatformEx::NativeBridge::isRectangleAdShown(), shown);
+        EXPECT_FALSE(env->ExceptionCheck());
+        EXPECT_EQ(takeCalls(), std::string("setEnableRectangleAd ") + (shown ? "true" : "false") +
+                                   "\nisRectangleAdShown " + (shown ? "true" : "false") + "\n");
+    }
+}
+
 TEST_F(JvmBridgeTest, ANativeThreadIsAttachedForItsCall) {
     std::thread worker([] { PlatformEx::NativeBridge::showRewardedVideoAds(); });
     worker.join();
@@ -209,6 +219,7 @@ TEST_F(JvmBridgeTest, MissingMethodsAreSkippedAndHostExceptionsCleared) {
     PlatformEx::NativeBridge::setEnableAd(true);
     PlatformEx::NativeBridge::showRewardedVideoAds();
     PlatformEx::NativeBridge::openShareDialog("シェア", "/tmp/screenshot.jpg");
+    EXPECT_FALSE(PlatformEx::NativeBridge::isRectangleAdShown()) << "a host that cannot answer shows no ad";
     EXPECT_FALSE(env->ExceptionCheck());
     // And no host class at all.
     JniHelper::reset();

@@ -4,6 +4,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/IMEDispatcher.h"
 #include "engine/platform/PointerCursor.h"
+#include "engine/platform/desktop/WindowManagerCheck.h"
 #include "engine/scene/Director.h"
 
 #include <SDL.h>
@@ -178,11 +179,39 @@ Vec2 WindowView::convertDesignToWindowPoint(const Vec2& point) const {
 }
 
 bool WindowView::isFullscreen() const {
-    return _window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return _window && (_coversDisplay || (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
+}
+
+bool WindowView::coverDisplay(bool cover) {
+    if (cover) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(_window)), &bounds) != 0) {
+            log("window: the screen's size is not known: %s", SDL_GetError());
+            return false;
+        }
+        SDL_SetWindowBordered(_window, SDL_FALSE);
+        SDL_SetWindowPosition(_window, bounds.x, bounds.y);
+        SDL_SetWindowSize(_window, bounds.w, bounds.h);
+    } else {
+        SDL_SetWindowBordered(_window, SDL_TRUE);
+        SDL_SetWindowSize(_window, std::max(1, _placement.width), std::max(1, _placement.height));
+        SDL_SetWindowPosition(_window, _placement.x, _placement.y);
+    }
+    _coversDisplay = cover;
+    _placement.fullscreen = cover;
+    syncFrameSizeFromWindow();
+    return true;
 }
 
 void WindowView::setFullscreen(bool fullscreen) {
     if (!_window || fullscreen == isFullscreen()) {
+        return;
+    }
+    // Without a window manager the full-screen request goes unanswered: the
+    // window keeps its size while SDL draws for the whole screen into it.
+    // The screen is then covered by hand.
+    if (_coversDisplay || (fullscreen && !hasWindowManager(_window))) {
+        coverDisplay(fullscreen);
         return;
     }
     if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
@@ -198,9 +227,9 @@ void WindowView::rememberPlacement() {
         return;
     }
     const Uint32 flags = SDL_GetWindowFlags(_window);
-    _placement.fullscreen = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    _placement.fullscreen = _coversDisplay || (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     // A full-screen, maximised or minimised window keeps the plain window's place for later.
-    if (flags & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) {
+    if (_coversDisplay || (flags & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) {
         return;
     }
     SDL_GetWindowPosition(_window, &_placement.x, &_placement.y);

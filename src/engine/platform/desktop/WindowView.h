@@ -60,6 +60,10 @@ private:
     // Only a window opened at the remembered or default size keeps its place
     // for the next run; one sized by --frame is a one-off.
     bool _keepsPlacement = false;
+    // Full screen made by hand: a borderless window over the whole display,
+    // where no window manager answers the full-screen request.
+    bool _coversDisplay = false;
+    bool coverDisplay(bool cover);
     WindowPlacement _placement;
 };
 

@@ -1,0 +1,43 @@
+#include "engine/platform/desktop/WindowManagerCheck.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+// Xlib last: its macros (None, Bool, Status) must not reach other headers.
+#if defined(VELQUOR_HAS_X11)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
+
+namespace vq {
+
+bool hasWindowManager(SDL_Window* window) {
+#if defined(VELQUOR_HAS_X11) && defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return true;
+    }
+    Display* display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) {
+        return false;
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &count, &after, &data);
+    const bool named = status == Success && data && count == 1;
+    if (data) {
+        XFree(data);
+    }
+    return named;
+#else
+    (void)window;
+    return true;
+#endif
+}
+
+} // namespace vq
