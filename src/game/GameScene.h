@@ -221,4 +221,6 @@ private:
 
     bool _isUpdating = false;
     bool _isCleared = false;
+    bool _isClearShown = false;    // the celebration is on screen: a tap may go on
+    bool _isClearFinished = false; // the part is cleared and handed on
 };

@@ -7,6 +7,8 @@
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Log.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListenerTouch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -26,6 +28,9 @@
 using vq::ui::TouchEventType;
 
 namespace {
+
+// The clear's timed sequence, stopped when a tap goes on early.
+constexpr int kClearSequenceTag = 0x434c;
 
 void addChallengeOrClear(int key, const char* counter) {
     auto& entry = GameManager::getInstance()->_gameClearList[key];
@@ -199,7 +204,7 @@ void GameScene::startClearSequence() {
         }
     }
     vq::RefPtr<vq::Node> clearNode = clear;
-    runAction(vq::Sequence::create(
+    vq::Action* sequence = vq::Sequence::create(
         vq::CallFunc::create([clearNode] {
             if (clearNode) {
                 clearNode->runAction(vq::FadeTo::create(0.5f, 255));
@@ -209,7 +214,7 @@ void GameScene::startClearSequence() {
             // The simulation ends here.
             stopSimulation();
         }),
-        vq::DelayTime::create(0.5f), vq::CallFunc::create([clearNode, effect] {
+        vq::DelayTime::create(0.5f), vq::CallFunc::create([this, clearNode, effect] {
             if (effect) {
                 effect->setVisible(true);
             }
@@ -220,11 +225,33 @@ void GameScene::startClearSequence() {
                 }
             }
             AudioManager::getInstance()->playBgm("game_clear", 0, false);
+            _isClearShown = true;
         }),
-        vq::DelayTime::create(5.0f), vq::CallFunc::create([this] { finishClear(); })));
+        vq::DelayTime::create(5.0f), vq::CallFunc::create([this] { finishClear(); }));
+    sequence->setTag(kClearSequenceTag);
+    runAction(sequence);
+    if (clear) {
+        // Once the celebration shows, a tap goes on at once: a player who has
+        // seen it need not sit through its five seconds.
+        auto* tap = vq::EventListenerTouchOneByOne::create();
+        tap->setSwallowTouches(true);
+        tap->onTouchBegan = [](vq::Touch*, vq::Event*) { return true; };
+        tap->onTouchEnded = [this](vq::Touch*, vq::Event*) {
+            if (_isClearShown && !_isClearFinished) {
+                stopActionByTag(kClearSequenceTag);
+                AudioManager::getInstance()->stopBgm(0.3f, false);
+                finishClear();
+            }
+        };
+        getEventDispatcher()->addEventListenerWithSceneGraphPriority(tap, clear);
+    }
 }
 
 void GameScene::finishClear() {
+    if (_isClearFinished) {
+        return;
+    }
+    _isClearFinished = true;
     GameManager* gm = GameManager::getInstance();
     SaveManager* saves = SaveManager::getInstance();
     const int chapter = gm->getChapterNo();

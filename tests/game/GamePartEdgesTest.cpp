@@ -29,9 +29,8 @@ protected:
         vq::Scene* running = vq::Director::getInstance()->getRunningScene();
         return running ? running->getChildByName<GameScene>(GameScene::LAYER_NAME) : nullptr;
     }
-    // Taps the part's clear button once the quota is met, answers yes, and
-    // lets the clear run to the loading scene of the second half.
-    void clearThePart() {
+    // Taps the part's clear button once the quota is met and answers yes.
+    void startTheClear() {
         GameManager* gm = GameManager::getInstance();
         const int quota = gm->_gameNormaList.at(static_cast<size_t>(gm->getChapterNo() - 1));
         for (int no = 2; no <= 6; ++no) {
@@ -47,10 +46,44 @@ protected:
         const vq::Vec2 at = next->getParent()->convertToWorldSpace(next->getPosition());
         tap(at.x, at.y);
         ASSERT_TRUE(pressDialogButton("ButtonOK"));
-        ASSERT_TRUE(runUntil([] { return LoadingScene::findLayer(vq::Director::getInstance()->getRunningScene()); }, 10));
+    }
+    static bool loadingRuns() { return LoadingScene::findLayer(vq::Director::getInstance()->getRunningScene()); }
+    // The clear, run to the loading scene of the second half.
+    void clearThePart() {
+        startTheClear();
+        ASSERT_TRUE(runUntil(loadingRuns, 10));
         scene = nullptr;
     }
 };
+
+// The celebration lasts five seconds, but once it shows a tap goes on at
+// once; a tap before it shows (the screen still fading) does nothing.
+TEST_F(GamePartEdges, ATapOnTheShownCelebrationGoesOnAtOnce) {
+    const struct {
+        float tapAfter; // seconds after the player's yes
+        bool goesOn;
+    } cases[] = {{0.5f, false}, {1.5f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tapAfter);
+        ASSERT_NE(openPastTutorials(2), nullptr);
+        startTheClear();
+        runUntil([] { return false; }, c.tapAfter);
+        tap(320, 568);
+        frames(1);
+        // The clear hands on by naming the second half in the slot, then fades to the loading scene.
+        const auto handedOn = [] {
+            const SaveData* slot = SaveManager::getInstance()->getSaveData();
+            return slot && slot->getEndSceneType() == SaveData::SCENE_NOVEL_SECOND;
+        };
+        EXPECT_EQ(handedOn(), c.goesOn);
+        EXPECT_EQ(runUntil(loadingRuns, 1.0f), c.goesOn);
+        EXPECT_TRUE(runUntil(loadingRuns, 6.0f)) << "without a tap the celebration runs its course";
+        EXPECT_TRUE(handedOn());
+        scene = nullptr;
+        vq::Director::getInstance()->reset();
+        SaveManager::deleteInstance();
+    }
+}
 
 TEST_F(GamePartEdges, EachChapterAndRouteHasItsBackgroundAndMusic) {
     struct Case {
