@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <iterator>
 
 ScriptManager* ScriptManager::_instance = nullptr;
 
@@ -49,25 +50,38 @@ void ScriptManager::setCharacterData(const CharacterTable& table) {
     }
 }
 
-std::string ScriptManager::setTextScript(const std::string& text, bool clear) {
-    if (clear) {
-        _commandIndex.clear();
-    }
-    return MarkupParser::processText(text, [this](int position, std::u16string_view bracket) {
-        MarkupParser::Command parsed = MarkupParser::parseCommand(bracket);
+ParsedText ScriptManager::parseText(const std::string& text) const {
+    ParsedText parsed;
+    CommandIndex& index = parsed.commands;
+    parsed.text = MarkupParser::processText(text, [this, &index](int position, std::u16string_view bracket) {
+        MarkupParser::Command command = MarkupParser::parseCommand(bracket);
         // Not autoreleased: the index holds what it keeps, and a replaced name command goes at once.
-        vq::RefPtr<ScriptCommand> command = vq::adoptRef(new ScriptCommand());
-        command->_command = std::move(parsed.name);
-        command->_options = std::move(parsed.options);
-        const std::string replacement = getReplaceFromCommand(command);
+        vq::RefPtr<ScriptCommand> kept = vq::adoptRef(new ScriptCommand());
+        kept->_command = std::move(command.name);
+        kept->_options = std::move(command.options);
+        const std::string replacement = getReplaceFromCommand(kept);
         if (!replacement.empty()) {
             return vq::StringUtils::utf8ToUtf16(replacement);
         }
         // Positions mostly grow along the text, so the end is the place to look first.
-        auto slot = _commandIndex.emplace_hint(_commandIndex.end(), position, ScriptCommandList());
-        slot->second.push_back(std::move(command));
+        auto slot = index.emplace_hint(index.end(), position, ScriptCommandList());
+        slot->second.push_back(std::move(kept));
         return std::u16string();
     });
+    return parsed;
+}
+
+std::string ScriptManager::setTextScript(const std::string& text, bool clear) {
+    ParsedText parsed = parseText(text);
+    if (clear) {
+        _commandIndex = std::move(parsed.commands);
+        return std::move(parsed.text);
+    }
+    for (auto& [position, commands] : parsed.commands) {
+        ScriptCommandList& slot = _commandIndex[position];
+        slot.insert(slot.end(), std::make_move_iterator(commands.begin()), std::make_move_iterator(commands.end()));
+    }
+    return std::move(parsed.text);
 }
 
 ScriptCommand* ScriptManager::getCommand(const std::u16string& text) const {
