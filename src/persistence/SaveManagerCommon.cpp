@@ -53,12 +53,12 @@ std::optional<int> releaseState(KeyReader& read, const vq::Value& v, const std::
     if (!n) {
         return std::nullopt;
     }
-    constexpr int kLowest = SaveCommonData::RELEASE_SECOND_HELD;
+    constexpr int kLowest = SaveCommonData::stored(SaveCommonData::ReleaseType::RELEASE_SECOND_HELD);
     if (*n < kLowest) {
         read.corrected(where, v, "below the lowest release state 1 (the part is opened)", "2");
-        return SaveCommonData::RELEASE_OPENED;
+        return SaveCommonData::stored(SaveCommonData::ReleaseType::RELEASE_OPENED);
     }
-    return read.fit(*n, v, where, kLowest, SaveCommonData::RELEASE_CLEARED);
+    return read.fit(*n, v, where, kLowest, SaveCommonData::stored(SaveCommonData::ReleaseType::RELEASE_CLEARED));
 }
 
 // An award state is 0 to 9. Below 0 the entry is left out, so the award keeps
@@ -252,7 +252,7 @@ bool SaveManager::writeCommonData() {
         SaveCommonData* record = SaveCommonData::create();
         record->setHeroName(SaveCommonData::DEFAULT_HERO_NAME);
         record->ChapterUnlockedList[GameSettings::TEST_MODE == 1 ? kFirstPartTestMode : kFirstPart] =
-            SaveCommonData::RELEASE_OPENED;
+            SaveCommonData::stored(SaveCommonData::ReleaseType::RELEASE_OPENED);
         record->setStartDateTime(now);
         setSaveCommonData(record);
     }
