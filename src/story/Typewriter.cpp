@@ -28,8 +28,8 @@ void applyLetterStyle(const ScriptCommand::OptionMap& options, vq::Color3B* colo
         *color = vq::Color3B(c.r, c.g, c.b);
     }
     if (options.count("scale") != 0) {
-        *scale = ScriptNumbers::boundScale(readReal(options, "f", "scale", *scale), ScriptNumbers::kMaxLetterScale,
-                                           "[f]");
+        *scale =
+            ScriptNumbers::boundScale(readReal(options, "f", "scale", *scale), ScriptNumbers::kMaxLetterScale, "[f]");
     }
 }
 

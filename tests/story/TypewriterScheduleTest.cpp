@@ -115,6 +115,7 @@ const Process TYPING = Process::TEXT_TYPING;
 const Process RESUME = Process::TEXT_RESUME;
 const Process FINISH_NOW = Process::TEXT_FINISH_NOW;
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Messages, TypewriterScheduleTest,
     ::testing::Values(
@@ -152,6 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+// clang-format on
 
 // The commands a timeline points at are those of the message handed in, and
 // the colour of [f] holds like its size.
