@@ -38,6 +38,16 @@ public:
     static constexpr int stored(ReleaseType type) { return static_cast<int>(type); }
     static constexpr ReleaseType releaseOf(int stored) { return static_cast<ReleaseType>(stored); }
 
+    // Keys of the release list that the game reads by number rather than from
+    // the chapter table. Chapter 5 has an extra rule: its pointers and its
+    // "all endings" test also look at these two parts; what the parts are is
+    // the scene scripts' business.
+    enum class StoryKey : int {
+        CHAPTER_5_EXTRA_OPEN = 1,   // opened: the extra rule applies
+        CHAPTER_5_EXTRA_DONE = 522, // opened: the extra rule is over
+    };
+    static constexpr int keyOf(StoryKey key) { return static_cast<int>(key); }
+
     // Values are release levels kept as plain ints, as in GameManager, so the
     // lists copy across in one assignment.
     using ChapterUnlockedMap = std::map<int, int>;

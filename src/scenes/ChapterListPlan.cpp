@@ -9,11 +9,10 @@ namespace ChapterListPlan {
 namespace {
 
 constexpr int kChapterCount = 100;
-// Story keys and the chapter the extra pointer rule belongs to; their meaning
-// is the scene scripts' business.
+// The chapter the extra pointer rule belongs to, and its story keys.
 constexpr int kExtraRuleChapter = 5;
-constexpr int kExtraRuleOpenKey = 1;
-constexpr int kExtraRuleDoneKey = 522;
+constexpr int kExtraRuleOpenKey = SaveCommonData::keyOf(SaveCommonData::StoryKey::CHAPTER_5_EXTRA_OPEN);
+constexpr int kExtraRuleDoneKey = SaveCommonData::keyOf(SaveCommonData::StoryKey::CHAPTER_5_EXTRA_DONE);
 
 using Release = SaveCommonData::ReleaseType;
 
