@@ -50,14 +50,17 @@ Typewriter::Timeline Typewriter::schedule(const CommandIndex& commands, int leng
     timeline.steps.reserve(static_cast<size_t>(length < 0 ? 0 : length) + 1);
     timeline.cues.reserve(commands.size() + 1);
 
-    // The state of this pass, carried from letter to letter.
+    // The state of this pass, carried from letter to letter: the letters' style,
     vq::Color3B color = vq::Color3B::WHITE;
     float scale = 1.0f;
+    // the time the pauses have added and the abort time an [abort] without one keeps,
     float waitSum = 0;
     float abortTime = 0;
+    // the letters that take no time, whether a tap wait stopped the pass or an abort ends it,
     int skipped = 0;
     bool stopped = false;
     bool aborted = false;
+    // and whether it is inside a [us]..[ue] stretch and has resumed at its tap wait.
     bool inUnit = false;
     bool resumedHere = false;
     const bool anySkip = options.skip || options.loadSkip;

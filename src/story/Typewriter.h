@@ -19,12 +19,17 @@ class Typewriter {
 public:
     // State of the message on screen; the numbers are the ones the story uses.
     enum class TextProcessType : int {
+        // No message running, or the last one was acknowledged.
         TEXT_NONE = 0,
         TEXT_TYPING = 1,
+        // Typing resumes after a tap wait (only while a pass is set up).
         TEXT_RESUME = 2,
+        // The player tapped while typing: the rest up to the next tap wait shows at once.
         TEXT_FINISH_NOW = 5,
         TEXT_TAP_WAIT = 7,
+        // Ended by [abort]: the story moves on by itself.
         TEXT_ABORTED = 8,
+        // Completely shown, waiting for a tap.
         TEXT_DONE = 9,
     };
 
