@@ -69,12 +69,12 @@ std::optional<int> awardState(KeyReader& read, const vq::Value& v, const std::st
     if (!n) {
         return std::nullopt;
     }
-    constexpr int kLowest = AwardData::AWARD_STATE_HIDDEN;
+    constexpr int kLowest = AwardData::stored(AwardData::AWARD_STATE_HIDDEN);
     if (*n < kLowest) {
         read.leftOut(where, "holds " + v.asString() + ", below the lowest award state 0");
         return std::nullopt;
     }
-    return read.fit(*n, v, where, kLowest, AwardData::AWARD_STATE_OBTAINED);
+    return read.fit(*n, v, where, kLowest, AwardData::stored(AwardData::AWARD_STATE_OBTAINED));
 }
 
 } // namespace
@@ -238,7 +238,7 @@ bool SaveManager::applyCommonDictionary(const vq::ValueMap& dict) {
             const auto no = read.numberKey(key, where);
             const auto value = no && read.element(state, where) ? awardState(read, state, where) : std::nullopt;
             if (value) {
-                keepGreater(record->AwardStateList, *no, static_cast<AwardData::AwardStateType>(*value));
+                keepGreater(record->AwardStateList, *no, AwardData::stateOf(*value));
             }
         }
     }
