@@ -72,6 +72,10 @@ ParsedText ScriptManager::parseText(const std::string& text) const {
 }
 
 std::string ScriptManager::setTextScript(const std::string& text, bool clear) {
+    // Emptied before the parse, so that the new commands reuse the memory the old ones free.
+    if (clear) {
+        _commandIndex.clear();
+    }
     ParsedText parsed = parseText(text);
     if (clear) {
         _commandIndex = std::move(parsed.commands);
