@@ -195,7 +195,7 @@ void AppDelegate::applicationDidEnterBackground() {
 void AppDelegate::applicationWillEnterForeground() {
     vq::Director* director = vq::Director::getInstance();
     director->startAnimation();
-    if (GameManager::_rewardVideoStatus != 0) {
+    if (GameManager::_rewardVideoStatus != GameManager::RewardVideoStatus::VIDEO_NONE) {
         // The rewarded-video flow resumes the game itself when the video closes.
         return;
     }

@@ -7,8 +7,10 @@
 // One award of the awards file, with its texts in the device language.
 class AwardData : public vq::Ref {
 public:
-    // Ordered: a state only ever rises. Values are stored in the saves.
-    enum AwardStateType : int {
+    // Ordered: a state only ever rises. The numbers are those stored in the
+    // saves; stored() and stateOf() are the crossing between the two. The
+    // names are the class's own too (AwardData::AWARD_STATE_UNLOCKED).
+    enum class AwardStateType : int {
         AWARD_STATE_HIDDEN = 0,       // 0 and 1: not listed
         AWARD_STATE_HIDDEN_2 = 1,
         AWARD_STATE_SECRET = 2,       // listed as "？？？？？"
@@ -18,6 +20,9 @@ public:
         AWARD_STATE_UNUSED = 8,       // never set by the game; shown as locked
         AWARD_STATE_OBTAINED = 9,     // earned and announced
     };
+    using enum AwardStateType;
+    static constexpr int stored(AwardStateType state) { return static_cast<int>(state); }
+    static constexpr AwardStateType stateOf(int stored) { return static_cast<AwardStateType>(stored); }
 
     static AwardData* create();
 

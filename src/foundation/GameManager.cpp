@@ -3,7 +3,7 @@
 #include <algorithm>
 
 GameManager* GameManager::_instance = nullptr;
-int GameManager::_rewardVideoStatus = 0;
+GameManager::RewardVideoStatus GameManager::_rewardVideoStatus = RewardVideoStatus::VIDEO_NONE;
 
 GameManager* GameManager::getInstance() {
     if (!_instance) {
@@ -16,7 +16,7 @@ void GameManager::deleteInstance() {
     delete _instance;
     _instance = nullptr;
     // A fresh registry starts with no video in flight.
-    _rewardVideoStatus = 0;
+    _rewardVideoStatus = RewardVideoStatus::VIDEO_NONE;
 }
 
 GameManager::~GameManager() = default;

@@ -20,9 +20,18 @@ public:
     // Frees the registry and every record it holds.
     static void deleteInstance();
 
-    // Rewarded-video state: 0 none in flight, 1 asked for, 5 showing,
-    // 6 closed without reward, 9 paid out and closed, -1 error.
-    static int _rewardVideoStatus;
+    // Where a rewarded video stands: the development game asks for one, the
+    // host reports its course, the game pays out and clears it. Not stored;
+    // the numbers are the ones the status has always had.
+    enum class RewardVideoStatus : int {
+        VIDEO_NONE = 0,     // none in flight
+        VIDEO_ASKED = 1,    // asked for, no answer yet
+        VIDEO_SHOWING = 5,
+        VIDEO_CLOSED = 6,   // closed without reward
+        VIDEO_REWARDED = 9, // paid out and closed
+        VIDEO_ERROR = -1,
+    };
+    static RewardVideoStatus _rewardVideoStatus;
 
     // Team members by number; 1 is the hero. The map holds a reference to each record.
     std::map<int, vq::RefPtr<CharacterData>> _characterList;

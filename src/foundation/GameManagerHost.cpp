@@ -65,12 +65,12 @@ void GameManager::callbackRewardedVideos(const char* /*name*/, int /*value*/, co
     }
     const bool closed = std::strstr(status, "Closed") != nullptr;
     if (closed && std::strstr(status, "Rewarded")) {
-        _rewardVideoStatus = 9;
+        _rewardVideoStatus = RewardVideoStatus::VIDEO_REWARDED;
     } else if (closed) {
-        _rewardVideoStatus = 6;
+        _rewardVideoStatus = RewardVideoStatus::VIDEO_CLOSED;
     } else if (std::strstr(status, "Showing")) {
-        _rewardVideoStatus = 5;
+        _rewardVideoStatus = RewardVideoStatus::VIDEO_SHOWING;
     } else if (std::strstr(status, "Error")) {
-        _rewardVideoStatus = -1;
+        _rewardVideoStatus = RewardVideoStatus::VIDEO_ERROR;
     }
 }

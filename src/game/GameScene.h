@@ -5,6 +5,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/event/KeyCode.h"
 #include "engine/scene/Layer.h"
+#include "foundation/GameManager.h"
 #include "game/CharacterData.h"
 #include "game/GameSimulation.h"
 #include "game/TutorialData.h"
@@ -211,7 +212,8 @@ private:
     int _normaClearProcess = 0;
     int _kataCount = 0;
     int _taskPresentCount = 0;
-    int _videoWaitStatus = 0;   // the status the wait below is counted for
+    // The status the wait below is counted for.
+    GameManager::RewardVideoStatus _videoWaitStatus = GameManager::RewardVideoStatus::VIDEO_NONE;
     float _videoWaitTime = 0.0f; // seconds it has stood unchanged
     bool _isTutorial = false;
     int _tutorialProcess = 0;

@@ -265,7 +265,7 @@ void GameScene::finishClear() {
         vq::log("GameScene: chapter %d has no record; no story part can be opened.", chapter);
     } else {
         // An opened part keeps its release state.
-        gm->_chapterUnlockedList.try_emplace(nextPart, SaveCommonData::RELEASE_SECOND_HELD);
+        gm->_chapterUnlockedList.try_emplace(nextPart, SaveCommonData::stored(SaveCommonData::ReleaseType::RELEASE_SECOND_HELD));
     }
     if (!saves->getSaveCommonData()) {
         saves->setSaveCommonData(SaveCommonData::create());

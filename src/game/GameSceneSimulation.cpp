@@ -31,7 +31,7 @@ constexpr const char* kLvUpSprite = "images/parts/game/game_lvup.png";
 } // namespace
 
 void GameScene::update(float dt) {
-    if (GameManager::_rewardVideoStatus != 0) {
+    if (GameManager::_rewardVideoStatus != GameManager::RewardVideoStatus::VIDEO_NONE) {
         // The world stands still while a video is asked for or showing.
         watchRewardedVideo(dt);
         execRewardedProcess();

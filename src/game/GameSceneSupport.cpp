@@ -226,7 +226,7 @@ void GameScene::checkRewardButton() {
         return;
     }
     const GameManager* gm = GameManager::getInstance();
-    if (GameSimulation::isRewardOfferDue(GameManager::_rewardVideoStatus, video->isVisible(), _taskPresentCount,
+    if (GameSimulation::isRewardOfferDue(static_cast<int>(GameManager::_rewardVideoStatus), video->isVisible(), _taskPresentCount,
                                          _nowTime(), gm->getVideoEndTime(), GameSettings::REWARD_VIEW_TASK,
                                          GameSettings::REWARD_VIEW_MINUTE)) {
         video->setVisible(true);
@@ -242,7 +242,7 @@ void GameScene::onTouchButtonVideo(vq::Ref* /*sender*/, TouchEventType type) {
         disableDialogButtons();
         AudioManager::getInstance()->pauseBgm(0.5f);
         runAction(vq::Sequence::create(vq::DelayTime::create(1.0f), vq::CallFunc::create([] {
-            GameManager::_rewardVideoStatus = 1;
+            GameManager::_rewardVideoStatus = GameManager::RewardVideoStatus::VIDEO_ASKED;
             // The host reports the video's course; the frame step waits for it.
             PlatformEx::NativeBridge::showRewardedVideoAds();
         })));
@@ -250,12 +250,14 @@ void GameScene::onTouchButtonVideo(vq::Ref* /*sender*/, TouchEventType type) {
 }
 
 void GameScene::watchRewardedVideo(float dt) {
-    const int status = GameManager::_rewardVideoStatus;
+    const GameManager::RewardVideoStatus status = GameManager::_rewardVideoStatus;
     if (status != _videoWaitStatus) {
         _videoWaitStatus = status;
         _videoWaitTime = 0.0f;
     }
-    const float bound = status == 1 ? REWARD_ASKED_WAIT : status == 5 ? REWARD_SHOWING_WAIT : 0.0f;
+    const float bound = status == GameManager::RewardVideoStatus::VIDEO_ASKED     ? REWARD_ASKED_WAIT
+                        : status == GameManager::RewardVideoStatus::VIDEO_SHOWING ? REWARD_SHOWING_WAIT
+                                                                                       : 0.0f;
     if (bound <= 0.0f) {
         return;
     }
@@ -264,18 +266,18 @@ void GameScene::watchRewardedVideo(float dt) {
         return;
     }
     vq::logWarning("rewarded video: no %s from the host after %.0f s; taken as an error so that the game goes on",
-                   status == 1 ? "answer" : "close", bound);
-    _videoWaitStatus = 0;
+                   status == GameManager::RewardVideoStatus::VIDEO_ASKED ? "answer" : "close", bound);
+    _videoWaitStatus = GameManager::RewardVideoStatus::VIDEO_NONE;
     _videoWaitTime = 0.0f;
-    GameManager::_rewardVideoStatus = -1;
+    GameManager::_rewardVideoStatus = GameManager::RewardVideoStatus::VIDEO_ERROR;
 }
 
 void GameScene::execRewardedProcess() {
     std::string image;
     std::string text = "\n";
     GameManager* gm = GameManager::getInstance();
-    const int status = GameManager::_rewardVideoStatus;
-    if (status == 9) {
+    const GameManager::RewardVideoStatus status = GameManager::_rewardVideoStatus;
+    if (status == GameManager::RewardVideoStatus::VIDEO_REWARDED) {
         AudioManager::getInstance()->playSe("lvup", false);
         image = kBonusImage;
         text += "\n・全員ゼッコーチョー！";
@@ -283,12 +285,12 @@ void GameScene::execRewardedProcess() {
         gm->setVideoEndTime(static_cast<int>(_nowTime()));
         const std::string label = std::to_string(gm->getChapterNo()) + "章";
         AnalyticsHelper::sendAnalyticsEvent(_mainNode->getName(), label + "開発", "リワード視聴", label, 0);
-    } else if (status == 6 || status == -1) {
+    } else if (status == GameManager::RewardVideoStatus::VIDEO_CLOSED || status == GameManager::RewardVideoStatus::VIDEO_ERROR) {
         text += "正常に処理されませんでした。";
     } else {
         return;
     }
-    GameManager::_rewardVideoStatus = 0;
+    GameManager::_rewardVideoStatus = GameManager::RewardVideoStatus::VIDEO_NONE;
     saveGameStatus(true, false);
     AudioManager::getInstance()->resumeBgm(1.0f);
     closeOpenDialog();

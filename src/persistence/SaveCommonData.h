@@ -17,10 +17,14 @@ public:
     // The hero's name in a new common record, until the player chooses one.
     static constexpr const char* DEFAULT_HERO_NAME = "僕";
 
-    // Progress level of a part or an ending (the values are stored in the
-    // saves; an absent key means not opened at all). Any int may arrive from
-    // a save, so the type is open: the named levels are those the game tests.
-    enum ReleaseType : int {
+    // Progress level of a part or an ending. The numbers are those stored in
+    // the saves (an absent key means not opened at all); the lists keep them as
+    // ints, and stored() and releaseOf() are the one crossing between the two.
+    // Any int may arrive from a save, so the type is open: the named levels are
+    // those the game tests, the others are only compared (above 5 counts as
+    // played through).
+    enum class ReleaseType : int {
+        RELEASE_NONE = 0,              // not opened (no key in the list)
         RELEASE_SECOND_HELD = 1,       // second half held back: opens as 4
         RELEASE_OPENED = 2,            // opened, not played yet ("next" pointer)
         RELEASE_LEVEL_3 = 3,
@@ -31,6 +35,18 @@ public:
         RELEASE_LEVEL_8 = 8,
         RELEASE_CLEARED = 9,           // done: clear stamp, awards, endings
     };
+    static constexpr int stored(ReleaseType type) { return static_cast<int>(type); }
+    static constexpr ReleaseType releaseOf(int stored) { return static_cast<ReleaseType>(stored); }
+
+    // Keys of the release list that the game reads by number rather than from
+    // the chapter table. Chapter 5 has an extra rule: its pointers and its
+    // "all endings" test also look at these two parts; what the parts are is
+    // the scene scripts' business.
+    enum class StoryKey : int {
+        CHAPTER_5_EXTRA_OPEN = 1,   // opened: the extra rule applies
+        CHAPTER_5_EXTRA_DONE = 522, // opened: the extra rule is over
+    };
+    static constexpr int keyOf(StoryKey key) { return static_cast<int>(key); }
 
     // Values are release levels kept as plain ints, as in GameManager, so the
     // lists copy across in one assignment.

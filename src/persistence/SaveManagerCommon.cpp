@@ -53,12 +53,12 @@ std::optional<int> releaseState(KeyReader& read, const vq::Value& v, const std::
     if (!n) {
         return std::nullopt;
     }
-    constexpr int kLowest = SaveCommonData::RELEASE_SECOND_HELD;
+    constexpr int kLowest = SaveCommonData::stored(SaveCommonData::ReleaseType::RELEASE_SECOND_HELD);
     if (*n < kLowest) {
         read.corrected(where, v, "below the lowest release state 1 (the part is opened)", "2");
-        return SaveCommonData::RELEASE_OPENED;
+        return SaveCommonData::stored(SaveCommonData::ReleaseType::RELEASE_OPENED);
     }
-    return read.fit(*n, v, where, kLowest, SaveCommonData::RELEASE_CLEARED);
+    return read.fit(*n, v, where, kLowest, SaveCommonData::stored(SaveCommonData::ReleaseType::RELEASE_CLEARED));
 }
 
 // An award state is 0 to 9. Below 0 the entry is left out, so the award keeps
@@ -69,12 +69,12 @@ std::optional<int> awardState(KeyReader& read, const vq::Value& v, const std::st
     if (!n) {
         return std::nullopt;
     }
-    constexpr int kLowest = AwardData::AWARD_STATE_HIDDEN;
+    constexpr int kLowest = AwardData::stored(AwardData::AWARD_STATE_HIDDEN);
     if (*n < kLowest) {
         read.leftOut(where, "holds " + v.asString() + ", below the lowest award state 0");
         return std::nullopt;
     }
-    return read.fit(*n, v, where, kLowest, AwardData::AWARD_STATE_OBTAINED);
+    return read.fit(*n, v, where, kLowest, AwardData::stored(AwardData::AWARD_STATE_OBTAINED));
 }
 
 } // namespace
@@ -238,7 +238,7 @@ bool SaveManager::applyCommonDictionary(const vq::ValueMap& dict) {
             const auto no = read.numberKey(key, where);
             const auto value = no && read.element(state, where) ? awardState(read, state, where) : std::nullopt;
             if (value) {
-                keepGreater(record->AwardStateList, *no, static_cast<AwardData::AwardStateType>(*value));
+                keepGreater(record->AwardStateList, *no, AwardData::stateOf(*value));
             }
         }
     }
@@ -252,7 +252,7 @@ bool SaveManager::writeCommonData() {
         SaveCommonData* record = SaveCommonData::create();
         record->setHeroName(SaveCommonData::DEFAULT_HERO_NAME);
         record->ChapterUnlockedList[GameSettings::TEST_MODE == 1 ? kFirstPartTestMode : kFirstPart] =
-            SaveCommonData::RELEASE_OPENED;
+            SaveCommonData::stored(SaveCommonData::ReleaseType::RELEASE_OPENED);
         record->setStartDateTime(now);
         setSaveCommonData(record);
     }

@@ -9,23 +9,16 @@ namespace ChapterListPlan {
 namespace {
 
 constexpr int kChapterCount = 100;
-// Story keys and the chapter the extra pointer rule belongs to; their meaning
-// is the scene scripts' business.
+// The chapter the extra pointer rule belongs to, and its story keys.
 constexpr int kExtraRuleChapter = 5;
-constexpr int kExtraRuleOpenKey = 1;
-constexpr int kExtraRuleDoneKey = 522;
+constexpr int kExtraRuleOpenKey = SaveCommonData::keyOf(SaveCommonData::StoryKey::CHAPTER_5_EXTRA_OPEN);
+constexpr int kExtraRuleDoneKey = SaveCommonData::keyOf(SaveCommonData::StoryKey::CHAPTER_5_EXTRA_DONE);
 
-constexpr int STATE_NONE = 0;
-constexpr int STATE_HELD = SaveCommonData::RELEASE_SECOND_HELD;
-constexpr int STATE_NEW = SaveCommonData::RELEASE_OPENED;
-constexpr int STATE_SECOND_NEW = SaveCommonData::RELEASE_SECOND_OPENED;
-constexpr int STATE_SECOND_HELD = SaveCommonData::RELEASE_SECOND_HELD_LATER;
-constexpr int STATE_SECOND_LATER = SaveCommonData::RELEASE_SECOND_LATER;
-constexpr int STATE_CLEARED = SaveCommonData::RELEASE_CLEARED;
+using Release = SaveCommonData::ReleaseType;
 
-int stateOf(const OpenedList& opened, int key) {
+Release stateOf(const OpenedList& opened, int key) {
     const auto it = opened.find(key);
-    return it == opened.end() ? STATE_NONE : it->second;
+    return it == opened.end() ? Release::RELEASE_NONE : SaveCommonData::releaseOf(it->second);
 }
 
 bool isOpened(const OpenedList& opened, int key) { return key != 0 && opened.count(key) != 0; }
@@ -87,14 +80,16 @@ bool openHeldBackSecondHalves(const ChapterTable& chapters, OpenedList& opened) 
             continue;
         }
         const auto second = opened.find(chapter->getSecondNo());
-        if (second == opened.end() || (second->second != STATE_HELD && second->second != STATE_SECOND_HELD)) {
+        const Release state = second == opened.end() ? Release::RELEASE_NONE : SaveCommonData::releaseOf(second->second);
+        if (state != Release::RELEASE_SECOND_HELD && state != Release::RELEASE_SECOND_HELD_LATER) {
             continue;
         }
-        second->second = second->second == STATE_HELD ? STATE_SECOND_NEW : STATE_SECOND_LATER;
+        second->second = SaveCommonData::stored(state == Release::RELEASE_SECOND_HELD ? Release::RELEASE_SECOND_OPENED
+                                                                                      : Release::RELEASE_SECOND_LATER);
         // A chapter without a development part has no key to mark; writing
         // one under 0 would open a part that does not exist.
         if (chapter->getGameNo() != 0) {
-            opened[chapter->getGameNo()] = STATE_CLEARED;
+            opened[chapter->getGameNo()] = SaveCommonData::stored(Release::RELEASE_CLEARED);
         }
         changed = true;
     }
@@ -131,52 +126,52 @@ Plan planChapterList(const ChapterTable& chapters, const OpenedList& opened) {
 
         ButtonPlan& first = row.buttons[FIRST];
         first.shown = true;
-        const int firstState = stateOf(opened, chapter.getFirstNo());
-        if (firstState == STATE_NEW) {
+        const Release firstState = stateOf(opened, chapter.getFirstNo());
+        if (firstState == Release::RELEASE_OPENED) {
             point(row, FIRST, Pointer::HORIZONTAL, r, 0);
         }
-        first.stamp = firstState == STATE_CLEARED;
+        first.stamp = firstState == Release::RELEASE_CLEARED;
 
         if (routeB && isOpened(opened, chapter.getFirst2No())) {
-            const int state = stateOf(opened, chapter.getFirst2No());
+            const Release state = stateOf(opened, chapter.getFirst2No());
             row.buttons[FIRST2].shown = true;
-            if (state == STATE_NEW) {
+            if (state == Release::RELEASE_OPENED) {
                 point(row, FIRST2, Pointer::VERTICAL, r, 1);
             }
-            row.buttons[FIRST2].stamp = state == STATE_CLEARED;
+            row.buttons[FIRST2].stamp = state == Release::RELEASE_CLEARED;
         }
 
         if (chapter.getGameNo() != 0) {
-            const int secondState = stateOf(opened, chapter.getSecondNo());
+            const Release secondState = stateOf(opened, chapter.getSecondNo());
             if (isOpened(opened, chapter.getGameNo())) {
-                const int state = stateOf(opened, chapter.getGameNo());
+                const Release state = stateOf(opened, chapter.getGameNo());
                 row.buttons[GAME].shown = true;
-                if (state == STATE_NEW ||
-                    (extraRule && state == STATE_CLEARED && secondState < STATE_SECOND_LATER)) {
+                if (state == Release::RELEASE_OPENED ||
+                    (extraRule && state == Release::RELEASE_CLEARED && secondState < Release::RELEASE_SECOND_LATER)) {
                     point(row, GAME, Pointer::HORIZONTAL, r, 1);
                 }
             }
             if (routeB && isOpened(opened, chapter.getGame2No())) {
                 row.buttons[GAME2].shown = true;
-                if (stateOf(opened, chapter.getGame2No()) == STATE_NEW) {
+                if (stateOf(opened, chapter.getGame2No()) == Release::RELEASE_OPENED) {
                     point(row, GAME2, Pointer::VERTICAL, r, 1);
                 }
             }
             if (isOpened(opened, chapter.getSecondNo())) {
                 row.buttons[SECOND].shown = true;
-                if (secondState == STATE_NEW || secondState == STATE_SECOND_NEW ||
-                    (secondState == STATE_SECOND_LATER && extraRule)) {
+                if (secondState == Release::RELEASE_OPENED || secondState == Release::RELEASE_SECOND_OPENED ||
+                    (secondState == Release::RELEASE_SECOND_LATER && extraRule)) {
                     point(row, SECOND, Pointer::HORIZONTAL, r, 2);
                 }
-                row.buttons[SECOND].stamp = secondState == STATE_CLEARED;
+                row.buttons[SECOND].stamp = secondState == Release::RELEASE_CLEARED;
             }
             if (routeB && isOpened(opened, chapter.getSecond2No())) {
-                const int state = stateOf(opened, chapter.getSecond2No());
+                const Release state = stateOf(opened, chapter.getSecond2No());
                 row.buttons[SECOND2].shown = true;
-                if (state == STATE_NEW || state == STATE_SECOND_NEW) {
+                if (state == Release::RELEASE_OPENED || state == Release::RELEASE_SECOND_OPENED) {
                     point(row, SECOND2, Pointer::VERTICAL, r, 2);
                 }
-                row.buttons[SECOND2].stamp = state == STATE_CLEARED;
+                row.buttons[SECOND2].stamp = state == Release::RELEASE_CLEARED;
             }
             const bool secondOpened = isOpened(opened, chapter.getSecondNo());
             for (size_t j = 0; j < chapter._endNoList.size(); ++j) {

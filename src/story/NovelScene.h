@@ -7,6 +7,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
 #include "story/EventData.h"
+#include "story/Typewriter.h"
+#include "story/script/ParsedText.h"
 
 #include <map>
 #include <optional>
@@ -45,16 +47,9 @@ public:
     // The scene a slot without a playing scene opens.
     static constexpr int DEFAULT_SCENE_NO = 2;
 
-    // State of the message on screen; the numbers are the ones the story uses.
-    enum TextProcessType : int {
-        TEXT_NONE = 0,
-        TEXT_TYPING = 1,
-        TEXT_RESUME = 2,
-        TEXT_FINISH_NOW = 5,
-        TEXT_TAP_WAIT = 7,
-        TEXT_ABORTED = 8,
-        TEXT_DONE = 9,
-    };
+    // State of the message on screen, owned by the typewriter; its names are the scene's too.
+    using TextProcessType = Typewriter::TextProcessType;
+    using enum Typewriter::TextProcessType;
 
     using ActionList = std::vector<vq::RefPtr<vq::FiniteTimeAction>>;
     using LabelMap = std::map<std::string, int>;
@@ -175,8 +170,8 @@ public:
     bool applyHeroName(const std::string& name);
 
     // typewriter and backlog
-    // Sets up the display of LabelMessage from the markup index of the message
-    // just parsed. The caller sets TextProcess first (TEXT_NONE for a new
+    // Sets up the display of LabelMessage from the commands of the message the
+    // talk handed to the typewriter. The caller sets TextProcess first (TEXT_NONE for a new
     // message, TEXT_FINISH_NOW or TEXT_RESUME for the tap reactions).
     void setEscapementEffect(float speed, const std::string& voice);
     // Stores one entry of the message history.
@@ -302,7 +297,7 @@ private:
     void runOnScene(ActionList actions);
     // The message text of a talk after its markup, cut (with a log line) to
     // what one message may hold.
-    std::string boundMessage(const std::string& text) const;
+    ParsedText boundMessage(const std::string& text) const;
 
     // flow
     void execComment(EventData* event);
@@ -376,12 +371,9 @@ private:
     bool _isSelectView = false;
     int _sceneSelectCnt = 0;
     std::string _lastBgmKey;
-    TextProcessType _textProcess = TEXT_NONE;
-    int _viewAcharCount = 0;
     float _escapementSpeed = 0.05f;
-    int _tapWaitPos = 0;
-    float _tapWaitSpeed = 0.05f;
-    std::string _tapWaitVoice;
+    // The message display: its state and the commands of the message on screen.
+    Typewriter _typewriter;
     vq::Color3B _loadingColor = vq::Color3B::BLACK;
 
     LabelMap _labelMap;

@@ -103,7 +103,7 @@ void NovelScene::viewSelectMode(EventData* event) {
             }
             continue;
         }
-        const std::string caption = script->setTextScript(fields[0], true);
+        const std::string caption = script->parseText(fields[0]).text;
         const std::string label = fields[1];
         const int number = std::atoi(fields[2].c_str());
         const bool taken = game->isExistSelectedNum(number);

@@ -6,10 +6,15 @@
 #include "engine/action/ActionInstant.h"
 #include "engine/base/Log.h"
 #include "foundation/GameManager.h"
+#include "persistence/SaveCommonData.h"
 #include "services/Converter.h"
 #include "story/ScriptNumbers.h"
 
 namespace {
+using Release = SaveCommonData::ReleaseType;
+// The chapter whose "all endings" test also asks for its extra part.
+constexpr int kExtraRuleChapter = 5;
+
 // Commands that leave the message window up even when it is not kept.
 bool isWindowCommand(const std::string& command) {
     return command == "talk" || command == "label" || command == "comment" || command == "debug" ||
@@ -189,7 +194,7 @@ void NovelScene::execGoto(EventData* event) { jumpToLabel(event->getArgs(1)); }
 void NovelScene::execIfChapterCleared(EventData* event) {
     const auto& released = GameManager::getInstance()->_chapterUnlockedList;
     const auto it = released.find(ScriptNumbers::readInt(event->getArgs(1)));
-    if (it != released.end() && it->second == 9) {
+    if (it != released.end() && SaveCommonData::releaseOf(it->second) == Release::RELEASE_CLEARED) {
         stepNextEvent();
     } else {
         jumpToLabel(event->getArgs(2));
@@ -208,13 +213,13 @@ void NovelScene::execIfChapterAllend(EventData* event) {
             count += released.count(no);
         }
         const auto second = released.find(chapter->getSecondNo());
-        if (second != released.end() && second->second > 5) {
+        if (second != released.end() && SaveCommonData::releaseOf(second->second) > Release::RELEASE_LEVEL_5) {
             ++count;
         }
         holds = count == endings.size() + 1;
-        if (holds && chapterNo == 5) {
-            const auto last = released.find(522);
-            holds = last != released.end() && last->second > 5;
+        if (holds && chapterNo == kExtraRuleChapter) {
+            const auto last = released.find(SaveCommonData::keyOf(SaveCommonData::StoryKey::CHAPTER_5_EXTRA_DONE));
+            holds = last != released.end() && SaveCommonData::releaseOf(last->second) > Release::RELEASE_LEVEL_5;
         }
     }
     if (holds) {

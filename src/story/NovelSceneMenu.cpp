@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/GameManager.h"
 #include "foundation/GameSettings.h"
+#include "persistence/SaveCommonData.h"
 #include "services/AnalyticsHelper.h"
 #include "services/AudioManager.h"
 #include "scenes/ScenePreparation.h"
@@ -174,9 +175,9 @@ bool NovelScene::isClearedChapter() const {
     auto& released = game->_chapterUnlockedList;
     switch (game->getSceneType()) {
     case 2:
-        return released[chapter->getFirstNo()] == 9;
+        return SaveCommonData::releaseOf(released[chapter->getFirstNo()]) == SaveCommonData::ReleaseType::RELEASE_CLEARED;
     case 3:
-        return released[chapter->getSecondNo()] == 9;
+        return SaveCommonData::releaseOf(released[chapter->getSecondNo()]) == SaveCommonData::ReleaseType::RELEASE_CLEARED;
     default:
         return false;
     }

@@ -39,17 +39,17 @@ int NovelScene::getSceneSelectCnt() const { return _sceneSelectCnt; }
 void NovelScene::setSceneSelectCnt(int value) { _sceneSelectCnt = value; }
 std::string NovelScene::getLastBgmKey() const { return _lastBgmKey; }
 void NovelScene::setLastBgmKey(std::string value) { _lastBgmKey = std::move(value); }
-NovelScene::TextProcessType NovelScene::getTextProcess() const { return _textProcess; }
-void NovelScene::setTextProcess(TextProcessType value) { _textProcess = value; }
-int NovelScene::getViewAcharCount() const { return _viewAcharCount; }
-void NovelScene::setViewAcharCount(int value) { _viewAcharCount = value; }
+NovelScene::TextProcessType NovelScene::getTextProcess() const { return _typewriter.state().process; }
+void NovelScene::setTextProcess(TextProcessType value) { _typewriter.state().process = value; }
+int NovelScene::getViewAcharCount() const { return _typewriter.state().viewAcharCount; }
+void NovelScene::setViewAcharCount(int value) { _typewriter.state().viewAcharCount = value; }
 float NovelScene::getEscapementSpeed() const { return _escapementSpeed; }
 void NovelScene::setEscapementSpeed(float value) { _escapementSpeed = value; }
-int NovelScene::getTapWaitPos() const { return _tapWaitPos; }
-void NovelScene::setTapWaitPos(int value) { _tapWaitPos = value; }
-float NovelScene::getTapWaitSpeed() const { return _tapWaitSpeed; }
-void NovelScene::setTapWaitSpeed(float value) { _tapWaitSpeed = value; }
-std::string NovelScene::getTapWaitVoice() const { return _tapWaitVoice; }
-void NovelScene::setTapWaitVoice(std::string value) { _tapWaitVoice = std::move(value); }
+int NovelScene::getTapWaitPos() const { return _typewriter.state().tapWaitPos; }
+void NovelScene::setTapWaitPos(int value) { _typewriter.state().tapWaitPos = value; }
+float NovelScene::getTapWaitSpeed() const { return _typewriter.state().tapWaitSpeed; }
+void NovelScene::setTapWaitSpeed(float value) { _typewriter.state().tapWaitSpeed = value; }
+std::string NovelScene::getTapWaitVoice() const { return _typewriter.state().tapWaitVoice; }
+void NovelScene::setTapWaitVoice(std::string value) { _typewriter.state().tapWaitVoice = std::move(value); }
 vq::Color3B NovelScene::getLoadingColor() const { return _loadingColor; }
 void NovelScene::setLoadingColor(vq::Color3B value) { _loadingColor = value; }

@@ -72,17 +72,18 @@ size_t prefixOfUnits(const std::string& text, size_t maxUnits) {
 }
 } // namespace
 
-std::string NovelScene::boundMessage(const std::string& text) const {
+ParsedText NovelScene::boundMessage(const std::string& text) const {
     // The raw text is cut first, so that the markup pass over it stays short too.
     std::string raw = text.substr(0, prefixOfUnits(text, MAX_MESSAGE_SOURCE));
-    std::string message = ScriptManager::getInstance()->setTextScript(raw, true);
+    ParsedText parsed = ScriptManager::getInstance()->parseText(raw);
+    std::string& message = parsed.text;
     const size_t keep = prefixOfUnits(message, MAX_MESSAGE_LETTERS);
     if (keep < message.size() || raw.size() < text.size()) {
         vq::log("talk: scene %d event %d: the message is longer than %d letters; the rest is left out", getSceneNo(),
                 getEventNum(), static_cast<int>(MAX_MESSAGE_LETTERS));
         message.resize(keep);
     }
-    return message;
+    return parsed;
 }
 
 vq::FiniteTimeAction* NovelScene::setActionCharacterFade(vq::Node* /*node*/, bool fadeIn, float duration) {
@@ -168,7 +169,7 @@ void NovelScene::execTalk(EventData* event) {
     }
     ScriptManager* script = ScriptManager::getInstance();
     vq::Color4B plateColor = Converter::fromARGB(kNamePlateColor);
-    const std::string speakerText = script->setTextScript(speaker, true);
+    const std::string speakerText = script->parseText(speaker).text;
     if (speakerText != speaker) {
         // A speaker written as a character command names the character, lends
         // the message that character's voice and colours the plate.
@@ -193,7 +194,8 @@ void NovelScene::execTalk(EventData* event) {
         name->setString(speakerText);
     }
 
-    const std::string message = boundMessage(event->getArgs(2));
+    ParsedText parsed = boundMessage(event->getArgs(2));
+    const std::string& message = parsed.text;
     vq::Label* label = reused;
     if (label) {
         label->stopAllActions();
@@ -220,6 +222,9 @@ void NovelScene::execTalk(EventData* event) {
     if (!getIsLoadSkip()) {
         addBacklog(speakerText + ":" + message);
     }
+    // The typewriter keeps the message's commands for every pass of it (a tap
+    // types the rest from them again), whatever else is parsed meanwhile.
+    _typewriter.setCommands(std::move(parsed.commands));
     setTextProcess(TEXT_NONE);
     noteMessageShown(voice);
     speed = scaledLetterTime(speed);

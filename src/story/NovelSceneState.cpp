@@ -86,9 +86,9 @@ void NovelScene::execDrinkGet(EventData* event) {
 void NovelScene::execAwardGet(EventData* event) {
     if (!getIsLoadSkip()) {
         const std::string stateArg = event->getArgs(2);
-        const int state = stateArg.empty() ? AwardData::AWARD_STATE_UNLOCKED : std::atoi(stateArg.c_str());
-        GameManager::getInstance()->setAwardState(std::atoi(event->getArgs(1).c_str()), true,
-                                                  static_cast<AwardData::AwardStateType>(state));
+        const AwardData::AwardStateType state =
+            stateArg.empty() ? AwardData::AWARD_STATE_UNLOCKED : AwardData::stateOf(std::atoi(stateArg.c_str()));
+        GameManager::getInstance()->setAwardState(std::atoi(event->getArgs(1).c_str()), true, state);
     }
     stepNextEvent();
 }

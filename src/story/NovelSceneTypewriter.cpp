@@ -1,6 +1,6 @@
-// The typewriter: a message shown letter by letter, its inline commands fired
-// at their letters, a voice blip per letter, tap-wait points, abort, and the
-// effect list of the stage commands.
+// The typewriter on the stage: the timeline of Typewriter::schedule turned
+// into actions on the message label and its letters, a voice blip per letter,
+// and the effect list of the stage commands.
 //
 // One call schedules a whole pass of the message: each letter gets one
 // sequence of its own (a delay, then a short fade-in and its callback) and the
@@ -18,14 +18,8 @@
 #include "engine/scene/Sprite.h"
 #include "foundation/GameManager.h"
 #include "services/AudioManager.h"
-#include "services/Converter.h"
-#include "story/ScriptNumbers.h"
 #include "story/script/ScriptActions.h"
-#include "story/script/ScriptCommand.h"
-#include "story/script/ScriptManager.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <vector>
 
 using vq::FiniteTimeAction;
@@ -33,48 +27,15 @@ using vq::RefPtr;
 
 namespace {
 
-// How long a letter takes to fade in, and how long after a letter's commands
-// the end check runs.
-constexpr float LETTER_FADE_TIME = 0.05f;
 // Where the indicator sits from the centre of the last shown letter, in the label's space.
 constexpr float NEXT_OFFSET_X = 27;
 constexpr float NEXT_OFFSET_Y = 6;
-
-// A real option (a time, a size) as strtod reads it. An endless or undefined
-// time would hold the message for good: those read as 0 (logged).
-float readReal(const ScriptCommand::OptionMap& options, const char* command, const char* key, float fallback) {
-    const auto it = options.find(key);
-    if (it == options.end()) {
-        return fallback;
-    }
-    const std::string where = std::string("[") + command + "] " + key;
-    return ScriptNumbers::readReal(it->second, where.c_str());
-}
-
-// [f color=0xAARRGGBB scale=S]: the colour (its alpha is not used) and the
-// size of this letter and the ones after it.
-void applyLetterStyle(const ScriptCommand::OptionMap& options, vq::Color3B* color, float* scale) {
-    if (const auto it = options.find("color"); it != options.end()) {
-        const vq::Color4B c = Converter::fromARGB(it->second);
-        *color = vq::Color3B(c.r, c.g, c.b);
-    }
-    if (options.count("scale") != 0) {
-        *scale = ScriptNumbers::boundScale(readReal(options, "f", "scale", *scale), ScriptNumbers::kMaxLetterScale,
-                                           "[f]");
-    }
-}
 
 // Letters without a sprite (placeholders, the end marker) have nothing to show.
 void setLetterOpacity(vq::Sprite* letter, uint8_t opacity) {
     if (letter) {
         letter->setOpacity(opacity);
     }
-}
-
-bool isEffect(const std::string& name) { return name == "shake" || name == "se" || name == "flash"; }
-
-bool isMotion(const std::string& name) {
-    return name == "tint" || name == "move" || name == "zoom" || name == "rotate" || name == "jump";
 }
 
 } // namespace
@@ -86,197 +47,107 @@ void NovelScene::setEscapementEffect(float speed, const std::string& voice) {
         setTextProcess(TEXT_DONE);
         return;
     }
-    ScriptManager* scripts = ScriptManager::getInstance();
     GameManager* game = GameManager::getInstance();
-    const bool flashDisabled = game->getConfigFlashDisabled();
+    Typewriter::Options options;
+    options.skip = getIsSkip();
+    options.loadSkip = getIsLoadSkip();
+    options.flashDisabled = game->getConfigFlashDisabled();
     const int length = label->getStringLength();
+    const Typewriter::Timeline timeline =
+        Typewriter::schedule(_typewriter.getCommands(), length, speed, voice, _typewriter.state(), options);
+    _typewriter.state() = timeline.after;
     // Under skip the end check steps on by itself, but only from the event
     // that showed this message: when skip starts mid-message the story has
     // already stepped on, and a second step would run past whatever waits
     // there (a dialog, a choice).
     const int messageEvent = getEventNum();
-
-    // The state of this pass, carried from letter to letter.
-    vq::Color3B color = vq::Color3B::WHITE;
-    float scale = 1.0f;
-    float waitSum = 0;
-    float abortTime = 0;
-    int skipped = 0;
-    bool stopped = false;
-    bool aborted = false;
-    bool inUnit = false;
-    bool resumedHere = false;
-    std::vector<RefPtr<FiniteTimeAction>> labelSequences;
-    labelSequences.reserve(scripts->getCommandIndex().size() + 1);
-
-    if (getTextProcess() == TEXT_FINISH_NOW) {
+    if (timeline.replacesLabelTiming) {
         label->stopAllActions();
     }
-    // A tap-wait point past the end (the label changed under it) would never be reached.
-    if (getTextProcess() == TEXT_RESUME && getTapWaitPos() > length) {
-        setTapWaitPos(length);
-    }
-    // The commands are read from the index as it stands now; nothing else may parse a text meanwhile.
-    const ScriptManager::CommandIndex& index = scripts->getCommandIndex();
-    static const ScriptCommandList noCommands;
 
+    std::vector<RefPtr<FiniteTimeAction>> labelSequences;
+    labelSequences.reserve(timeline.cues.size() + timeline.pauses.size());
+    std::vector<RefPtr<FiniteTimeAction>> letterActions;
     for (int i = 0; i <= length; ++i) {
+        const Typewriter::Step& step = timeline.steps[static_cast<size_t>(i)];
         // A placeholder of a command, a letter without a glyph and the end
         // marker have no sprite: they only carry their commands and their time.
         vq::Sprite* letter = i < length ? label->getLetter(i) : nullptr;
-        const auto found = index.find(i);
-        const ScriptCommandList& commands = found == index.end() ? noCommands : found->second;
-        std::vector<RefPtr<FiniteTimeAction>> letterActions;
-
-        if (getTextProcess() == TEXT_RESUME && i == getTapWaitPos()) {
-            setTextProcess(TEXT_TYPING);
-            resumedHere = true;
-        }
         if (letter) {
             letter->stopAllActions();
         }
-        const TextProcessType process = getTextProcess();
-        if (process == TEXT_RESUME) {
-            if (i < getTapWaitPos()) {
-                // Shown before the tap wait. Its colour and size commands still
-                // hold for the letters typed after it.
-                setLetterOpacity(letter, 255);
-                ++skipped;
-                for (const RefPtr<ScriptCommand>& command : commands) {
-                    if (command->getCommand() == "f") {
-                        applyLetterStyle(command->getOptionMap(), &color, &scale);
-                    }
-                }
-                continue;
-            }
-        } else if (process == TEXT_FINISH_NOW) {
-            if (i < getViewAcharCount()) {
-                setLetterOpacity(letter, 255);
-                ++skipped;
-            }
-        } else if (stopped) {
-            setLetterOpacity(letter, 0);
+        if (step.show == Typewriter::LetterShow::Kept || step.show == Typewriter::LetterShow::Hidden) {
+            setLetterOpacity(letter, step.show == Typewriter::LetterShow::Kept ? 255 : 0);
             continue;
-        } else {
-            setTextProcess(TEXT_TYPING);
         }
-        setLetterOpacity(letter, speed == 0 ? 255 : 0);
-        if (inUnit && !resumedHere) {
-            ++skipped;
+        setLetterOpacity(letter, step.startOpacity);
+        // Taps are off for each pause itself, which ends when this letter starts.
+        for (int p = step.pauses.first; p < step.pauses.first + step.pauses.count; ++p) {
+            labelSequences.emplace_back(vq::Sequence::create(
+                vq::DelayTime::create(step.pauseStart), setActionTouchEnable(false),
+                ScriptActions::getInstance()->getActionWait(timeline.pauses[static_cast<size_t>(p)], false),
+                setActionTouchEnable(true)));
         }
-
-        const bool finishing = getTextProcess() == TEXT_FINISH_NOW;
-        const bool anySkip = getIsSkip() || getIsLoadSkip();
-        // Each letter's own start, before the waits written at it.
-        const float startBeforeWaits = speed * static_cast<float>(i - skipped) + waitSum;
-        for (const RefPtr<ScriptCommand>& command : commands) {
-            const std::string name = command->getCommand();
-            const auto& options = command->getOptionMap();
-            if (name == "l") {
-                if (anySkip) {
-                    continue;
-                }
-                if (stopped) {
-                    break;
-                }
-                if (finishing && getViewAcharCount() >= getTapWaitPos()) {
-                    continue;
-                }
-                const int reference = finishing ? getViewAcharCount() + 1 : getTapWaitPos();
-                if (reference < i) {
-                    setTapWaitPos(i + 1);
-                    // A finish-now pass shows at speed 0 and silently; the rest
-                    // after the tap keeps the message's own speed and voice.
-                    if (!finishing) {
-                        setTapWaitSpeed(speed);
-                        setTapWaitVoice(voice);
-                    }
+        // The label's part for this index: at the letter's time its commands,
+        // and at the end marker, a fade time later, the end check. An index
+        // with neither has nothing to do, so it gets no sequence at all.
+        if (step.cues.count > 0) {
+            letterActions.clear();
+            letterActions.emplace_back(vq::DelayTime::create(step.time));
+            for (int c = step.cues.first; c < step.cues.first + step.cues.count; ++c) {
+                const Typewriter::Cue& cue = timeline.cues[static_cast<size_t>(c)];
+                switch (cue.kind) {
+                case Typewriter::Cue::Kind::TapWait:
                     letterActions.emplace_back(vq::CallFunc::create([this] {
                         if (getViewAcharCount() + 1 < getTapWaitPos()) {
                             setTextProcess(TEXT_TAP_WAIT);
                         }
                     }));
-                    stopped = true;
+                    break;
+                case Typewriter::Cue::Kind::Abort:
+                    letterActions.emplace_back(vq::Sequence::create(vq::CallFunc::create([this] {
+                                                                        setTextProcess(TEXT_ABORTED);
+                                                                        setIsTouchEnable(false);
+                                                                    }),
+                                                                    vq::DelayTime::create(cue.abortTime),
+                                                                    setActionTouchEnable(true, true)));
+                    break;
+                case Typewriter::Cue::Kind::Effect:
+                    letterActions.emplace_back(
+                        ScriptActions::getInstance()->getActionFromCommand(cue.command, getMainNode(), cue.flashOff));
+                    break;
+                case Typewriter::Cue::Kind::End:
+                    letterActions.emplace_back(vq::DelayTime::create(Typewriter::LETTER_FADE_TIME));
+                    letterActions.emplace_back(vq::CallFunc::create(
+                        [this, passStopped = cue.passStopped, passAborted = cue.passAborted, messageEvent] {
+                            if (getEventNum() != messageEvent) {
+                                return;
+                            }
+                            if (!passStopped && !passAborted) {
+                                setTextProcess(TEXT_DONE);
+                            }
+                            if (getIsSkip()) {
+                                stepNextEvent();
+                            }
+                        }));
                     break;
                 }
-            } else if (name == "abort") {
-                // An abort beyond the tap-wait point belongs to the part not shown yet.
-                if (anySkip || stopped) {
-                    continue;
-                }
-                abortTime = readReal(options, "abort", "time", abortTime);
-                const float delay = abortTime;
-                letterActions.emplace_back(vq::Sequence::create(vq::CallFunc::create([this] {
-                                                                    setTextProcess(TEXT_ABORTED);
-                                                                    setIsTouchEnable(false);
-                                                                }),
-                                                                vq::DelayTime::create(delay),
-                                                                setActionTouchEnable(true, true)));
-                aborted = true;
-            } else if (name == "f") {
-                applyLetterStyle(options, &color, &scale);
-            } else if (name == "w") {
-                if (anySkip || speed == 0 || options.count("time") == 0) {
-                    continue;
-                }
-                const float time = readReal(options, "w", "time", 0);
-                waitSum += time;
-                // Taps are off for the pause itself, which ends when this letter starts.
-                labelSequences.emplace_back(vq::Sequence::create(
-                    vq::DelayTime::create(startBeforeWaits), setActionTouchEnable(false),
-                    ScriptActions::getInstance()->getActionWait(command.get(), false), setActionTouchEnable(true)));
-            } else if (name == "us") {
-                ++skipped;
-                inUnit = true;
-            } else if (name == "ue") {
-                inUnit = false;
-            } else if (isEffect(name) || isMotion(name)) {
-                const bool firedAlready = finishing && i <= getViewAcharCount();
-                const bool leftOut = (name == "se" && getIsLoadSkip()) || (name != "se" && getIsSkip()) ||
-                                     (isMotion(name) && (anySkip || speed == 0));
-                if (firedAlready || stopped || leftOut) {
-                    continue;
-                }
-                letterActions.emplace_back(ScriptActions::getInstance()->getActionFromCommand(
-                    command.get(), getMainNode(), name == "flash" && flashDisabled));
             }
-        }
-        const float t = speed * static_cast<float>(i - skipped) + waitSum;
-        // The label's part for this index: at the letter's time its commands,
-        // and at the end marker, 0.05 s later, the end check. An index with
-        // neither has nothing to do, so it gets no sequence at all.
-        if (i == length) {
-            letterActions.emplace_back(vq::DelayTime::create(LETTER_FADE_TIME));
-            letterActions.emplace_back(
-                vq::CallFunc::create([this, passStopped = stopped, passAborted = aborted, messageEvent] {
-                    if (getEventNum() != messageEvent) {
-                        return;
-                    }
-                    if (!passStopped && !passAborted) {
-                        setTextProcess(TEXT_DONE);
-                    }
-                    if (getIsSkip()) {
-                        stepNextEvent();
-                    }
-                }));
-        }
-        if (!letterActions.empty()) {
-            letterActions.insert(letterActions.begin(), RefPtr<FiniteTimeAction>(vq::DelayTime::create(t)));
             labelSequences.emplace_back(vq::Sequence::create(letterActions));
         }
 
         if (!letter) {
             continue;
         }
-        letter->setColor(color);
-        letter->setScale(scale);
-        if (stopped) {
+        letter->setColor(step.color);
+        letter->setScale(step.scale);
+        if (step.show == Typewriter::LetterShow::Held) {
             letter->setOpacity(0);
             continue;
         }
-        const bool voiced = !inUnit;
+        const bool voiced = step.voiced;
         letter->runAction(vq::Sequence::create(
-            vq::DelayTime::create(t), vq::FadeTo::create(LETTER_FADE_TIME, 255),
+            vq::DelayTime::create(step.time), vq::FadeTo::create(Typewriter::LETTER_FADE_TIME, 255),
             vq::CallFunc::create([this, i, speed, voice, voiced, label, letter] {
                 if (getViewAcharCount() < i) {
                     setViewAcharCount(i);

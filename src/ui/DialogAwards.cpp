@@ -46,7 +46,7 @@ vq::ui::Widget* buildAwardItem(const AwardData& award) {
     if (!item) {
         return nullptr;
     }
-    const int state = award.getState();
+    const AwardData::AwardStateType state = award.getState();
     const bool got = state >= AwardData::AWARD_STATE_OBTAINED;
     const bool secret = state <= AwardData::AWARD_STATE_SECRET;
     if (auto* name = need<vq::ui::Text>(item, "TextAward", file)) {

@@ -145,12 +145,12 @@ TEST_F(AppDelegateLaunchTest, ForegroundLeavesTheClockAloneWhileAVideoIsInFlight
     for (const Case& c : cases) {
         LaunchProbe app;
         vq::Director::getInstance()->stopAnimation();
-        GameManager::_rewardVideoStatus = c.videoStatus;
+        GameManager::_rewardVideoStatus = GameManager::RewardVideoStatus{c.videoStatus};
         GameManager::getInstance()->setSessionPlayTime(30.0);
         app.applicationWillEnterForeground();
         EXPECT_FALSE(vq::Director::getInstance()->isAnimationStopped()) << c.videoStatus;
         EXPECT_DOUBLE_EQ(GameManager::getInstance()->getSessionPlayTime(), c.sessionAfter) << c.videoStatus;
-        GameManager::_rewardVideoStatus = 0;
+        GameManager::_rewardVideoStatus = GameManager::RewardVideoStatus::VIDEO_NONE;
     }
 }
 

@@ -31,7 +31,7 @@ void resetGame() {
     GameManager::deleteInstance();
     ScriptManager::deleteInstance();
     vq::AudioSystem::shutdown();
-    GameManager::_rewardVideoStatus = 0;
+    GameManager::_rewardVideoStatus = GameManager::RewardVideoStatus::VIDEO_NONE;
     vq::FileUtils::getInstance()->setSearchPaths({});
     vq::FileUtils::getInstance()->setSearchResolutionsOrder({});
 }
@@ -86,7 +86,8 @@ public:
         loopStoppedInBackground = vq::Director::getInstance()->isAnimationStopped();
     }
     void applicationWillEnterForeground() override {
-        GameManager::_rewardVideoStatus = videoInFlightOnReturn ? 1 : 0;
+        GameManager::_rewardVideoStatus =
+            videoInFlightOnReturn ? GameManager::RewardVideoStatus::VIDEO_ASKED : GameManager::RewardVideoStatus::VIDEO_NONE;
         AppDelegate::applicationWillEnterForeground();
         atForeground = music();
         sessionAfterForeground = GameManager::getInstance()->getSessionPlayTime();

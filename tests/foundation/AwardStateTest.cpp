@@ -48,7 +48,7 @@ protected:
         return chapter;
     }
     bool commonSaveWritten() const { return std::filesystem::exists(_saves.path() + "save/save000.sav"); }
-    int stateOf(int no) { return registry()->_awardList.at(no)->getState(); }
+    int stateOf(int no) { return AwardData::stored(registry()->_awardList.at(no)->getState()); }
 
     vqtest::TempDir _saves;
     std::string _previousWritable;
@@ -69,11 +69,11 @@ TEST_F(AwardStateTest, StatesOnlyRiseAndASavingRaiseWritesTheCommonSave) {
     EXPECT_EQ(stateOf(130), 9);
     EXPECT_TRUE(commonSaveWritten());
     ASSERT_NE(SaveManager::getInstance()->getSaveCommonData(), nullptr);
-    EXPECT_EQ(SaveManager::getInstance()->getSaveCommonData()->AwardStateList.at(130), 9);
+    EXPECT_EQ(AwardData::stored(SaveManager::getInstance()->getSaveCommonData()->AwardStateList.at(130)), 9);
 
     // An award the table does not know is still recorded.
     registry()->setAwardState(999, false, AwardData::AWARD_STATE_UNLOCKED);
-    EXPECT_EQ(registry()->_awardStateList.at(999), 7);
+    EXPECT_EQ(AwardData::stored(registry()->_awardStateList.at(999)), 7);
 }
 
 TEST_F(AwardStateTest, CountersAndDrinksRaiseTheirAwardsAtTheThresholds) {

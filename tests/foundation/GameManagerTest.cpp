@@ -25,7 +25,7 @@ TEST_F(GameManagerTest, NewRegistryHasTheDocumentedDefaults) {
     EXPECT_DOUBLE_EQ(gm->getPlayTime(), 0.0);
     EXPECT_TRUE(gm->_characterList.empty());
     EXPECT_TRUE(gm->_vertsList.empty());
-    EXPECT_EQ(GameManager::_rewardVideoStatus, 0);
+    EXPECT_EQ(GameManager::_rewardVideoStatus, GameManager::RewardVideoStatus::VIDEO_NONE);
 }
 
 TEST_F(GameManagerTest, DeleteInstanceForgetsEveryValueAndRecord) {
@@ -35,14 +35,14 @@ TEST_F(GameManagerTest, DeleteInstanceForgetsEveryValueAndRecord) {
     gm->_characterList[1] = CharacterData::create();
     gm->_chapterList[1] = ChapterData::create();
     gm->_awardList[101] = AwardData::create();
-    GameManager::_rewardVideoStatus = 5;
+    GameManager::_rewardVideoStatus = GameManager::RewardVideoStatus::VIDEO_SHOWING;
     GameManager::deleteInstance();
 
     gm = GameManager::getInstance();
     EXPECT_EQ(gm->getChapterNo(), 1);
     EXPECT_TRUE(gm->_vertsList.empty());
     EXPECT_TRUE(gm->_characterList.empty());
-    EXPECT_EQ(GameManager::_rewardVideoStatus, 0);
+    EXPECT_EQ(GameManager::_rewardVideoStatus, GameManager::RewardVideoStatus::VIDEO_NONE);
 }
 
 TEST_F(GameManagerTest, SelectedNumbersStayUniqueAndRemoveTakesEveryCopy) {
@@ -84,9 +84,9 @@ TEST_F(GameManagerTest, RewardedVideoReportsSetTheStatusByKeyword) {
         {"Showing Closed", 5, 6}, {"Rewarded", 5, 5},
     };
     for (const Case& c : cases) {
-        GameManager::_rewardVideoStatus = c.before;
+        GameManager::_rewardVideoStatus = GameManager::RewardVideoStatus{c.before};
         GameManager::callbackRewardedVideos("video", 0, c.status);
-        EXPECT_EQ(GameManager::_rewardVideoStatus, c.after) << (c.status ? c.status : "(null)");
+        EXPECT_EQ(GameManager::_rewardVideoStatus, GameManager::RewardVideoStatus{c.after}) << (c.status ? c.status : "(null)");
     }
 }
 

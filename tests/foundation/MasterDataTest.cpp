@@ -101,7 +101,7 @@ TEST_F(MasterDataTest, AwardsTakeTheTextsOfTheDeviceLanguage) {
         ASSERT_EQ(registry()->_awardList.size(), 2u) << c.lang;
         EXPECT_EQ(registry()->_awardList[101]->getName(), c.name101) << c.lang;
         EXPECT_EQ(registry()->_awardList[130]->getDescription(), c.desc130) << c.lang;
-        EXPECT_EQ(registry()->_awardList[130]->getState(), 4) << c.lang;
+        EXPECT_EQ(AwardData::stored(registry()->_awardList[130]->getState()), 4) << c.lang;
     }
 }
 
@@ -259,7 +259,7 @@ TEST_F(MasterDataTest, WrongTypedValuesAreLoggedAndTreatedAsAbsent) {
     EXPECT_EQ(registry()->getChapterData(1)->getChapterNo(), 0);
     EXPECT_EQ(registry()->getChapterData(1)->getFirstNo(), 101);
     EXPECT_EQ(registry()->getChapterData(2), nullptr);
-    EXPECT_EQ(registry()->_awardList.at(101)->getState(), 0);
+    EXPECT_EQ(AwardData::stored(registry()->_awardList.at(101)->getState()), 0);
     EXPECT_EQ(registry()->_awardList.at(0)->getName(), "half");
 }
 

@@ -121,12 +121,12 @@ TEST_F(GamePartEdges, TheClearOpensTheSecondHalfOfItsRouteAndKeepsAnOpenOnesStat
         int sceneNo;     // the scene the slot then names
     };
     const Case cases[] = {
-        {"route A", 0, 0, 203, SaveCommonData::RELEASE_SECOND_HELD, 231},
-        {"route B", 1, 0, 223, SaveCommonData::RELEASE_SECOND_HELD, 271},
-        {"route A, second half played already", 0, SaveCommonData::RELEASE_CLEARED, 203,
-         SaveCommonData::RELEASE_CLEARED, 231},
-        {"route B, second half opened already", 1, SaveCommonData::RELEASE_SECOND_OPENED, 223,
-         SaveCommonData::RELEASE_SECOND_OPENED, 271},
+        {"route A", 0, 0, 203, SaveCommonData::stored(SaveCommonData::ReleaseType::RELEASE_SECOND_HELD), 231},
+        {"route B", 1, 0, 223, SaveCommonData::stored(SaveCommonData::ReleaseType::RELEASE_SECOND_HELD), 271},
+        {"route A, second half played already", 0, SaveCommonData::stored(SaveCommonData::ReleaseType::RELEASE_CLEARED), 203,
+         SaveCommonData::stored(SaveCommonData::ReleaseType::RELEASE_CLEARED), 231},
+        {"route B, second half opened already", 1, SaveCommonData::stored(SaveCommonData::ReleaseType::RELEASE_SECOND_OPENED), 223,
+         SaveCommonData::stored(SaveCommonData::ReleaseType::RELEASE_SECOND_OPENED), 271},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -52,7 +52,7 @@ protected:
         files->purgeCachedEntries();
         g_now = 1'800'000'000;
         GameScene::_nowTime = &testClock;
-        GameManager::_rewardVideoStatus = 0;
+        GameManager::_rewardVideoStatus = GameManager::RewardVideoStatus::VIDEO_NONE;
 
         GameManager* gm = GameManager::getInstance();
         gm->readCharactersFile();
@@ -83,7 +83,7 @@ protected:
         GameManager::deleteInstance();
         ScriptManager::deleteInstance();
         vq::AudioSystem::shutdown();
-        GameManager::_rewardVideoStatus = 0;
+        GameManager::_rewardVideoStatus = GameManager::RewardVideoStatus::VIDEO_NONE;
         vq::FileUtils* files = vq::FileUtils::getInstance();
         files->setDefaultResourceRootPath(_previousRoot);
         files->setWritablePath(_previousWritable);

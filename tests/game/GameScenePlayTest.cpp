@@ -297,25 +297,25 @@ TEST_F(GamePlay, NothingMovesWhileAVideoIsInFlight) {
     ASSERT_NE(openPastTutorials(3), nullptr);
     character(3)->setTask(1);
     for (int status : {1, 5}) {
-        GameManager::_rewardVideoStatus = status;
+        GameManager::_rewardVideoStatus = GameManager::RewardVideoStatus{status};
         const double played = gm->getPlayTime();
         const float progress = character(3)->getNowTaskProcess();
         frames(30);
         EXPECT_FLOAT_EQ(character(3)->getNowTaskProcess(), progress) << status;
         EXPECT_DOUBLE_EQ(gm->getPlayTime(), played) << status;
     }
-    GameManager::_rewardVideoStatus = 9;
+    GameManager::_rewardVideoStatus = GameManager::RewardVideoStatus::VIDEO_REWARDED;
     frames(1);
-    EXPECT_EQ(GameManager::_rewardVideoStatus, 0);
+    EXPECT_EQ(GameManager::_rewardVideoStatus, GameManager::RewardVideoStatus::VIDEO_NONE);
     EXPECT_TRUE(hasDialog()) << "the reward is announced";
     EXPECT_EQ(character(3)->getCondition(), CharacterData::CONDITION_TOP);
     EXPECT_NEAR(character(3)->getConditionTime(), 126, 0.5);
     EXPECT_EQ(gm->getVideoEndTime(), gametest::g_now);
     ASSERT_TRUE(pressDialogButton("ButtonOK"));
     EXPECT_FALSE(hasDialog());
-    GameManager::_rewardVideoStatus = 6;
+    GameManager::_rewardVideoStatus = GameManager::RewardVideoStatus::VIDEO_CLOSED;
     frames(1);
-    EXPECT_EQ(GameManager::_rewardVideoStatus, 0);
+    EXPECT_EQ(GameManager::_rewardVideoStatus, GameManager::RewardVideoStatus::VIDEO_NONE);
     EXPECT_TRUE(hasDialog()) << "the failure is announced";
 }
 
@@ -549,19 +549,19 @@ TEST_F(GamePlay, RewardedVideoThroughTheHostBridge) {
     ASSERT_TRUE(pressDialogButton("ButtonOK"));
     frames(70);
     EXPECT_EQ(host.shown, 1);
-    EXPECT_EQ(GameManager::_rewardVideoStatus, 1);
+    EXPECT_EQ(GameManager::_rewardVideoStatus, GameManager::RewardVideoStatus::VIDEO_ASKED);
     EXPECT_TRUE(hasDialog()) << "the confirmation stays while the video runs";
 
     PlatformEx::NativeBridge::reportRewardedVideo("", 0, "Showing");
     character(3)->setTask(1);
     const float progress = character(3)->getNowTaskProcess();
     frames(30);
-    EXPECT_EQ(GameManager::_rewardVideoStatus, 5);
+    EXPECT_EQ(GameManager::_rewardVideoStatus, GameManager::RewardVideoStatus::VIDEO_SHOWING);
     EXPECT_FLOAT_EQ(character(3)->getNowTaskProcess(), progress);
 
     PlatformEx::NativeBridge::reportRewardedVideo("", 0, "Rewarded Closed");
     frames(2);
-    EXPECT_EQ(GameManager::_rewardVideoStatus, 0);
+    EXPECT_EQ(GameManager::_rewardVideoStatus, GameManager::RewardVideoStatus::VIDEO_NONE);
     EXPECT_EQ(character(3)->getCondition(), CharacterData::CONDITION_TOP);
     EXPECT_FALSE(offer->isVisible());
     EXPECT_TRUE(hasDialog()) << "the reward is announced";
@@ -591,10 +591,10 @@ TEST_F(GamePlay, ARewardedVideoThatNeverReportsBackEndsAsAnErrorAfterABoundedWai
         vqtest::LogCapture log;
         const int bound = static_cast<int>(c.bound / kFrame);
         frames(bound - 10);
-        EXPECT_NE(GameManager::_rewardVideoStatus, 0) << "still waiting just before the bound";
+        EXPECT_NE(GameManager::_rewardVideoStatus, GameManager::RewardVideoStatus::VIDEO_NONE) << "still waiting just before the bound";
         EXPECT_FALSE(log.contains("rewarded video: no"));
         frames(12);
-        EXPECT_EQ(GameManager::_rewardVideoStatus, 0);
+        EXPECT_EQ(GameManager::_rewardVideoStatus, GameManager::RewardVideoStatus::VIDEO_NONE);
         EXPECT_EQ(log.count("rewarded video: no"), 1);
         vq::Node* dialog = scene->getChildByName(DialogManager::DIALOG_LAYER);
         ASSERT_NE(dialog, nullptr);
@@ -724,9 +724,9 @@ TEST_F(GamePlay, LayoutWithoutItsNodesStillPlays) {
         scene->saveGameStatus(true, false);
         gametest::g_now += 100;
         scene->renewStatusFromTime();
-        GameManager::_rewardVideoStatus = 9;
+        GameManager::_rewardVideoStatus = GameManager::RewardVideoStatus::VIDEO_REWARDED;
         frames(2);
-        EXPECT_EQ(GameManager::_rewardVideoStatus, 0);
+        EXPECT_EQ(GameManager::_rewardVideoStatus, GameManager::RewardVideoStatus::VIDEO_NONE);
         // The tutorial over whatever of it there is.
         GameManager::getInstance()->_vertsList.clear();
         scene->setTutorialProcess(0);

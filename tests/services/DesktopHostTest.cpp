@@ -79,12 +79,12 @@ TEST_F(DesktopHostTest, TheStandInVideoPaysOutAtTheEndAndNotWhenClosedEarly) {
         keys->onKeyReleased = [&gameKeys](vq::KeyCode, vq::Event*) { ++gameKeys; };
         vq::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, game);
 
-        GameManager::_rewardVideoStatus = 1; // what the development game sets when it asks
+        GameManager::_rewardVideoStatus = GameManager::RewardVideoStatus::VIDEO_ASKED; // what the development game sets when it asks
         NativeBridge::showRewardedVideoAds();
         ASSERT_NE(video(), nullptr) << c.what;
         NativeBridge::showRewardedVideoAds(); // a second ask while it shows changes nothing
         frame();
-        EXPECT_EQ(GameManager::_rewardVideoStatus, 5) << c.what;
+        EXPECT_EQ(GameManager::_rewardVideoStatus, GameManager::RewardVideoStatus::VIDEO_SHOWING) << c.what;
         EXPECT_EQ(video()->getSecondsLeft(), 5) << c.what;
 
         frames(60); // two seconds on the fixed clock
@@ -95,7 +95,7 @@ TEST_F(DesktopHostTest, TheStandInVideoPaysOutAtTheEndAndNotWhenClosedEarly) {
 
         if (c.end == End::WATCHED) {
             frames(89);
-            EXPECT_EQ(GameManager::_rewardVideoStatus, 5) << c.what;
+            EXPECT_EQ(GameManager::_rewardVideoStatus, GameManager::RewardVideoStatus::VIDEO_SHOWING) << c.what;
             frames(2);
         } else if (c.end == End::CLOSE_BUTTON) {
             const vq::Rect close = video()->getCloseButtonRect();
@@ -106,7 +106,7 @@ TEST_F(DesktopHostTest, TheStandInVideoPaysOutAtTheEndAndNotWhenClosedEarly) {
             vq::Director::getInstance()->getEventDispatcher()->dispatchKey(vq::KeyCode::KEY_BACK, false);
             frame();
         }
-        EXPECT_EQ(GameManager::_rewardVideoStatus, c.status) << c.what;
+        EXPECT_EQ(GameManager::_rewardVideoStatus, GameManager::RewardVideoStatus{c.status}) << c.what;
         EXPECT_EQ(video(), nullptr) << c.what;
         tap(vq::Vec2(320, 300));
         EXPECT_EQ(gameTouches, 1) << "taps reach the game again once the video is gone: " << c.what;
@@ -116,21 +116,21 @@ TEST_F(DesktopHostTest, TheStandInVideoPaysOutAtTheEndAndNotWhenClosedEarly) {
 }
 
 TEST_F(DesktopHostTest, AStandInVideoTakenAwayWithItsSceneReportsClosed) {
-    GameManager::_rewardVideoStatus = 1;
+    GameManager::_rewardVideoStatus = GameManager::RewardVideoStatus::VIDEO_ASKED;
     NativeBridge::showRewardedVideoAds();
     frames(10);
-    EXPECT_EQ(GameManager::_rewardVideoStatus, 5);
+    EXPECT_EQ(GameManager::_rewardVideoStatus, GameManager::RewardVideoStatus::VIDEO_SHOWING);
     vq::Director::getInstance()->replaceScene(vq::Scene::create());
     frames(2);
-    EXPECT_EQ(GameManager::_rewardVideoStatus, 6);
+    EXPECT_EQ(GameManager::_rewardVideoStatus, GameManager::RewardVideoStatus::VIDEO_CLOSED);
 }
 
 TEST_F(DesktopHostTest, WithoutASceneTheVideoReportsAnError) {
     vq::Director::getInstance()->reset();
-    GameManager::_rewardVideoStatus = 1;
+    GameManager::_rewardVideoStatus = GameManager::RewardVideoStatus::VIDEO_ASKED;
     NativeBridge::showRewardedVideoAds();
     vq::Director::getInstance()->getScheduler()->runMainThreadFunctions();
-    EXPECT_EQ(GameManager::_rewardVideoStatus, -1);
+    EXPECT_EQ(GameManager::_rewardVideoStatus, GameManager::RewardVideoStatus::VIDEO_ERROR);
 }
 
 TEST_F(DesktopHostTest, TheStandInVideoFillsTheScreenWithItsCountdownAndCloseButton) {

@@ -25,16 +25,16 @@ TEST(CallbackRewardedVideos, OnlyTheStatusKeywordsCount) {
         {nullptr, INT_MIN},
     };
     for (const Case& c : cases) {
-        GameManager::_rewardVideoStatus = 1;
+        GameManager::_rewardVideoStatus = GameManager::RewardVideoStatus::VIDEO_ASKED;
         GameManager::callbackRewardedVideos("network", 10, c.status);
-        EXPECT_EQ(GameManager::_rewardVideoStatus, c.expected == INT_MIN ? 1 : c.expected)
+        EXPECT_EQ(GameManager::_rewardVideoStatus, GameManager::RewardVideoStatus{c.expected == INT_MIN ? 1 : c.expected})
             << (c.status ? c.status : "(null)");
     }
     // The name and value play no part.
-    GameManager::_rewardVideoStatus = 1;
+    GameManager::_rewardVideoStatus = GameManager::RewardVideoStatus::VIDEO_ASKED;
     GameManager::callbackRewardedVideos(nullptr, -5, "Closed");
-    EXPECT_EQ(GameManager::_rewardVideoStatus, 6);
-    GameManager::_rewardVideoStatus = 0;
+    EXPECT_EQ(GameManager::_rewardVideoStatus, GameManager::RewardVideoStatus::VIDEO_CLOSED);
+    GameManager::_rewardVideoStatus = GameManager::RewardVideoStatus::VIDEO_NONE;
 }
 
 class GameManagerShareTest : public hosttest::StageTest {

@@ -83,7 +83,7 @@ protected:
         scene = vq::Scene::create();
         director->runWithScene(scene);
         frame();
-        GameManager::_rewardVideoStatus = 0;
+        GameManager::_rewardVideoStatus = GameManager::RewardVideoStatus::VIDEO_NONE;
     }
     void TearDown() override {
         vq::Director* director = vq::Director::getInstance();
@@ -95,7 +95,7 @@ protected:
         AudioManager::deleteInstance();
         vq::AudioSystem::shutdown();
         GameManager::deleteInstance();
-        GameManager::_rewardVideoStatus = 0;
+        GameManager::_rewardVideoStatus = GameManager::RewardVideoStatus::VIDEO_NONE;
         vq::FileUtils* files = vq::FileUtils::getInstance();
         files->setWritablePath(_previousWritable);
         files->setDefaultResourceRootPath(_previousRoot);

@@ -634,7 +634,7 @@ TEST_F(Playthrough, EveryPartEveryRouteAndEveryEndingFromTheTitle) {
         EXPECT_EQ(stateOf(part), 9) << "part " << part;
     }
     for (int award : {101, 111, 121, 122, 123, 124, 125, 130, 131, 132, 141}) {
-        EXPECT_GE(awardStateOf(award), AwardData::AWARD_STATE_UNLOCKED) << "award " << award;
+        EXPECT_GE(awardStateOf(award), AwardData::stored(AwardData::AWARD_STATE_UNLOCKED)) << "award " << award;
     }
     EXPECT_EQ(gm->getCharacter(1)->getName(), "ミナト");
 

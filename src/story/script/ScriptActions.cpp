@@ -193,14 +193,11 @@ FiniteTimeAction* ScriptActions::createNoAction() {
 }
 
 ScriptActions::ActionList ScriptActions::getActionListFromScript(const std::string& text, Node* root, bool skip) {
-    ScriptManager* scripts = ScriptManager::getInstance();
-    const std::string processed = scripts->setTextScript(text, true);
+    const ParsedText parsed = ScriptManager::getInstance()->parseText(text);
     // Positions up to the byte length cover every UTF-16 position of the text.
-    const int last = static_cast<int>(processed.size());
+    const int last = static_cast<int>(parsed.text.size());
     ActionList actions;
-    // A copy: a builder may parse nothing, but the index must not move under the walk.
-    const ScriptManager::CommandIndex index = scripts->getCommandIndex();
-    for (const auto& [position, commands] : index) {
+    for (const auto& [position, commands] : parsed.commands) {
         if (position > last) {
             break;
         }

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <iterator>
 
 ScriptManager* ScriptManager::_instance = nullptr;
 
@@ -49,11 +50,10 @@ void ScriptManager::setCharacterData(const CharacterTable& table) {
     }
 }
 
-std::string ScriptManager::setTextScript(const std::string& text, bool clear) {
-    if (clear) {
-        _recycler.reclaim(_commandIndex);
-    }
-    return MarkupParser::processText(text, [this](int position, std::u16string_view bracket) {
+ParsedText ScriptManager::parseText(const std::string& text) const {
+    ParsedText parsed;
+    CommandIndex& index = parsed.commands;
+    parsed.text = MarkupParser::processText(text, [this, &index](int position, std::u16string_view bracket) {
         vq::RefPtr<ScriptCommand> command = _recycler.makeCommand(bracket);
         const std::string replacement = getReplaceFromCommand(command);
         if (!replacement.empty()) {
@@ -61,9 +61,27 @@ std::string ScriptManager::setTextScript(const std::string& text, bool clear) {
             _recycler.giveBack(std::move(command));
             return vq::StringUtils::utf8ToUtf16(replacement);
         }
-        _recycler.addToIndex(_commandIndex, position, std::move(command));
+        _recycler.addToIndex(index, position, std::move(command));
         return std::u16string();
     });
+    return parsed;
+}
+
+std::string ScriptManager::setTextScript(const std::string& text, bool clear) {
+    // Emptied before the parse, so that the new commands reuse what the old ones leave.
+    if (clear) {
+        _recycler.reclaim(_commandIndex);
+    }
+    ParsedText parsed = parseText(text);
+    if (clear) {
+        _commandIndex = std::move(parsed.commands);
+        return std::move(parsed.text);
+    }
+    for (auto& [position, commands] : parsed.commands) {
+        ScriptCommandList& slot = _commandIndex[position];
+        slot.insert(slot.end(), std::make_move_iterator(commands.begin()), std::make_move_iterator(commands.end()));
+    }
+    return std::move(parsed.text);
 }
 
 ScriptCommand* ScriptManager::getCommand(const std::u16string& text) const {

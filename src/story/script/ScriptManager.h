@@ -2,6 +2,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "story/script/CommandRecycler.h"
+#include "story/script/ParsedText.h"
 #include "story/script/ScriptCommand.h"
 
 #include <map>
@@ -14,13 +15,13 @@ class CharacterData;
 // setTextScript() turns a text into the letters that are shown: a name command
 // ([c no=N], [cf no=N]) becomes the character's name, every other command one
 // carriage return that stands for it, and the command is kept in an index by
-// that letter's position in UTF-16 units. The typewriter and the inline effects
-// read the index letter by letter, so it keeps the last message parsed with
-// clear until the next one.
+// that letter's position in UTF-16 units. parseText() returns the text and its
+// commands as a value and keeps nothing; setTextScript() does the same and also
+// keeps the commands in the index here, for readers that ask by position.
 class ScriptManager {
 public:
     using CharacterTable = std::unordered_map<int, vq::RefPtr<CharacterData>>;
-    using CommandIndex = std::map<int, ScriptCommandList>;
+    using CommandIndex = ::CommandIndex;
 
     static ScriptManager* getInstance();
     static void deleteInstance();
@@ -34,7 +35,9 @@ public:
     void setCharacterData(const CharacterTable& table);
     const CharacterTable& getCharacterData() const { return _characterList; }
 
-    // Processes a UTF-8 text and returns what is shown; clear empties the index first.
+    // Processes a UTF-8 text: what is shown and the commands kept from it. Leaves no state here.
+    ParsedText parseText(const std::string& text) const;
+    // parseText, with the commands kept in the index (clear empties it first); returns what is shown.
     std::string setTextScript(const std::string& text, bool clear);
 
     // Parses one command "[...]" given in UTF-16. Autoreleased.
@@ -59,5 +62,6 @@ private:
 
     CharacterTable _characterList;
     CommandIndex _commandIndex;
-    CommandRecycler _recycler;
+    // Spare storage of earlier commands, not state: a parse takes from it and gives back to it.
+    mutable CommandRecycler _recycler;
 };

@@ -63,12 +63,12 @@ protected:
         takeCalls();
         ASSERT_NE(JniHelper::getJavaVM(), nullptr) << "JNI_OnLoad_velquor was not called";
         _previousHost = PlatformEx::NativeBridge::setHost(&_jniHost);
-        GameManager::_rewardVideoStatus = 0;
+        GameManager::_rewardVideoStatus = GameManager::RewardVideoStatus::VIDEO_NONE;
     }
     void TearDown() override {
         PlatformEx::NativeBridge::setHost(_previousHost);
         vq::Director::getInstance()->getScheduler()->clearMainThreadQueue();
-        GameManager::_rewardVideoStatus = 0;
+        GameManager::_rewardVideoStatus = GameManager::RewardVideoStatus::VIDEO_NONE;
         if (host) {
             env->DeleteLocalRef(host);
         }
@@ -248,7 +248,7 @@ TEST_F(JvmBridgeTest, RewardedVideoReportsReachTheStatusOnTheMainThread) {
     };
     vq::Scheduler* scheduler = vq::Director::getInstance()->getScheduler();
     for (const Case& c : cases) {
-        GameManager::_rewardVideoStatus = 1;
+        GameManager::_rewardVideoStatus = GameManager::RewardVideoStatus::VIDEO_ASKED;
         vqtest::LogCapture log;
         jstring name = JniHelper::newString(env, c.name);
         jstring status = JniHelper::newString(env, c.status);
@@ -261,9 +261,9 @@ TEST_F(JvmBridgeTest, RewardedVideoReportsReachTheStatusOnTheMainThread) {
         EXPECT_TRUE(log.contains(c.status)) << c.status;
         EXPECT_TRUE(log.contains(std::to_string(c.value))) << c.status;
         // Nothing changes under the main thread's feet: the report waits in the queue.
-        EXPECT_EQ(GameManager::_rewardVideoStatus, 1) << c.status;
+        EXPECT_EQ(GameManager::_rewardVideoStatus, GameManager::RewardVideoStatus::VIDEO_ASKED) << c.status;
         scheduler->runMainThreadFunctions();
-        EXPECT_EQ(GameManager::_rewardVideoStatus, c.expected) << c.method << " " << c.status;
+        EXPECT_EQ(GameManager::_rewardVideoStatus, GameManager::RewardVideoStatus{c.expected}) << c.method << " " << c.status;
     }
 }
 
