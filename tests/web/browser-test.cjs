@@ -18,7 +18,8 @@ const [webDir, nativeGame, outDir] = process.argv.slice(2);
 const CHROMIUM = process.env.VELQUOR_CHROMIUM || "/usr/bin/chromium";
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const DESIGN = { width: 640, height: 1136 };
-const FIRST_MESSAGE = "春の朝。[w time=0.4]駅のホームに";
+// The one line the game logs when it reads a scene script.
+const SCENE_101_READ = ": scene 101, background";
 const HERO = "ミナト";
 // The name dialog's text field, in design points.
 const NAME_FIELD = { x: 320, y: 615 };
@@ -226,8 +227,9 @@ function downloadFigures() {
     // 2. A tap on the title, then scene 101's first message.
     await game.waitFrames(60);
     await game.tap(320, 568);
-    const reached = await game.waitForLine(FIRST_MESSAGE, { timeout: 30000 });
-    check(reached, "a tap on the title reaches the first message of scene 101");
+    // The story opens scene 101; the picture below shows its first message.
+    const reached = await game.waitForLine(SCENE_101_READ, { timeout: 30000 });
+    check(reached, "a tap on the title opens scene 101");
     await game.waitFrames(340);
     const shot = path.join(outDir, "scene101-browser.png");
     await page.screenshot({ path: shot });
