@@ -16,6 +16,7 @@
 #include "services/AnalyticsHelper.h"
 #include "services/AudioManager.h"
 #include "story/StoryWarp.h"
+#include "ui/ScreenNotice.h"
 
 #include <ctime>
 
@@ -53,7 +54,10 @@ std::string AppDelegate::_imagesPath;
 bool AppDelegate::_is43 = false;
 vq::Size AppDelegate::_designResolutionSize;
 
-AppDelegate::AppDelegate() = default;
+AppDelegate::AppDelegate() {
+    // The save layer and the desktop host tell the player through the screen's notice.
+    ScreenNotice::listen();
+}
 
 AppDelegate::~AppDelegate() = default;
 

@@ -8,12 +8,22 @@
 #include "persistence/SaveArchive.h"
 #include "persistence/SaveFolder.h"
 #include "persistence/SaveNotices.h"
-#include "ui/ScreenNotice.h"
 
 #include <cerrno>
 #include <cstring>
 
 namespace {
+
+SaveManager::NoticeListener& noticeListener() {
+    static SaveManager::NoticeListener listener;
+    return listener;
+}
+
+void tellPlayer(const std::string& text) {
+    if (noticeListener()) {
+        noticeListener()(text);
+    }
+}
 
 std::string plainName(int n) { return vq::StringUtils::format(SaveManager::PLAIN_NAME_FORMAT, n); }
 std::string archiveName(int n) { return vq::StringUtils::format(SaveManager::ARCHIVE_NAME_FORMAT, n); }
@@ -21,6 +31,8 @@ std::string archiveName(int n) { return vq::StringUtils::format(SaveManager::ARC
 } // namespace
 
 SaveManager* SaveManager::_instance = nullptr;
+
+void SaveManager::setNoticeListener(NoticeListener listener) { noticeListener() = std::move(listener); }
 
 SaveManager* SaveManager::getInstance() {
     if (!_instance) {
@@ -109,7 +121,7 @@ void SaveManager::turnSavingOff(const std::string& path, int error) {
     const bool folderShut = !SaveFolder::canList(folder);
     vq::log("SaveManager: %s cannot be opened (%s%s); it is left as it is and nothing is saved in this run",
             path.c_str(), std::strerror(error), folderShut ? ", its folder cannot be listed" : "");
-    ScreenNotice::show(SaveNotices::savingOff(error, folderShut));
+    tellPlayer(SaveNotices::savingOff(error, folderShut));
 }
 
 bool SaveManager::reportWriteFailure(const std::string& path, const std::string& reason, int error) {
@@ -121,7 +133,7 @@ bool SaveManager::reportWriteFailure(const std::string& path, const std::string&
         _writeFailing = true;
         vq::log("SaveManager: %s was not saved: %s (further failures are not logged until a save works again)",
                 path.c_str(), reason.c_str());
-        ScreenNotice::show(SaveNotices::writeFailed(error));
+        tellPlayer(SaveNotices::writeFailed(error));
     }
     return false;
 }

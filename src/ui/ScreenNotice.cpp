@@ -7,6 +7,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
+#include "persistence/SaveManager.h"
+#include "services/desktop/DesktopNotice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -196,4 +198,9 @@ void ScreenNotice::show(const std::string& text) {
         overlay->addChild(queue, kNotificationZ, NODE_NAME);
     }
     queue->add(text);
+}
+
+void ScreenNotice::listen() {
+    SaveManager::setNoticeListener(&ScreenNotice::show);
+    PlatformEx::setDesktopNoticeListener(&ScreenNotice::show);
 }
