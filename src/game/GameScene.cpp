@@ -45,6 +45,8 @@ vq::Scene* GameScene::createScene() {
 
 GameScene* GameScene::create() { return vq::initAutoreleased(new GameScene()); }
 
+GameScene::GameScene() : AppLifecycleListener(this) {}
+
 GameScene::~GameScene() = default;
 
 bool GameScene::init() {

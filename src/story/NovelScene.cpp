@@ -39,6 +39,8 @@ vq::Scene* NovelScene::createScene() {
 
 NovelScene* NovelScene::create() { return vq::initAutoreleased(new NovelScene()); }
 
+NovelScene::NovelScene() : AppLifecycleListener(this) {}
+
 NovelScene::~NovelScene() = default;
 
 bool NovelScene::init() {
