@@ -3,8 +3,9 @@
 #include "engine/base/RefPtr.h"
 #include "foundation/AwardData.h"
 #include "foundation/ChapterData.h"
-#include "game/CharacterData.h"
+#include "foundation/CharacterData.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -105,6 +106,11 @@ public:
     // Master data, read once at launch in this order. Each returns false only
     // when the text is not valid JSON (awards also when "Awards" is no array).
     bool readCharactersFile();
+    // Who is handed the character records each time they are read: the
+    // story's markup parser shares them, so a renamed hero shows at once.
+    // Kept across deleteInstance().
+    using CharacterListListener = std::function<void(const std::map<int, vq::RefPtr<CharacterData>>& table)>;
+    static void setCharacterListListener(CharacterListListener listener);
     bool readSettingsFile();
     bool readAwardsFile();
     // The language the award texts are read in: the device's, when the game's

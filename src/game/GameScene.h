@@ -6,7 +6,7 @@
 #include "engine/event/KeyCode.h"
 #include "engine/scene/Layer.h"
 #include "foundation/AppLifecycleListener.h"
-#include "game/CharacterData.h"
+#include "foundation/CharacterData.h"
 #include "game/GameSimulation.h"
 #include "scenes/LoadingScene.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/CharacterData.h"
+#include "foundation/CharacterData.h"
 
 #include <array>
 #include <map>
