@@ -1,9 +1,22 @@
 #include "foundation/GameManager.h"
 
+#include "services/NativeBridge.h"
+
 #include <algorithm>
 
 GameManager* GameManager::_instance = nullptr;
 int GameManager::_rewardVideoStatus = 0;
+
+namespace {
+
+// The host's reports on the rewarded video reach the registry: in every
+// program that has a registry, as this file is part of it.
+[[maybe_unused]] const bool kHearsRewardedVideos = [] {
+    PlatformEx::NativeBridge::setRewardedVideoListener(&GameManager::callbackRewardedVideos);
+    return true;
+}();
+
+} // namespace
 
 GameManager* GameManager::getInstance() {
     if (!_instance) {

@@ -123,6 +123,10 @@ public:
 
     // Raises award no to state (never lowers it); save writes the common save.
     void setAwardState(int no, bool save, AwardData::AwardStateType state);
+    // Who keeps the award states when setAwardState is asked to save them:
+    // the save layer writes them into the common save. Kept across deleteInstance().
+    using AwardStatesListener = std::function<void(const std::map<int, AwardData::AwardStateType>& states)>;
+    static void setAwardStatesListener(AwardStatesListener listener);
     // Raises every computed award whose condition holds to 7; save writes the
     // common save once when something changed. state is not used.
     void checkUnlockAward(bool save, AwardData::AwardStateType state);

@@ -4,6 +4,7 @@
 #include "engine/base/StringUtils.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Plist.h"
+#include "foundation/GameManager.h"
 #include "foundation/GameSettings.h"
 #include "persistence/SaveArchive.h"
 #include "persistence/SaveFolder.h"
@@ -31,6 +32,31 @@ std::string archiveName(int n) { return vq::StringUtils::format(SaveManager::ARC
 } // namespace
 
 SaveManager* SaveManager::_instance = nullptr;
+
+namespace {
+
+// The registry's award states go into the common save whenever it saves
+// them: in every program that has saves at all, as this file is part of it.
+void keepAwardStates(const std::map<int, AwardData::AwardStateType>& states) {
+    SaveManager* saves = SaveManager::getInstance();
+    if (SaveCommonData* common = saves->getSaveCommonData()) {
+        common->AwardStateList = states;
+    } else {
+        // writeCommonData makes the first-launch record; the states go into it afterwards.
+        saves->writeCommonData();
+        if (SaveCommonData* created = saves->getSaveCommonData()) {
+            created->AwardStateList = states;
+        }
+    }
+    saves->writeCommonData();
+}
+
+[[maybe_unused]] const bool kKeepsAwardStates = [] {
+    GameManager::setAwardStatesListener(&keepAwardStates);
+    return true;
+}();
+
+} // namespace
 
 void SaveManager::setNoticeListener(NoticeListener listener) { noticeListener() = std::move(listener); }
 
