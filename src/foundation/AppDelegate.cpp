@@ -49,10 +49,6 @@ bool hasGameAssets() {
 }
 } // namespace
 
-std::string AppDelegate::_imagesPath;
-bool AppDelegate::_is43 = false;
-vq::Size AppDelegate::_designResolutionSize;
-
 AppDelegate::AppDelegate() {
     // The save layer and the desktop host tell the player through the screen's notice.
     ScreenNotice::listen();
