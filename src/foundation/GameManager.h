@@ -4,6 +4,7 @@
 #include "foundation/AwardData.h"
 #include "foundation/ChapterData.h"
 #include "foundation/CharacterData.h"
+#include "foundation/PlayerTotals.h"
 
 #include <functional>
 #include <map>
@@ -49,6 +50,9 @@ public:
     GameManager(const GameManager&) = delete;
     GameManager& operator=(const GameManager&) = delete;
 
+    // The totals as one value; the accessors below read and write its fields.
+    const PlayerTotals& getTotals() const { return _totals; }
+    void setTotals(const PlayerTotals& totals) { _totals = totals; }
     virtual int getStartDateTime() const;
     virtual void setStartDateTime(int startDateTime);
     virtual int getLastDateTime() const;
@@ -151,14 +155,7 @@ protected:
 private:
     static GameManager* _instance;
 
-    int _startDateTime = 0;
-    int _lastDateTime = 0;
-    double _playTime = 0.0;
-    int _drinkCount = 0;
-    int _kataCount = 0;
-    int _tanCount = 0;
-    int _criticalCount = 0;
-    int _videoEndTime = 0;
+    PlayerTotals _totals;
     float _configBgmVolume = 0.5f;
     float _configSeVolume = 0.6f;
     float _configVoiceVolume = 0.6f;
