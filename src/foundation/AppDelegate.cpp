@@ -149,7 +149,7 @@ void AppDelegate::loadSaveData() {
 void AppDelegate::runTitleScene() {
     vq::Scene* title = TitleScene::createScene();
     if (!title) {
-        vq::log("TitleScene could not be built");
+        vq::logWarning("TitleScene could not be built");
         return;
     }
     vq::Director::getInstance()->runWithScene(vq::TransitionFade::create(kTitleFadeTime, title));

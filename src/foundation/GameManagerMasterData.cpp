@@ -24,7 +24,7 @@ constexpr int kMaxChapterKey = 99;
 bool loadDocument(const char* file, rapidjson::Document& doc) {
     std::string text;
     if (!vq::FileUtils::getInstance()->getContents(file, text)) {
-        vq::log("%s is not found or read faild.", file);
+        vq::logWarning("%s is not found or read faild.", file);
         return false;
     }
     if (!vq::json::parse(text, doc)) {

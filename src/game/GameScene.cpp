@@ -76,7 +76,7 @@ bool GameScene::init() {
 
     _tasksField = vq::ui::seekByName<vq::ui::Layout>(root, "PanelTasks");
     if (!_tasksField) {
-        vq::log("%s: PanelTasks is not found.", LAYOUT_FILE);
+        vq::logWarning("%s: PanelTasks is not found.", LAYOUT_FILE);
     }
     vq::Node* characters = vq::ui::seekNodeByName(root, "PanelCharacters");
     GameManager* gm = GameManager::getInstance();
@@ -91,7 +91,7 @@ bool GameScene::init() {
             vq::log("GameScene: character %d has no record; its panel is left out.", no);
             panel->setVisible(false);
         } else if (hasRecord) {
-            vq::log("GameScene: PanelChar%d is not found; character %d is left out.", no, no);
+            vq::logWarning("GameScene: PanelChar%d is not found; character %d is left out.", no, no);
         }
     }
 
@@ -147,7 +147,7 @@ bool GameScene::init() {
         listener->onTouchCancelled = [this](vq::Touch* t, vq::Event* e) { onTouchEnded(t, e); };
         getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, task);
     } else {
-        vq::log("%s: SpriteTask is not found.", LAYOUT_FILE);
+        vq::logWarning("%s: SpriteTask is not found.", LAYOUT_FILE);
     }
     auto* keys = vq::EventListenerKeyboard::create();
     keys->onKeyPressed = [this](vq::KeyCode code, vq::Event* e) { onKeyPressed(code, e); };
@@ -160,7 +160,7 @@ void GameScene::wireButton(vq::Node* parent, const char* name,
                            std::function<void(vq::Ref*, TouchEventType)> callback) {
     auto* button = parent ? vq::ui::seekByName<vq::ui::Button>(parent, name) : nullptr;
     if (!button) {
-        vq::log("%s: %s is not found.", LAYOUT_FILE, name);
+        vq::logWarning("%s: %s is not found.", LAYOUT_FILE, name);
         return;
     }
     button->addTouchEventListener(std::move(callback));

@@ -90,7 +90,7 @@ std::string SaveManager::getSavePath(int n) {
     const std::string folder = vq::FileUtils::getInstance()->getWritablePath() + SAVE_FOLDER;
     if (!SaveFolder::makeFolder(folder, &_folderError) && !_folderReported) {
         _folderReported = true;
-        vq::log("SaveManager: cannot create the save folder %s: %s", folder.c_str(), std::strerror(_folderError));
+        vq::logWarning("SaveManager: cannot create the save folder %s: %s", folder.c_str(), std::strerror(_folderError));
     }
     return folder + plainName(n);
 }
@@ -131,7 +131,7 @@ bool SaveManager::readSlotDictionary(int n, vq::ValueMap& out) {
 }
 
 bool SaveManager::refuseArchive(int n, const std::string& path, const std::string& why) {
-    vq::log("SaveManager: %s refused: %s", path.c_str(), why.c_str());
+    vq::logWarning("SaveManager: %s refused: %s", path.c_str(), why.c_str());
     _archiveStates[n] = ArchiveState::UNREADABLE;
     return false;
 }
@@ -145,7 +145,7 @@ void SaveManager::turnSavingOff(const std::string& path, int error) {
     _savingOff = true;
     const std::string folder = path.substr(0, path.find_last_of('/') + 1);
     const bool folderShut = !SaveFolder::canList(folder);
-    vq::log("SaveManager: %s cannot be opened (%s%s); it is left as it is and nothing is saved in this run",
+    vq::logWarning("SaveManager: %s cannot be opened (%s%s); it is left as it is and nothing is saved in this run",
             path.c_str(), std::strerror(error), folderShut ? ", its folder cannot be listed" : "");
     tellPlayer(SaveNotices::savingOff(error, folderShut));
 }
@@ -157,7 +157,7 @@ bool SaveManager::reportWriteFailure(const std::string& path, const std::string&
     }
     if (!_writeFailing) {
         _writeFailing = true;
-        vq::log("SaveManager: %s was not saved: %s (further failures are not logged until a save works again)",
+        vq::logWarning("SaveManager: %s was not saved: %s (further failures are not logged until a save works again)",
                 path.c_str(), reason.c_str());
         tellPlayer(SaveNotices::writeFailed(error));
     }

@@ -78,7 +78,7 @@ bool begin(const vq::RunConfig& config) {
     vq::Scene* scene = LoadingScene::createScene();
     LoadingScene* loading = LoadingScene::findLayer(scene);
     if (!loading) {
-        vq::log("warp: the loading scene could not be built");
+        vq::logWarning("warp: the loading scene could not be built");
         return false;
     }
     loading->setNextSceneType(LoadingScene::NEXT_NOVEL);

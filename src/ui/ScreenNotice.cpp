@@ -142,7 +142,7 @@ private:
                                                     vq::TextHAlignment::CENTER);
         NoticePanel* panel = NoticePanel::create();
         if (!label || !panel) {
-            vq::log("ScreenNotice: cannot build the notice: %s", _showing.c_str());
+            vq::logWarning("ScreenNotice: cannot build the notice: %s", _showing.c_str());
             showNext();
             return;
         }
