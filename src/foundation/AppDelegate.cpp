@@ -1,5 +1,4 @@
 #include "foundation/AppDelegate.h"
-#include "foundation/AppLifecycleListener.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/LogText.h"
@@ -8,6 +7,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
+#include "foundation/AppLifecycleListener.h"
 #include "foundation/GameManager.h"
 #include "foundation/GameSettings.h"
 #include "foundation/LaunchRules.h"
