@@ -7,15 +7,16 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
+#include "foundation/AppLifecycleListener.h"
 #include "foundation/GameManager.h"
 #include "foundation/GameSettings.h"
 #include "foundation/LaunchRules.h"
-#include "foundation/ServiceHandoffs.h"
 #include "persistence/SaveManager.h"
 #include "scenes/TitleScene.h"
 #include "services/AnalyticsHelper.h"
 #include "services/AudioManager.h"
 #include "story/StoryWarp.h"
+#include "ui/ScreenNotice.h"
 
 #include <ctime>
 
@@ -24,7 +25,6 @@ constexpr const char* kScreenName = "AppDelegate";
 constexpr const char* kWindowTitle = "Velquor";
 constexpr float kTitleFadeTime = 1.0f;
 constexpr float kResumeMusicFadeTime = 1.0f;
-constexpr const char* kSavingLayers[] = {"ChapterScene", "GameScene", "NovelScene"};
 
 // Without these the game has nothing to show: a wrong --assets folder is
 // said in one line instead of opening a black window.
@@ -49,11 +49,10 @@ bool hasGameAssets() {
 }
 } // namespace
 
-std::string AppDelegate::_imagesPath;
-bool AppDelegate::_is43 = false;
-vq::Size AppDelegate::_designResolutionSize;
-
-AppDelegate::AppDelegate() = default;
+AppDelegate::AppDelegate() {
+    // The save layer and the desktop host tell the player through the screen's notice.
+    ScreenNotice::listen();
+}
 
 AppDelegate::~AppDelegate() = default;
 
@@ -150,23 +149,14 @@ void AppDelegate::loadSaveData() {
 void AppDelegate::runTitleScene() {
     vq::Scene* title = TitleScene::createScene();
     if (!title) {
-        vq::log("TitleScene could not be built");
+        vq::logWarning("TitleScene could not be built");
         return;
     }
     vq::Director::getInstance()->runWithScene(vq::TransitionFade::create(kTitleFadeTime, title));
 }
 
-vq::Node* AppDelegate::findSavingLayer() {
-    vq::Scene* running = vq::Director::getInstance()->getRunningScene();
-    if (!running) {
-        return nullptr;
-    }
-    for (const char* name : kSavingLayers) {
-        if (vq::Node* layer = running->getChildByName(name)) {
-            return layer;
-        }
-    }
-    return nullptr;
+AppLifecycleListener* AppDelegate::findSavingLayer() {
+    return AppLifecycleListener::findIn(vq::Director::getInstance()->getRunningScene());
 }
 
 void AppDelegate::applicationDidEnterBackground() {
@@ -176,20 +166,14 @@ void AppDelegate::applicationDidEnterBackground() {
     if (audio->isPlayingBgm()) {
         audio->pauseBgm(0);
     }
-    vq::Node* layer = findSavingLayer();
+    AppLifecycleListener* layer = findSavingLayer();
     if (!layer) {
         // The title and loading scenes have nothing to save.
         return;
     }
-    const std::string& name = layer->getName();
-    if (name == "ChapterScene") {
-        saveChapterSceneStatus(layer);
-    } else if (name == "GameScene") {
-        saveGameSceneStatus(layer);
-    } else {
-        saveNovelSceneStatus(layer);
-    }
-    AnalyticsHelper::sendAnalyticsEvent(name, "アプリ", "終了", "セッションプレイ時間", sessionSeconds);
+    layer->applicationDidEnterBackground();
+    AnalyticsHelper::sendAnalyticsEvent(layer->getListeningNode()->getName(), "アプリ", "終了", "セッションプレイ時間",
+                                        sessionSeconds);
 }
 
 void AppDelegate::applicationWillEnterForeground() {
@@ -201,9 +185,7 @@ void AppDelegate::applicationWillEnterForeground() {
     }
     GameManager::getInstance()->setSessionPlayTime(0.0);
     AudioManager::getInstance()->resumeBgm(kResumeMusicFadeTime);
-    if (vq::Scene* running = director->getRunningScene()) {
-        if (vq::Node* game = running->getChildByName("GameScene")) {
-            renewGameSceneFromTime(game);
-        }
+    if (AppLifecycleListener* layer = findSavingLayer()) {
+        layer->applicationWillEnterForeground();
     }
 }

@@ -5,9 +5,7 @@
 
 #include <string>
 
-namespace vq {
-class Node;
-}
+class AppLifecycleListener;
 
 // The game's application object: launch, going to the background and
 // coming back. main() constructs it and hands it the run configuration.
@@ -38,6 +36,7 @@ protected:
     void runTitleScene();
 
     // The main layer of the running scene that saves on going to the
-    // background: "ChapterScene", "GameScene" or "NovelScene", else nullptr.
-    static vq::Node* findSavingLayer();
+    // background (the chapter select, the development game or the story),
+    // else nullptr.
+    static AppLifecycleListener* findSavingLayer();
 };

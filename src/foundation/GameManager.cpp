@@ -1,9 +1,22 @@
 #include "foundation/GameManager.h"
 
+#include "services/NativeBridge.h"
+
 #include <algorithm>
 
 GameManager* GameManager::_instance = nullptr;
 GameManager::RewardVideoStatus GameManager::_rewardVideoStatus = RewardVideoStatus::VIDEO_NONE;
+
+namespace {
+
+// The host's reports on the rewarded video reach the registry: in every
+// program that has a registry, as this file is part of it.
+[[maybe_unused]] const bool kHearsRewardedVideos = [] {
+    PlatformEx::NativeBridge::setRewardedVideoListener(&GameManager::callbackRewardedVideos);
+    return true;
+}();
+
+} // namespace
 
 GameManager* GameManager::getInstance() {
     if (!_instance) {
@@ -21,22 +34,22 @@ void GameManager::deleteInstance() {
 
 GameManager::~GameManager() = default;
 
-int GameManager::getStartDateTime() const { return _startDateTime; }
-void GameManager::setStartDateTime(int startDateTime) { _startDateTime = startDateTime; }
-int GameManager::getLastDateTime() const { return _lastDateTime; }
-void GameManager::setLastDateTime(int lastDateTime) { _lastDateTime = lastDateTime; }
-double GameManager::getPlayTime() const { return _playTime; }
-void GameManager::setPlayTime(double playTime) { _playTime = playTime; }
-int GameManager::getDrinkCount() const { return _drinkCount; }
-void GameManager::setDrinkCount(int drinkCount) { _drinkCount = drinkCount; }
-int GameManager::getKataCount() const { return _kataCount; }
-void GameManager::setKataCount(int kataCount) { _kataCount = kataCount; }
-int GameManager::getTanCount() const { return _tanCount; }
-void GameManager::setTanCount(int tanCount) { _tanCount = tanCount; }
-int GameManager::getCriticalCount() const { return _criticalCount; }
-void GameManager::setCriticalCount(int criticalCount) { _criticalCount = criticalCount; }
-int GameManager::getVideoEndTime() const { return _videoEndTime; }
-void GameManager::setVideoEndTime(int videoEndTime) { _videoEndTime = videoEndTime; }
+int GameManager::getStartDateTime() const { return _totals.startDateTime; }
+void GameManager::setStartDateTime(int startDateTime) { _totals.startDateTime = startDateTime; }
+int GameManager::getLastDateTime() const { return _totals.lastDateTime; }
+void GameManager::setLastDateTime(int lastDateTime) { _totals.lastDateTime = lastDateTime; }
+double GameManager::getPlayTime() const { return _totals.playTime; }
+void GameManager::setPlayTime(double playTime) { _totals.playTime = playTime; }
+int GameManager::getDrinkCount() const { return _totals.drinkCount; }
+void GameManager::setDrinkCount(int drinkCount) { _totals.drinkCount = drinkCount; }
+int GameManager::getKataCount() const { return _totals.kataCount; }
+void GameManager::setKataCount(int kataCount) { _totals.kataCount = kataCount; }
+int GameManager::getTanCount() const { return _totals.tanCount; }
+void GameManager::setTanCount(int tanCount) { _totals.tanCount = tanCount; }
+int GameManager::getCriticalCount() const { return _totals.criticalCount; }
+void GameManager::setCriticalCount(int criticalCount) { _totals.criticalCount = criticalCount; }
+int GameManager::getVideoEndTime() const { return _totals.videoEndTime; }
+void GameManager::setVideoEndTime(int videoEndTime) { _totals.videoEndTime = videoEndTime; }
 float GameManager::getConfigBgmVolume() const { return _configBgmVolume; }
 void GameManager::setConfigBgmVolume(float volume) { _configBgmVolume = volume; }
 float GameManager::getConfigSeVolume() const { return _configSeVolume; }

@@ -3,8 +3,10 @@
 #include "engine/base/RefPtr.h"
 #include "foundation/AwardData.h"
 #include "foundation/ChapterData.h"
-#include "game/CharacterData.h"
+#include "foundation/CharacterData.h"
+#include "foundation/PlayerTotals.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -57,6 +59,9 @@ public:
     GameManager(const GameManager&) = delete;
     GameManager& operator=(const GameManager&) = delete;
 
+    // The totals as one value; the accessors below read and write its fields.
+    const PlayerTotals& getTotals() const { return _totals; }
+    void setTotals(const PlayerTotals& totals) { _totals = totals; }
     virtual int getStartDateTime() const;
     virtual void setStartDateTime(int startDateTime);
     virtual int getLastDateTime() const;
@@ -114,6 +119,11 @@ public:
     // Master data, read once at launch in this order. Each returns false only
     // when the text is not valid JSON (awards also when "Awards" is no array).
     bool readCharactersFile();
+    // Who is handed the character records each time they are read: the
+    // story's markup parser shares them, so a renamed hero shows at once.
+    // Kept across deleteInstance().
+    using CharacterListListener = std::function<void(const std::map<int, vq::RefPtr<CharacterData>>& table)>;
+    static void setCharacterListListener(CharacterListListener listener);
     bool readSettingsFile();
     bool readAwardsFile();
     // The language the award texts are read in: the device's, when the game's
@@ -126,6 +136,10 @@ public:
 
     // Raises award no to state (never lowers it); save writes the common save.
     void setAwardState(int no, bool save, AwardData::AwardStateType state);
+    // Who keeps the award states when setAwardState is asked to save them:
+    // the save layer writes them into the common save. Kept across deleteInstance().
+    using AwardStatesListener = std::function<void(const std::map<int, AwardData::AwardStateType>& states)>;
+    static void setAwardStatesListener(AwardStatesListener listener);
     // Raises every computed award whose condition holds to 7; save writes the
     // common save once when something changed. state is not used.
     void checkUnlockAward(bool save, AwardData::AwardStateType state);
@@ -150,14 +164,7 @@ protected:
 private:
     static GameManager* _instance;
 
-    int _startDateTime = 0;
-    int _lastDateTime = 0;
-    double _playTime = 0.0;
-    int _drinkCount = 0;
-    int _kataCount = 0;
-    int _tanCount = 0;
-    int _criticalCount = 0;
-    int _videoEndTime = 0;
+    PlayerTotals _totals;
     float _configBgmVolume = 0.5f;
     float _configSeVolume = 0.6f;
     float _configVoiceVolume = 0.6f;

@@ -3,7 +3,6 @@
 #include "foundation/GameManager.h"
 
 #include "engine/base/StringUtils.h"
-#include "persistence/SaveManager.h"
 #include "story/script/MarkupParser.h"
 
 #include <cstdlib>
@@ -101,21 +100,22 @@ bool conditionHolds(const GameManager& gm, int award) {
     }
 }
 
+GameManager::AwardStatesListener& awardStatesListener() {
+    static GameManager::AwardStatesListener listener;
+    return listener;
+}
+
 void saveAwardStates(const std::map<int, State>& states) {
-    SaveManager* saves = SaveManager::getInstance();
-    if (SaveCommonData* common = saves->getSaveCommonData()) {
-        common->AwardStateList = states;
-    } else {
-        // writeCommonData makes the first-launch record; the states go into it afterwards.
-        saves->writeCommonData();
-        if (SaveCommonData* created = saves->getSaveCommonData()) {
-            created->AwardStateList = states;
-        }
+    if (awardStatesListener()) {
+        awardStatesListener()(states);
     }
-    saves->writeCommonData();
 }
 
 } // namespace
+
+void GameManager::setAwardStatesListener(AwardStatesListener listener) {
+    awardStatesListener() = std::move(listener);
+}
 
 void GameManager::setAwardState(int no, bool save, AwardData::AwardStateType state) {
     auto it = _awardList.find(no);

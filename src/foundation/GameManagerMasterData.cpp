@@ -7,9 +7,13 @@
 #include "engine/base/StringUtils.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
-#include "story/script/ScriptManager.h"
 
 namespace {
+
+GameManager::CharacterListListener& characterListListener() {
+    static GameManager::CharacterListListener listener;
+    return listener;
+}
 
 constexpr const char* kCharactersFile = "data/characters.json";
 constexpr const char* kSettingsFile = "data/settings.json";
@@ -20,7 +24,7 @@ constexpr int kMaxChapterKey = 99;
 bool loadDocument(const char* file, rapidjson::Document& doc) {
     std::string text;
     if (!vq::FileUtils::getInstance()->getContents(file, text)) {
-        vq::log("%s is not found or read faild.", file);
+        vq::logWarning("%s is not found or read faild.", file);
         return false;
     }
     if (!vq::json::parse(text, doc)) {
@@ -99,6 +103,10 @@ const char* deviceLanguage() {
 
 } // namespace
 
+void GameManager::setCharacterListListener(CharacterListListener listener) {
+    characterListListener() = std::move(listener);
+}
+
 bool GameManager::readCharactersFile() {
     rapidjson::Document doc;
     if (!loadDocument(kCharactersFile, doc)) {
@@ -129,9 +137,9 @@ bool GameManager::readCharactersFile() {
         _characterList[member->getNo()] = member;
         ++loaded;
     }
-    if (loaded > 0) {
-        // The parser shares these records, so a renamed hero shows at once.
-        ScriptManager::getInstance()->setCharacterData(_characterList);
+    if (loaded > 0 && characterListListener()) {
+        // The story's parser shares these records, so a renamed hero shows at once.
+        characterListListener()(_characterList);
     }
     return true;
 }

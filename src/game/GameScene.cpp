@@ -45,6 +45,8 @@ vq::Scene* GameScene::createScene() {
 
 GameScene* GameScene::create() { return vq::initAutoreleased(new GameScene()); }
 
+GameScene::GameScene() : AppLifecycleListener(this) {}
+
 GameScene::~GameScene() = default;
 
 bool GameScene::init() {
@@ -75,7 +77,7 @@ bool GameScene::init() {
 
     _tasksField = vq::ui::seekByName<vq::ui::Layout>(root, "PanelTasks");
     if (!_tasksField) {
-        vq::log("%s: PanelTasks is not found.", LAYOUT_FILE);
+        vq::logWarning("%s: PanelTasks is not found.", LAYOUT_FILE);
     }
     vq::Node* characters = vq::ui::seekNodeByName(root, "PanelCharacters");
     GameManager* gm = GameManager::getInstance();
@@ -90,7 +92,7 @@ bool GameScene::init() {
             vq::log("GameScene: character %d has no record; its panel is left out.", no);
             panel->setVisible(false);
         } else if (hasRecord) {
-            vq::log("GameScene: PanelChar%d is not found; character %d is left out.", no, no);
+            vq::logWarning("GameScene: PanelChar%d is not found; character %d is left out.", no, no);
         }
     }
 
@@ -146,7 +148,7 @@ bool GameScene::init() {
         listener->onTouchCancelled = [this](vq::Touch* t, vq::Event* e) { onTouchEnded(t, e); };
         getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, task);
     } else {
-        vq::log("%s: SpriteTask is not found.", LAYOUT_FILE);
+        vq::logWarning("%s: SpriteTask is not found.", LAYOUT_FILE);
     }
     auto* keys = vq::EventListenerKeyboard::create();
     keys->onKeyPressed = [this](vq::KeyCode code, vq::Event* e) { onKeyPressed(code, e); };
@@ -159,7 +161,7 @@ void GameScene::wireButton(vq::Node* parent, const char* name,
                            std::function<void(vq::Ref*, TouchEventType)> callback) {
     auto* button = parent ? vq::ui::seekByName<vq::ui::Button>(parent, name) : nullptr;
     if (!button) {
-        vq::log("%s: %s is not found.", LAYOUT_FILE, name);
+        vq::logWarning("%s: %s is not found.", LAYOUT_FILE, name);
         return;
     }
     button->addTouchEventListener(std::move(callback));

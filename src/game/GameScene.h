@@ -5,8 +5,9 @@
 #include "engine/base/RefPtr.h"
 #include "engine/event/KeyCode.h"
 #include "engine/scene/Layer.h"
+#include "foundation/AppLifecycleListener.h"
+#include "foundation/CharacterData.h"
 #include "foundation/GameManager.h"
-#include "game/CharacterData.h"
 #include "game/GameSimulation.h"
 #include "game/TutorialData.h"
 #include "scenes/LoadingScene.h"
@@ -33,7 +34,7 @@ enum class TouchEventType;
 // "GameScene" in a scene of its own; its concerns live in the files beside
 // this one (simulation, hand-off, support actions, flow and saving,
 // tutorial, panels).
-class GameScene : public vq::Layer {
+class GameScene : public vq::Layer, public AppLifecycleListener {
 public:
     static constexpr const char* LAYER_NAME = "GameScene";
     static constexpr const char* LAYOUT_FILE = "GameScene.csb";
@@ -90,6 +91,7 @@ public:
     void update(float dt) override;
     void renewTaskProgress(float dt);
     void renewStatusFromTime();
+    void applicationWillEnterForeground() override { renewStatusFromTime(); }
     int getCharacterNorma(int chapter) const;
     void setConditionGoodAll(float ratio, bool renew);
     static int getPanelNoFromPanelName(const std::string& name);
@@ -120,6 +122,7 @@ public:
     // Flow and saving.
     void loadChapter(int chapter, int part, bool reset);
     void saveGameStatus(bool withEndTime, bool commonOnly);
+    void applicationDidEnterBackground() override { saveGameStatus(true, false); }
     void onTouchButtonChapter(vq::Ref* sender, vq::ui::TouchEventType type);
     void onTouchButtonNext(vq::Ref* sender, vq::ui::TouchEventType type);
     void onKeyReleased(vq::KeyCode keyCode, vq::Event* event);
@@ -147,7 +150,7 @@ public:
     static long long (*_nowTime)();
 
 protected:
-    GameScene() = default;
+    GameScene();
 
 private:
     // One member panel with its record (panels without a record are left out).

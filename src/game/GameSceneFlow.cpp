@@ -122,15 +122,13 @@ void GameScene::saveGameStatus(bool withEndTime, bool commonOnly) {
         saves->setSaveCommonData(SaveCommonData::create());
     }
     SaveCommonData* common = saves->getSaveCommonData();
-    common->setLastDateTime(static_cast<int>(now));
-    common->setPlayTime(gm->getPlayTime());
+    // The record keeps its own first launch; the rest of the totals are the registry's.
+    PlayerTotals totals = gm->getTotals();
+    totals.startDateTime = common->getStartDateTime();
+    totals.lastDateTime = static_cast<int>(now);
+    common->setTotals(totals);
     common->GameClearList = gm->_gameClearList;
     common->AwardStateList = gm->_awardStateList;
-    common->setDrinkCount(gm->getDrinkCount());
-    common->setKataCount(gm->getKataCount());
-    common->setTanCount(gm->getTanCount());
-    common->setCriticalCount(gm->getCriticalCount());
-    common->setVideoEndTime(gm->getVideoEndTime());
     saves->writeCommonData();
     if (commonOnly) {
         return;

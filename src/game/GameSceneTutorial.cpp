@@ -149,7 +149,7 @@ void GameScene::renderTutorial() {
                         (chapter == 2 && variable(verts, "tutorial1") == 1 && variable(verts, "tutorial2") == 0);
     if (wanted && !vq::ui::seekNodeByName(_mainNode.get(), "PanelTutorial")) {
         // Nothing could take the taps that move it on: the game goes on without it.
-        vq::log("%s: PanelTutorial is not found; the tutorial is skipped.", LAYOUT_FILE);
+        vq::logWarning("%s: PanelTutorial is not found; the tutorial is skipped.", LAYOUT_FILE);
         _isTutorial = false;
         startSimulation();
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/CharacterData.h"
+#include "foundation/CharacterData.h"
 
 #include <array>
 #include <map>
@@ -16,6 +16,8 @@ namespace GameSimulation {
 
 inline constexpr float MEMBER_DRINK_TIME = 420.0f;
 inline constexpr float HERO_DRINK_TIME = 420.0f;
+static_assert(MEMBER_DRINK_TIME <= CharacterData::LONGEST_CONDITION_TIME &&
+              HERO_DRINK_TIME <= CharacterData::LONGEST_CONDITION_TIME, "a saved condition would be cut short");
 inline constexpr float AWAY_RATE = 0.5f;
 inline constexpr float VIDEO_RATIO = 0.3f;
 inline constexpr int COMBO_MAX = 10;

@@ -173,14 +173,14 @@ bool SaveArchive::buildArchive(const std::vector<Entry>& entries, const std::str
     zlib_filefunc64_def functions = memoryFunctions(&stream);
     zipFile zip = zipOpen2_64("memory", APPEND_STATUS_CREATE, nullptr, &functions);
     if (!zip) {
-        vq::log("SaveArchive: cannot start an archive");
+        vq::logWarning("SaveArchive: cannot start an archive");
         return false;
     }
     bool ok = true;
     for (const Entry& entry : entries) {
         std::string stored;
         if (entry.data.size() > MAX_ENTRY_SIZE || !deflateRaw(entry.data, stored)) {
-            vq::log("SaveArchive: cannot compress the entry %s", entry.name.c_str());
+            vq::logWarning("SaveArchive: cannot compress the entry %s", entry.name.c_str());
             ok = false;
             break;
         }
@@ -202,7 +202,7 @@ bool SaveArchive::buildArchive(const std::vector<Entry>& entries, const std::str
                                     nullptr, 0, 0, encrypted ? 1u : 0u, 0) != ZIP_OK ||
             zipWriteInFileInZip(zip, stored.data(), static_cast<unsigned>(stored.size())) != ZIP_OK ||
             zipCloseFileInZipRaw64(zip, entry.data.size(), crc) != ZIP_OK) {
-            vq::log("SaveArchive: cannot pack the entry %s", entry.name.c_str());
+            vq::logWarning("SaveArchive: cannot pack the entry %s", entry.name.c_str());
             ok = false;
             break;
         }
@@ -238,7 +238,7 @@ bool SaveArchive::createArchive(const std::vector<std::string>& filePaths, const
     for (const std::string& path : filePaths) {
         Entry entry;
         if (SaveFolder::readFile(path, MAX_ENTRY_SIZE, entry.data) != SaveFolder::ReadResult::OK) {
-            vq::log("SaveArchive: cannot read %s; it is left out of %s", path.c_str(), archivePath.c_str());
+            vq::logWarning("SaveArchive: cannot read %s; it is left out of %s", path.c_str(), archivePath.c_str());
             allRead = false;
             continue;
         }

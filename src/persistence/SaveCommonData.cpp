@@ -8,22 +8,22 @@ SaveCommonData::~SaveCommonData() = default;
 
 std::string SaveCommonData::getHeroName() const { return _heroName; }
 void SaveCommonData::setHeroName(std::string value) { _heroName = std::move(value); }
-int SaveCommonData::getStartDateTime() const { return _startDateTime; }
-void SaveCommonData::setStartDateTime(int value) { _startDateTime = value; }
-int SaveCommonData::getLastDateTime() const { return _lastDateTime; }
-void SaveCommonData::setLastDateTime(int value) { _lastDateTime = value; }
-double SaveCommonData::getPlayTime() const { return _playTime; }
-void SaveCommonData::setPlayTime(double value) { _playTime = value; }
-int SaveCommonData::getDrinkCount() const { return _drinkCount; }
-void SaveCommonData::setDrinkCount(int value) { _drinkCount = value; }
-int SaveCommonData::getKataCount() const { return _kataCount; }
-void SaveCommonData::setKataCount(int value) { _kataCount = value; }
-int SaveCommonData::getTanCount() const { return _tanCount; }
-void SaveCommonData::setTanCount(int value) { _tanCount = value; }
-int SaveCommonData::getCriticalCount() const { return _criticalCount; }
-void SaveCommonData::setCriticalCount(int value) { _criticalCount = value; }
-int SaveCommonData::getVideoEndTime() const { return _videoEndTime; }
-void SaveCommonData::setVideoEndTime(int value) { _videoEndTime = value; }
+int SaveCommonData::getStartDateTime() const { return _totals.startDateTime; }
+void SaveCommonData::setStartDateTime(int value) { _totals.startDateTime = value; }
+int SaveCommonData::getLastDateTime() const { return _totals.lastDateTime; }
+void SaveCommonData::setLastDateTime(int value) { _totals.lastDateTime = value; }
+double SaveCommonData::getPlayTime() const { return _totals.playTime; }
+void SaveCommonData::setPlayTime(double value) { _totals.playTime = value; }
+int SaveCommonData::getDrinkCount() const { return _totals.drinkCount; }
+void SaveCommonData::setDrinkCount(int value) { _totals.drinkCount = value; }
+int SaveCommonData::getKataCount() const { return _totals.kataCount; }
+void SaveCommonData::setKataCount(int value) { _totals.kataCount = value; }
+int SaveCommonData::getTanCount() const { return _totals.tanCount; }
+void SaveCommonData::setTanCount(int value) { _totals.tanCount = value; }
+int SaveCommonData::getCriticalCount() const { return _totals.criticalCount; }
+void SaveCommonData::setCriticalCount(int value) { _totals.criticalCount = value; }
+int SaveCommonData::getVideoEndTime() const { return _totals.videoEndTime; }
+void SaveCommonData::setVideoEndTime(int value) { _totals.videoEndTime = value; }
 float SaveCommonData::getConfigBgmVolume() const { return _configBgmVolume; }
 void SaveCommonData::setConfigBgmVolume(float value) { _configBgmVolume = value; }
 float SaveCommonData::getConfigSeVolume() const { return _configSeVolume; }

@@ -4,6 +4,7 @@
 #include "foundation/AwardData.h"
 #include "persistence/PlayOptions.h"
 #include "persistence/ReadTextLog.h"
+#include "foundation/PlayerTotals.h"
 
 #include <map>
 #include <string>
@@ -64,6 +65,9 @@ public:
 
     virtual std::string getHeroName() const;
     virtual void setHeroName(std::string heroName);
+    // The totals as one value; the accessors below read and write its fields.
+    const PlayerTotals& getTotals() const { return _totals; }
+    void setTotals(const PlayerTotals& totals) { _totals = totals; }
     virtual int getStartDateTime() const;
     virtual void setStartDateTime(int startDateTime);
     virtual int getLastDateTime() const;
@@ -112,14 +116,7 @@ protected:
 
 private:
     std::string _heroName;
-    int _startDateTime = 0;
-    int _lastDateTime = 0;
-    double _playTime = 0.0;
-    int _drinkCount = 0;
-    int _kataCount = 0;
-    int _tanCount = 0;
-    int _criticalCount = 0;
-    int _videoEndTime = 0;
+    PlayerTotals _totals;
     float _configBgmVolume = DEFAULT_BGM_VOLUME;
     float _configSeVolume = DEFAULT_SE_VOLUME;
     float _configVoiceVolume = DEFAULT_VOICE_VOLUME;

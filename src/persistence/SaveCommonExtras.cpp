@@ -52,7 +52,7 @@ void read(const vq::ValueMap& dict, SaveCommonData& record, SaveValueRules::KeyR
                 continue;
             }
             if (!record.ReadTextList.parseScene(*sceneNo, runs.asString())) {
-                vq::log("common save: ReadTextList/%s is partly unreadable; those messages count as unread",
+                vq::logWarning("common save: ReadTextList/%s is partly unreadable; those messages count as unread",
                         key.c_str());
             }
         }

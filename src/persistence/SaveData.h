@@ -2,7 +2,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
-#include "game/CharacterData.h"
+#include "foundation/CharacterData.h"
 
 #include <map>
 #include <optional>

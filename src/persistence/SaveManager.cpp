@@ -4,16 +4,27 @@
 #include "engine/base/StringUtils.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Plist.h"
+#include "foundation/GameManager.h"
 #include "foundation/GameSettings.h"
 #include "persistence/SaveArchive.h"
 #include "persistence/SaveFolder.h"
 #include "persistence/SaveNotices.h"
-#include "ui/ScreenNotice.h"
 
 #include <cerrno>
 #include <cstring>
 
 namespace {
+
+SaveManager::NoticeListener& noticeListener() {
+    static SaveManager::NoticeListener listener;
+    return listener;
+}
+
+void tellPlayer(const std::string& text) {
+    if (noticeListener()) {
+        noticeListener()(text);
+    }
+}
 
 std::string plainName(int n) { return vq::StringUtils::format(SaveManager::PLAIN_NAME_FORMAT, n); }
 std::string archiveName(int n) { return vq::StringUtils::format(SaveManager::ARCHIVE_NAME_FORMAT, n); }
@@ -21,6 +32,33 @@ std::string archiveName(int n) { return vq::StringUtils::format(SaveManager::ARC
 } // namespace
 
 SaveManager* SaveManager::_instance = nullptr;
+
+namespace {
+
+// The registry's award states go into the common save whenever it saves
+// them: in every program that has saves at all, as this file is part of it.
+void keepAwardStates(const std::map<int, AwardData::AwardStateType>& states) {
+    SaveManager* saves = SaveManager::getInstance();
+    if (SaveCommonData* common = saves->getSaveCommonData()) {
+        common->AwardStateList = states;
+    } else {
+        // writeCommonData makes the first-launch record; the states go into it afterwards.
+        saves->writeCommonData();
+        if (SaveCommonData* created = saves->getSaveCommonData()) {
+            created->AwardStateList = states;
+        }
+    }
+    saves->writeCommonData();
+}
+
+[[maybe_unused]] const bool kKeepsAwardStates = [] {
+    GameManager::setAwardStatesListener(&keepAwardStates);
+    return true;
+}();
+
+} // namespace
+
+void SaveManager::setNoticeListener(NoticeListener listener) { noticeListener() = std::move(listener); }
 
 SaveManager* SaveManager::getInstance() {
     if (!_instance) {
@@ -52,7 +90,7 @@ std::string SaveManager::getSavePath(int n) {
     const std::string folder = vq::FileUtils::getInstance()->getWritablePath() + SAVE_FOLDER;
     if (!SaveFolder::makeFolder(folder, &_folderError) && !_folderReported) {
         _folderReported = true;
-        vq::log("SaveManager: cannot create the save folder %s: %s", folder.c_str(), std::strerror(_folderError));
+        vq::logWarning("SaveManager: cannot create the save folder %s: %s", folder.c_str(), std::strerror(_folderError));
     }
     return folder + plainName(n);
 }
@@ -93,7 +131,7 @@ bool SaveManager::readSlotDictionary(int n, vq::ValueMap& out) {
 }
 
 bool SaveManager::refuseArchive(int n, const std::string& path, const std::string& why) {
-    vq::log("SaveManager: %s refused: %s", path.c_str(), why.c_str());
+    vq::logWarning("SaveManager: %s refused: %s", path.c_str(), why.c_str());
     _archiveStates[n] = ArchiveState::UNREADABLE;
     return false;
 }
@@ -107,9 +145,9 @@ void SaveManager::turnSavingOff(const std::string& path, int error) {
     _savingOff = true;
     const std::string folder = path.substr(0, path.find_last_of('/') + 1);
     const bool folderShut = !SaveFolder::canList(folder);
-    vq::log("SaveManager: %s cannot be opened (%s%s); it is left as it is and nothing is saved in this run",
+    vq::logWarning("SaveManager: %s cannot be opened (%s%s); it is left as it is and nothing is saved in this run",
             path.c_str(), std::strerror(error), folderShut ? ", its folder cannot be listed" : "");
-    ScreenNotice::show(SaveNotices::savingOff(error, folderShut));
+    tellPlayer(SaveNotices::savingOff(error, folderShut));
 }
 
 bool SaveManager::reportWriteFailure(const std::string& path, const std::string& reason, int error) {
@@ -119,9 +157,9 @@ bool SaveManager::reportWriteFailure(const std::string& path, const std::string&
     }
     if (!_writeFailing) {
         _writeFailing = true;
-        vq::log("SaveManager: %s was not saved: %s (further failures are not logged until a save works again)",
+        vq::logWarning("SaveManager: %s was not saved: %s (further failures are not logged until a save works again)",
                 path.c_str(), reason.c_str());
-        ScreenNotice::show(SaveNotices::writeFailed(error));
+        tellPlayer(SaveNotices::writeFailed(error));
     }
     return false;
 }

@@ -5,6 +5,7 @@
 #include "persistence/SaveCommonData.h"
 #include "persistence/SaveData.h"
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -37,6 +38,12 @@ public:
 
     static SaveManager* getInstance();
     static void deleteInstance();
+
+    // Who tells the player on screen that saving failed: the interface layer
+    // listens here (the save layer draws nothing itself). Kept across
+    // deleteInstance(); without a listener a failure is only logged.
+    using NoticeListener = std::function<void(const std::string& text)>;
+    static void setNoticeListener(NoticeListener listener);
 
     virtual ~SaveManager();
     SaveManager(const SaveManager&) = delete;

@@ -280,14 +280,7 @@ bool SaveManager::setInstanceFromCommonData() {
     if (CharacterData* hero = game->getCharacter(1)) {
         hero->setName(record->getHeroName());
     }
-    game->setStartDateTime(record->getStartDateTime());
-    game->setLastDateTime(record->getLastDateTime());
-    game->setPlayTime(record->getPlayTime());
-    game->setDrinkCount(record->getDrinkCount());
-    game->setKataCount(record->getKataCount());
-    game->setTanCount(record->getTanCount());
-    game->setCriticalCount(record->getCriticalCount());
-    game->setVideoEndTime(record->getVideoEndTime());
+    game->setTotals(record->getTotals());
     game->setConfigBgmVolume(record->getConfigBgmVolume());
     game->setConfigSeVolume(record->getConfigSeVolume());
     game->setConfigVoiceVolume(record->getConfigVoiceVolume());

@@ -4,7 +4,6 @@
 #include "engine/base/Log.h"
 #include "foundation/GameManager.h"
 #include "foundation/GameSettings.h"
-#include "game/GameSimulation.h"
 #include "persistence/SaveSlotExtras.h"
 #include "persistence/SaveValueRules.h"
 
@@ -45,9 +44,7 @@ std::map<int, const vq::ValueMap*> membersOf(KeyReader& read, const vq::ValueMap
     return members;
 }
 
-// The longest condition the development game gives (a drink's top form; a
-// bonus gives at most as long).
-constexpr float kLongestCondition = std::max(GameSimulation::MEMBER_DRINK_TIME, GameSimulation::HERO_DRINK_TIME);
+constexpr float kLongestCondition = CharacterData::LONGEST_CONDITION_TIME;
 
 // A member's play state from its dictionary, each value brought into its
 // range: the level into the character's experience table, the tasks into

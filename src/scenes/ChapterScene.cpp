@@ -142,7 +142,7 @@ void ChapterScene::wireMenuButtons() {
     for (const auto& [name, handler] : buttons) {
         auto* button = vq::ui::seekByName<vq::ui::Button>(root, name);
         if (!button) {
-            vq::log("%s: %s is not found.", LAYOUT_FILE, name);
+            vq::logWarning("%s: %s is not found.", LAYOUT_FILE, name);
             continue;
         }
         button->addTouchEventListener(

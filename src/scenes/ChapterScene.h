@@ -3,6 +3,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
+#include "foundation/AppLifecycleListener.h"
 #include "scenes/LoadingScene.h"
 
 #include <string>
@@ -22,7 +23,7 @@ class ChapterData;
 // title, the award list, the help and the share sheet. On entry it
 // announces content the story has newly opened. The layer is named
 // "ChapterScene" (the background save finds it by that name).
-class ChapterScene : public vq::Layer {
+class ChapterScene : public vq::Layer, public AppLifecycleListener {
 public:
     static constexpr const char* LAYER_NAME = "ChapterScene";
     static constexpr const char* LAYOUT_FILE = "ChapterScene.csb";
@@ -50,6 +51,7 @@ public:
     void viewInterruptDialog();
     // The save made on entry and on going to the background.
     void saveChapterStatus();
+    void applicationDidEnterBackground() override { saveChapterStatus(); }
 
     virtual vq::Node* getMainNode() const;
     virtual void setMainNode(vq::Node* mainNode);
@@ -70,7 +72,7 @@ public:
     void startChosenPart();
 
 protected:
-    ChapterScene() = default;
+    ChapterScene() : AppLifecycleListener(this) {}
 
 private:
     void wireMenuButtons();

@@ -124,7 +124,7 @@ void ChapterScene::createChapterList() {
     vq::Node* root = getMainNode();
     auto* list = root ? vq::ui::seekByName<vq::ui::ListView>(root, "ListViewChapter") : nullptr;
     if (!list) {
-        vq::log("%s: ListViewChapter is not found.", LAYOUT_FILE);
+        vq::logWarning("%s: ListViewChapter is not found.", LAYOUT_FILE);
         return;
     }
     list->removeAllItems();
@@ -173,7 +173,7 @@ void ChapterScene::createChapterList() {
             auto* widget = vq::ui::seekByName<vq::ui::Button>(item, ChapterListPlan::buttonName(button));
             if (!widget) {
                 if (part.shown) {
-                    vq::log("%s: %s is not found.", row.layoutFile.c_str(), ChapterListPlan::buttonName(button));
+                    vq::logWarning("%s: %s is not found.", row.layoutFile.c_str(), ChapterListPlan::buttonName(button));
                 }
                 continue;
             }
@@ -187,7 +187,7 @@ void ChapterScene::createChapterList() {
                 widget->loadTextures(picture, picture, secondHalf ? kSecondDisabled : picture);
             } else {
                 // The layout's own plain picture stays; the part's name says what it is.
-                vq::log("ChapterScene: picture %s of chapter %d is missing; a plain button stands in", picture.c_str(),
+                vq::logWarning("ChapterScene: picture %s of chapter %d is missing; a plain button stands in", picture.c_str(),
                         chapter.getChapterNo());
                 widget->setTitleText(chapter.getName() + " " + partLabel(button));
             }

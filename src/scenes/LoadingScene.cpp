@@ -62,7 +62,7 @@ void LoadingScene::changeScene(NextSceneType type, AdType adType, int infoType, 
     vq::Scene* scene = createScene();
     LoadingScene* loading = findLayer(scene);
     if (!loading) {
-        vq::log("LoadingScene could not be built");
+        vq::logWarning("LoadingScene could not be built");
         return;
     }
     loading->setNextSceneType(type);
@@ -252,7 +252,7 @@ void LoadingScene::endLoadingAnimation() {
     if (!circle || !text) {
         // Without the indicator there is nothing to wind down: move on as the
         // end of the animation would.
-        vq::log("%s: SpriteLoadingCircle or TextLoading is not found.", LAYOUT_FILE);
+        vq::logWarning("%s: SpriteLoadingCircle or TextLoading is not found.", LAYOUT_FILE);
         finishLoading();
         return;
     }
@@ -279,7 +279,7 @@ void LoadingScene::finishLoading() {
         ok->setEnabled(true);
         ok->setVisible(true);
     } else {
-        vq::log("%s: ButtonOK is not found.", LAYOUT_FILE);
+        vq::logWarning("%s: ButtonOK is not found.", LAYOUT_FILE);
         moveToNextScene();
     }
 }

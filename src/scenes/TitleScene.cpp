@@ -60,12 +60,12 @@ bool TitleScene::init() {
             start->runAction(vq::RepeatForever::create(
                 vq::Sequence::create(vq::FadeOut::create(kBlinkOutTime), vq::FadeIn::create(kBlinkInTime))));
         } else {
-            vq::log("%s: SpriteStart is not found.", LAYOUT_FILE);
+            vq::logWarning("%s: SpriteStart is not found.", LAYOUT_FILE);
         }
         if (auto* version = vq::ui::seekByName<vq::ui::Text>(root, "TextVersion")) {
             version->setString("Ver." + GameSettings::GAME_VERSION_STR);
         } else {
-            vq::log("%s: TextVersion is not found.", LAYOUT_FILE);
+            vq::logWarning("%s: TextVersion is not found.", LAYOUT_FILE);
         }
         wireButtons(root);
     }

@@ -61,7 +61,7 @@ void TitleScene::wireButtons(vq::Node* root) {
             GameManager::getInstance()->openShareDialog("");
         });
     } else {
-        vq::log("%s: ButtonShare is not found.", LAYOUT_FILE);
+        vq::logWarning("%s: ButtonShare is not found.", LAYOUT_FILE);
     }
     if (auto* info = vq::ui::seekByName<vq::ui::Button>(root, "ButtonInfo")) {
         info->addTouchEventListener([this](vq::Ref*, vq::ui::TouchEventType type) {
@@ -72,7 +72,7 @@ void TitleScene::wireButtons(vq::Node* root) {
             DialogManager::getInstance()->createInfoDialog(this, DialogManager::DIALOG_THEME_1);
         });
     } else {
-        vq::log("%s: ButtonInfo is not found.", LAYOUT_FILE);
+        vq::logWarning("%s: ButtonInfo is not found.", LAYOUT_FILE);
     }
 }
 

@@ -8,7 +8,7 @@ namespace AudioList {
 void readTable(const rapidjson::Value& root, const char* member, const std::string& path, Table& table) {
     const rapidjson::Value* object = vq::json::readObject(root, member, path.c_str());
     if (object == nullptr) {
-        vq::log("%s: \"%s\" is missing; no %s keys", path.c_str(), member, member);
+        vq::logWarning("%s: \"%s\" is missing; no %s keys", path.c_str(), member, member);
         return;
     }
     for (auto it = object->MemberBegin(); it != object->MemberEnd(); ++it) {

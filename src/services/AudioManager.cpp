@@ -99,7 +99,7 @@ vq::SimplePlayer* AudioManager::simplePlayer() const { return vq::AudioSystem::g
 bool AudioManager::readAudioListFile(const std::string& path) {
     std::string text;
     if (!vq::FileUtils::getInstance()->getContents(path, text)) {
-        vq::log("%s is not found or read faild.", path.c_str());
+        vq::logWarning("%s is not found or read faild.", path.c_str());
         return false;
     }
     rapidjson::Document doc;
@@ -135,7 +135,7 @@ std::string AudioManager::getFileName(AudioType type, const std::string& name) c
             return file;
         }
         // The list (or a script) names a file that is not there.
-        vq::log("file not found %s.", file.c_str());
+        vq::logWarning("file not found %s.", file.c_str());
         return std::string();
     }
     std::string extension = ".wav";
@@ -148,7 +148,7 @@ std::string AudioManager::getFileName(AudioType type, const std::string& name) c
     if (files->isFileExist(file + extension)) {
         return file + extension;
     }
-    vq::log("file not found %s.", file.c_str());
+    vq::logWarning("file not found %s.", file.c_str());
     return file;
 }
 

@@ -2,7 +2,6 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
-#include "foundation/GameManager.h"
 
 #if defined(__ANDROID__)
 #include "services/android/NativeControllerJni.h"
@@ -57,9 +56,25 @@ BridgeHost* NativeBridge::setHost(BridgeHost* newHost) {
 
 BridgeHost* NativeBridge::getHost() { return &host(); }
 
+namespace {
+
+NativeBridge::RewardedVideoListener& rewardedVideoListener() {
+    static NativeBridge::RewardedVideoListener listener;
+    return listener;
+}
+
+} // namespace
+
+void NativeBridge::setRewardedVideoListener(RewardedVideoListener listener) {
+    rewardedVideoListener() = std::move(listener);
+}
+
 void NativeBridge::reportRewardedVideo(const std::string& name, int value, const std::string& status) {
-    vq::Director::getInstance()->getScheduler()->runOnMainThread(
-        [name, value, status]() { GameManager::callbackRewardedVideos(name.c_str(), value, status.c_str()); });
+    vq::Director::getInstance()->getScheduler()->runOnMainThread([name, value, status]() {
+        if (rewardedVideoListener()) {
+            rewardedVideoListener()(name.c_str(), value, status.c_str());
+        }
+    });
 }
 
 } // namespace PlatformEx

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace PlatformEx {
@@ -44,9 +45,13 @@ public:
 
     // A host's report on the rewarded video, callable from any thread: the
     // report is handed to the main thread through the engine's main-thread
-    // queue and reaches GameManager::callbackRewardedVideos at the start of
+    // queue and reaches the listener (GameManager::callbackRewardedVideos) at the start of
     // the next frame, so the status the frame step reads never changes under it.
     static void reportRewardedVideo(const std::string& name, int value, const std::string& status);
+    // Who hears those reports on the main thread: the registry installs
+    // GameManager::callbackRewardedVideos (the bridge knows nothing above it).
+    using RewardedVideoListener = std::function<void(const char* name, int value, const char* status)>;
+    static void setRewardedVideoListener(RewardedVideoListener listener);
 };
 
 } // namespace PlatformEx

@@ -135,7 +135,7 @@ Node* BackLogLayer::open(Node* parent, const std::vector<std::string>& entries, 
     }
     Node* layer = vq::ui::LayoutLoader::createNode(LAYOUT_FILE);
     if (!layer) {
-        vq::log("%s is not found or read faild.", LAYOUT_FILE);
+        vq::logWarning("%s is not found or read faild.", LAYOUT_FILE);
         return nullptr;
     }
     layer->setName(LAYER_NAME);
@@ -151,7 +151,7 @@ Node* BackLogLayer::open(Node* parent, const std::vector<std::string>& entries, 
     Node* frame = vq::ui::seekNodeByName(layer, "PanelFrame");
     auto* list = frame ? vq::ui::seekByName<vq::ui::ListView>(frame, "ListViewLog") : nullptr;
     if (!list) {
-        vq::log("%s has no PanelFrame/ListViewLog; the history cannot be listed.", LAYOUT_FILE);
+        vq::logWarning("%s has no PanelFrame/ListViewLog; the history cannot be listed.", LAYOUT_FILE);
     } else {
         std::string name, message;
         for (const std::string& entry : entries) {
@@ -160,7 +160,7 @@ Node* BackLogLayer::open(Node* parent, const std::vector<std::string>& entries, 
             }
             Node* item = createItem(name, message, heightFactor);
             if (!item) {
-                vq::log("%s is not found or read faild.", ITEM_LAYOUT_FILE);
+                vq::logWarning("%s is not found or read faild.", ITEM_LAYOUT_FILE);
                 break;
             }
             auto* row = vq::ui::Widget::create();

@@ -39,6 +39,8 @@ vq::Scene* NovelScene::createScene() {
 
 NovelScene* NovelScene::create() { return vq::initAutoreleased(new NovelScene()); }
 
+NovelScene::NovelScene() : AppLifecycleListener(this) {}
+
 NovelScene::~NovelScene() = default;
 
 bool NovelScene::init() {
@@ -121,7 +123,7 @@ void NovelScene::findLayoutNodes() {
     auto find = [root](const char* name) {
         vq::Node* node = vq::ui::seekNodeByName(root, name);
         if (!node) {
-            vq::log("%s: %s is not found.", LAYOUT_FILE, name);
+            vq::logWarning("%s: %s is not found.", LAYOUT_FILE, name);
         }
         return node;
     };
@@ -260,7 +262,7 @@ void NovelScene::setSceneHeader() {
 
 vq::Sprite* NovelScene::findOrMakeCover(vq::Node* panel, const std::string& name, const char* panelName) {
     if (!panel) {
-        vq::log("%s: %s is missing, so %s cannot be shown", LAYOUT_FILE, panelName, name.c_str());
+        vq::logWarning("%s: %s is missing, so %s cannot be shown", LAYOUT_FILE, panelName, name.c_str());
         return nullptr;
     }
     if (auto* sprite = dynamic_cast<vq::Sprite*>(panel->getChildByName(name))) {
@@ -308,7 +310,7 @@ void NovelScene::startScene() {
     if (_isScriptMissing) {
         // Nothing to play: the player goes back to choosing a part rather than
         // facing an empty screen.
-        vq::log("NovelScene: scene %d cannot be read; back to the chapter select", getSceneNo());
+        vq::logWarning("NovelScene: scene %d cannot be read; back to the chapter select", getSceneNo());
         changeToNextScene(1, kCoverLiftTime, 0, 0);
         return;
     }

@@ -6,6 +6,7 @@
 #include "engine/event/KeyCode.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
+#include "foundation/AppLifecycleListener.h"
 #include "story/EventData.h"
 #include "story/Typewriter.h"
 #include "story/script/ParsedText.h"
@@ -36,7 +37,7 @@ class SaveData;
 // the state commands with save points and replay, the stage commands, the
 // choices, the dialogs, leaving the scene, the saving and credits animations,
 // and the typewriter and backlog.
-class NovelScene : public vq::Layer {
+class NovelScene : public vq::Layer, public AppLifecycleListener {
 public:
     static constexpr const char* LAYER_NAME = "NovelScene";
     static constexpr const char* LAYOUT_FILE = "NovelScene.csb";
@@ -119,6 +120,7 @@ public:
     void loadFromSaveObject();
     // Writes the entry status into both save records and files.
     void saveNovelStatus();
+    void applicationDidEnterBackground() override { saveNovelStatus(); }
     void setEnableMenu(bool enable);
     void setEnableSkipButton(bool enable);
     // The half of the chapter being played has been cleared.
@@ -224,7 +226,7 @@ public:
     // end of desktop play
 
 protected:
-    NovelScene() = default;
+    NovelScene();
     void onEnterTransitionDidFinish() override;
     void update(float dt) override;
 

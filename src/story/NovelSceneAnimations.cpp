@@ -140,7 +140,7 @@ NovelScene::ActionList NovelScene::getEndingAction() {
 void NovelScene::execEnding(EventData* /*event*/) {
     vq::Node* ending = _nodes.panelCenter ? vq::ui::LayoutLoader::createNode(ENDING_LAYOUT_FILE) : nullptr;
     if (!ending) {
-        vq::log("ending: %s cannot be shown; the story goes on", ENDING_LAYOUT_FILE);
+        vq::logWarning("ending: %s cannot be shown; the story goes on", ENDING_LAYOUT_FILE);
         stepNextEvent();
         return;
     }

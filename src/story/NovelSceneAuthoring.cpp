@@ -54,7 +54,7 @@ bool NovelScene::reloadSceneScript() {
     vq::FileUtils::getInstance()->purgeCachedEntries();
     SceneData* script = SceneData::create(getSceneNo());
     if (!script) {
-        vq::log("reload: %s cannot be read; the story goes on with the script it had",
+        vq::logWarning("reload: %s cannot be read; the story goes on with the script it had",
                 SceneData::getFileName(getSceneNo()).c_str());
         return false;
     }

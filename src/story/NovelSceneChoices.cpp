@@ -85,7 +85,7 @@ void NovelScene::viewSelectMode(EventData* event) {
 
     vq::Node* panel = _nodes.panelCenter;
     if (!panel) {
-        vq::log("select: %s has no PanelCenter; the choice cannot be shown", LAYOUT_FILE);
+        vq::logWarning("select: %s has no PanelCenter; the choice cannot be shown", LAYOUT_FILE);
         return;
     }
     panel->removeAllChildren();

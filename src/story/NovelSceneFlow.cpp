@@ -182,7 +182,7 @@ void NovelScene::jumpToLabel(const std::string& label) {
 }
 
 void NovelScene::logLabelNotFound(const std::string& label) const {
-    vq::log("label is not found. (scene %d, event %d, label \"%s\")", getSceneNo(), getEventNum(), label.c_str());
+    vq::logWarning("label is not found. (scene %d, event %d, label \"%s\")", getSceneNo(), getEventNum(), label.c_str());
 }
 
 void NovelScene::execComment(EventData* /*event*/) { stepNextEvent(); }

@@ -113,7 +113,7 @@ void NovelScene::wireScene() {
             vq::Sequence::create(vq::MoveBy::create(kNextBobTime, vq::Vec2(0, kNextBobHeight)),
                                  vq::MoveBy::create(kNextBobTime, vq::Vec2(0, -kNextBobHeight)))));
     } else {
-        vq::log("%s: SpriteNext is not found.", LAYOUT_FILE);
+        vq::logWarning("%s: SpriteNext is not found.", LAYOUT_FILE);
     }
 
     auto* touch = vq::EventListenerTouchOneByOne::create();

@@ -329,7 +329,7 @@ void NovelScene::execCharset(EventData* event) {
     std::snprintf(file, sizeof file, "characters/char%02d/char%02d_%02d.csb", no, no, pose);
     vq::Node* node = _nodes.panelCharacter ? vq::ui::LayoutLoader::createNode(file) : nullptr;
     if (!node) {
-        vq::log("charset: %s cannot be shown; the story goes on without it", file);
+        vq::logWarning("charset: %s cannot be shown; the story goes on without it", file);
         stepNextEvent();
         return;
     }
@@ -439,7 +439,7 @@ void NovelScene::execEmotion(EventData* event) {
     const std::string file = "characters/emotion/emo_" + event->getArgs(1) + ".csb";
     vq::Node* emotion = vq::ui::LayoutLoader::createNode(file);
     if (!emotion) {
-        vq::log("emotion: %s cannot be shown; the story goes on without it", file.c_str());
+        vq::logWarning("emotion: %s cannot be shown; the story goes on without it", file.c_str());
         stepNextEvent();
         return;
     }
@@ -472,7 +472,7 @@ void NovelScene::execPicset(EventData* event) {
         picture = vq::Sprite::create("pictures/" + event->getArgs(2));
     }
     if (!picture) {
-        vq::log("picset: pictures/%s cannot be shown; the story goes on without it", event->getArgs(2).c_str());
+        vq::logWarning("picset: pictures/%s cannot be shown; the story goes on without it", event->getArgs(2).c_str());
         stepNextEvent();
         return;
     }

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Director.h"
+#include "foundation/GameCommandLine.h"
 #include "foundation/GameManager.h"
 #include "persistence/SaveManager.h"
 #include "scenes/LoadingScene.h"
@@ -41,7 +42,8 @@ ChapterPart findChapterPart(int sceneNo) {
     return sameHundred.found ? sameHundred : part;
 }
 
-bool begin(const vq::RunConfig& config) {
+bool begin(const vq::RunConfig& runConfig) {
+    const GameOptions config = GameOptions::fromRunConfig(runConfig);
     if (config.startScene <= 0) {
         return false;
     }
@@ -78,7 +80,7 @@ bool begin(const vq::RunConfig& config) {
     vq::Scene* scene = LoadingScene::createScene();
     LoadingScene* loading = LoadingScene::findLayer(scene);
     if (!loading) {
-        vq::log("warp: the loading scene could not be built");
+        vq::logWarning("warp: the loading scene could not be built");
         return false;
     }
     loading->setNextSceneType(LoadingScene::NEXT_NOVEL);

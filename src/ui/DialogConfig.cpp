@@ -72,7 +72,7 @@ void saveConfig(const ConfigValues& v) {
         common->setConfigHighPerformance(v.highPerformance);
     }
     if (!saves->writeCommonData()) {
-        vq::log("ConfigLayer: the options could not be saved.");
+        vq::logWarning("ConfigLayer: the options could not be saved.");
     }
 }
 

@@ -138,7 +138,7 @@ vq::Node* DialogManager::createInfoDialog(vq::Node* parent, DialogTheme theme) {
 
     std::string license;
     if (!vq::FileUtils::getInstance()->getContents(LICENSE_FILE, license)) {
-        vq::log("file not found %s.", LICENSE_FILE);
+        vq::logWarning("file not found %s.", LICENSE_FILE);
     }
     vq::Node* copyright = scroll ? dialogparts::loadLayout(GAME_INFO_COPYRIGHT_LAYOUT) : nullptr;
     if (copyright) {

@@ -52,7 +52,7 @@ void addBackgroundEffect(vq::Node* root, const char* file) {
     }
     vq::ParticleSystemQuad* effect = vq::ParticleSystemQuad::create(DialogManager::NAME_INPUT_PARTICLE);
     if (!effect) {
-        vq::log("%s: %s could not be read; the name input shows without it.", file, DialogManager::NAME_INPUT_PARTICLE);
+        vq::logWarning("%s: %s could not be read; the name input shows without it.", file, DialogManager::NAME_INPUT_PARTICLE);
         return;
     }
     effect->setName("BgEffect");

@@ -7,6 +7,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
+#include "persistence/SaveManager.h"
+#include "services/desktop/DesktopNotice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -140,7 +142,7 @@ private:
                                                     vq::TextHAlignment::CENTER);
         NoticePanel* panel = NoticePanel::create();
         if (!label || !panel) {
-            vq::log("ScreenNotice: cannot build the notice: %s", _showing.c_str());
+            vq::logWarning("ScreenNotice: cannot build the notice: %s", _showing.c_str());
             showNext();
             return;
         }
@@ -196,4 +198,9 @@ void ScreenNotice::show(const std::string& text) {
         overlay->addChild(queue, kNotificationZ, NODE_NAME);
     }
     queue->add(text);
+}
+
+void ScreenNotice::listen() {
+    SaveManager::setNoticeListener(&ScreenNotice::show);
+    PlatformEx::setDesktopNoticeListener(&ScreenNotice::show);
 }

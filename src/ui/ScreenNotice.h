@@ -11,6 +11,10 @@
 class ScreenNotice {
 public:
     static void show(const std::string& text);
+    // From here on, what the layers below ask to tell the player (a save that
+    // failed, a desktop host's notice) is shown here. The application calls
+    // it once at start; the layers below know nothing of the screen.
+    static void listen();
     // The notice on screen first, then those waiting, in order.
     static std::vector<std::string> getTexts();
 

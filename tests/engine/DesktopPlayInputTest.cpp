@@ -55,34 +55,6 @@ TEST(DesktopPlayInput, ScriptedKeysAndTheWheel) {
     }
 }
 
-TEST(DesktopPlayInput, TheWarpOptionsOfTheCommandLine) {
-    const vq::CommandLineResult good = vq::parseCommandLine({"--scene", "901", "--label=go_home", "--headless"});
-    ASSERT_EQ(good.status, vq::CommandLineResult::Status::RUN) << good.error;
-    EXPECT_EQ(good.options.config.startScene, 901);
-    EXPECT_EQ(good.options.config.startLabel, "go_home");
-    EXPECT_EQ(vq::parseCommandLine({"--scene", "12"}).options.config.startLabel, "");
-
-    struct Bad {
-        std::vector<std::string> args;
-        const char* says;
-    } bad[] = {
-        {{"--scene", "0"}, "--scene wants"},
-        {{"--scene", "-3"}, "--scene wants"},
-        {{"--scene", "abc"}, "--scene wants"},
-        {{"--scene", "100000"}, "--scene wants"},
-        {{"--scene"}, "needs a value"},
-        {{"--label", "x"}, "--label needs --scene"},
-        {{"--scene", "1", "--label="}, "--label wants"},
-        {{"--scene", "1", "--demo"}, "not of the --demo"},
-    };
-    for (const Bad& b : bad) {
-        const vq::CommandLineResult result = vq::parseCommandLine(b.args);
-        EXPECT_EQ(result.status, vq::CommandLineResult::Status::ERROR) << b.says;
-        EXPECT_NE(result.error.find(b.says), std::string::npos) << result.error;
-    }
-    EXPECT_NE(vq::commandLineUsage().find("--scene N"), std::string::npos);
-}
-
 TEST(DesktopPlayInput, AWindowPlacementReadsBackAndLandsOnADisplay) {
     const vq::WindowPlacement kept{100, 50, 600, 900, true};
     const auto back = vq::WindowPlacement::parse(kept.format());

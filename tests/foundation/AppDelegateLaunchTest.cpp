@@ -4,6 +4,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "foundation/AppDelegate.h"
+#include "foundation/AppLifecycleListener.h"
 #include "persistence/SaveManager.h"
 #include "services/AudioManager.h"
 #include "support/LogCapture.h"
@@ -43,13 +44,32 @@ protected:
         GameManager::deleteInstance();
     }
     // A scene whose main layer carries the name the background handler looks for.
-    static void runSceneWithLayer(const std::string& layerName) {
+    // A playing scene's main layer as the application sees it: it hears of
+    // the background and counts the saves asked of it.
+    class ListeningLayer : public vq::Layer, public AppLifecycleListener {
+    public:
+        ListeningLayer() : AppLifecycleListener(this) {}
+        void applicationDidEnterBackground() override { ++saves; }
+        int saves = 0;
+    };
+
+    // The title and the loading scene have a plain layer; the playing ones a listening one.
+    static ListeningLayer* runSceneWithLayer(const std::string& layerName, bool listening) {
         vq::Scene* scene = vq::Scene::create();
-        vq::Layer* layer = vq::Layer::create();
+        ListeningLayer* listener = nullptr;
+        vq::Layer* layer = nullptr;
+        if (listening) {
+            listener = new ListeningLayer();
+            listener->autorelease();
+            layer = listener;
+        } else {
+            layer = vq::Layer::create();
+        }
         layer->setName(layerName);
         scene->addChild(layer);
         vq::Director::getInstance()->runWithScene(scene);
         vq::Director::getInstance()->mainLoop(0);
+        return listener;
     }
 
     vqtest::TempDir _saves;
@@ -126,11 +146,14 @@ TEST_F(AppDelegateLaunchTest, BackgroundSavesAndReportsOnlyFromAPlayingScene) {
     } cases[] = {{"TitleScene", false}, {"LoadingScene", false}, {"NovelScene", true}, {"ChapterScene", true}};
     for (const Case& c : cases) {
         LaunchProbe app;
-        runSceneWithLayer(c.layer);
+        ListeningLayer* listener = runSceneWithLayer(c.layer, c.reported);
         GameManager::getInstance()->setSessionPlayTime(42.9);
         vqtest::LogCapture log;
         app.applicationDidEnterBackground();
         EXPECT_TRUE(vq::Director::getInstance()->isAnimationStopped()) << c.layer;
+        if (listener) {
+            EXPECT_EQ(listener->saves, 1) << c.layer;
+        }
         EXPECT_EQ(log.contains(std::string("analytics: screen ") + c.layer), c.reported) << c.layer;
         EXPECT_EQ(log.contains("analytics: event アプリ / 終了 / セッションプレイ時間 / 42"), c.reported) << c.layer;
         vq::Director::getInstance()->reset();

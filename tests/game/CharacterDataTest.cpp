@@ -1,4 +1,4 @@
-#include "game/CharacterData.h"
+#include "foundation/CharacterData.h"
 
 #include "engine/base/RefPtr.h"
 

@@ -15,6 +15,7 @@ using vq::Value;
 using vq::ValueMap;
 
 TEST_F(SaveTest, ASaveThatCannotBeOpenedIsLeftAloneAndSavingIsOff) {
+    ScreenNotice::listen(); // as the application does at start
     const struct {
         const char* what;
         int slot;
@@ -61,6 +62,7 @@ TEST_F(SaveTest, ASaveThatCannotBeOpenedIsLeftAloneAndSavingIsOff) {
 }
 
 TEST_F(SaveTest, AFailedWriteIsToldOnceUntilASaveWorksAgain) {
+    ScreenNotice::listen(); // as the application does at start
     const struct {
         const char* what;
         std::function<void()> breakIt, mendIt;

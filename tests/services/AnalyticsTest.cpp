@@ -6,6 +6,7 @@
 #include "engine/platform/desktop/CommandLine.h"
 #include "engine/scene/Director.h"
 #include "foundation/AppDelegate.h"
+#include "foundation/GameCommandLine.h"
 #include "foundation/GameManager.h"
 #include "persistence/SaveManager.h"
 #include "services/AnalyticsHelper.h"
@@ -105,10 +106,10 @@ protected:
         std::vector<std::string> arguments{"--headless", "--assets", VELQUOR_ASSETS_DIR, "--data-dir", _data.path(),
                                            "--frames",   "30",       "--input",          input};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
-        const vq::CommandLineResult parsed = vq::parseCommandLine(arguments);
+        const vq::CommandLineResult parsed = vq::parseCommandLine(arguments, gameCommandLine());
         ASSERT_EQ(parsed.status, vq::CommandLineResult::Status::RUN) << parsed.error;
         // What main() does with the option.
-        AnalyticsHelper::setEnabled(parsed.options.analytics);
+        AnalyticsHelper::setEnabled(GameOptions::fromRunConfig(parsed.options.config).analytics);
         vqtest::LogCapture quiet;
         AppDelegate app;
         EXPECT_EQ(vq::launchApplication(app, parsed.options), 0);

@@ -17,6 +17,7 @@
 #include "services/NativeBridge.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "ui/ScreenNotice.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,7 @@ public:
 class StageTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ScreenNotice::listen(); // the host's notices reach the screen, as in the game
         vq::FileUtils* files = vq::FileUtils::getInstance();
         _previousWritable = files->getWritablePath();
         _previousRoot = files->getDefaultResourceRootPath();

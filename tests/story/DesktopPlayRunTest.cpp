@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 #include "foundation/AppDelegate.h"
+#include "foundation/GameCommandLine.h"
 #include "foundation/GameManager.h"
 #include "persistence/SaveManager.h"
 #include "services/AudioManager.h"
@@ -79,7 +80,8 @@ TEST(DesktopPlayRun, TheWarpOpensTheSceneAndTheAKeyLetsItPlayOnByItself) {
         const vq::CommandLineResult parsed = vq::parseCommandLine(
             {"--headless", "--assets", VELQUOR_ASSETS_DIR, "--data-dir", data.path() + "save", "--no-analytics",
              "--scene", "901", "--input", input, "--frames", "1500", "--screenshot",
-             "140:" + shots + "desktop_warp_start.png", "--screenshot", "700:" + shots + "desktop_auto_running.png"});
+             "140:" + shots + "desktop_warp_start.png", "--screenshot", "700:" + shots + "desktop_auto_running.png"},
+            gameCommandLine());
         ASSERT_EQ(parsed.status, vq::CommandLineResult::Status::RUN) << parsed.error;
         EXPECT_EQ(vq::launchApplication(game, parsed.options), 0);
 

@@ -3,7 +3,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/StringUtils.h"
 #include "foundation/GameManager.h"
-#include "game/CharacterData.h"
+#include "foundation/CharacterData.h"
 #include "story/script/ScriptManager.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "MarkupOracle.h"
 
 #include "engine/base/AutoreleasePool.h"
-#include "game/CharacterData.h"
+#include "foundation/CharacterData.h"
 #include "story/script/ScriptManager.h"
 
 namespace markup_oracle {

@@ -281,7 +281,7 @@ TEST_F(StoryWarpTest, TheChapterComesFromTheChapterTable) {
 
     game()->setChapterNo(0);
     vq::RunConfig config;
-    config.startScene = 101;
+    config.programOptions["--scene"] = "101";
     ASSERT_TRUE(StoryWarp::begin(config));
     EXPECT_EQ(game()->getChapterNo(), 1);
     EXPECT_EQ(slot()->getPlayingChapter(), 1);

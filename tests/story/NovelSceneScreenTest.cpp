@@ -9,7 +9,7 @@
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Text.h"
 #include "foundation/LayoutContract.h"
-#include "foundation/ServiceHandoffs.h"
+#include "foundation/AppLifecycleListener.h"
 #include "scenes/TitleScene.h"
 #include "story/MessageWindowMetrics.h"
 
@@ -340,7 +340,9 @@ TEST_F(NovelSceneScreenTest, GoingToTheBackgroundSavesTheStoryStatus) {
     const std::string file = data.path() + "save/save001.sav";
     std::filesystem::remove(file);
     game()->setSceneType(3);
-    saveNovelSceneStatus(novel);
+    AppLifecycleListener* listener = AppLifecycleListener::findIn(novel->getParent());
+    ASSERT_EQ(listener, novel);
+    listener->applicationDidEnterBackground();
     EXPECT_EQ(slot()->getEndSceneType(), SaveData::SCENE_NOVEL_SECOND);
     EXPECT_TRUE(std::filesystem::exists(file));
 }

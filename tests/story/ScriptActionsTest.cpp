@@ -1,7 +1,7 @@
 #include "ScriptActionsFixture.h"
 
 #include "engine/base/AutoreleasePool.h"
-#include "game/CharacterData.h"
+#include "foundation/CharacterData.h"
 
 #include <cmath>
 #include <optional>

@@ -4,7 +4,7 @@
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "game/CharacterData.h"
+#include "foundation/CharacterData.h"
 #include "story/script/ScriptManager.h"
 
 #include <map>

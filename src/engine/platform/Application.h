@@ -2,6 +2,7 @@
 
 #include "engine/base/Geometry.h"
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,9 +19,10 @@ struct RunConfig {
     std::string inputFile;           // scripted input for headless runs
     std::vector<std::pair<int, std::string>> screenshots; // frame number -> PNG file
     bool platformOverridden = false;
-    // An author's warp: the game opens this story scene (at this label) with fresh story state.
-    int startScene = 0;
-    std::string startLabel;
+    // The program's own options as given (see ProgramOptions in
+    // desktop/CommandLine.h), by name; a flag's value is "". The engine
+    // carries them to the application without knowing what they mean.
+    std::map<std::string, std::string> programOptions;
 };
 
 // The application object the host calls at launch and on going to the

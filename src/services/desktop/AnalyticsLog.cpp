@@ -84,7 +84,7 @@ std::string AnalyticsLog::formatLine(const AnalyticsRecord& record) {
 bool AnalyticsLog::rotate() {
     const std::string old = getRotatedPath();
     if (std::rename(_path.c_str(), old.c_str()) != 0 && errno != ENOENT) {
-        vq::log("analytics: cannot move %s to %s: %s", _path.c_str(), old.c_str(), std::strerror(errno));
+        vq::logWarning("analytics: cannot move %s to %s: %s", _path.c_str(), old.c_str(), std::strerror(errno));
         return false;
     }
     return true;
@@ -119,7 +119,7 @@ bool AnalyticsLog::append(const AnalyticsRecord& record) {
     }
     if (!_failureLogged) {
         // One line per run of failures: a full disk would otherwise flood the log.
-        vq::log("analytics: cannot write %s: %s", _path.c_str(), std::strerror(error));
+        vq::logWarning("analytics: cannot write %s: %s", _path.c_str(), std::strerror(error));
         _failureLogged = true;
     }
     return false;

@@ -81,7 +81,7 @@ void DesktopHost::openStorePage(const char* link) {
         return;
     }
     if (SDL_OpenURL(link) != 0) {
-        vq::log("store page %s could not be opened: %s", link, SDL_GetError());
+        vq::logWarning("store page %s could not be opened: %s", link, SDL_GetError());
     }
 }
 
@@ -98,7 +98,7 @@ void DesktopHost::openShareDialog(const char* text, const char* imagePath) {
     if (hasVideoSubsystem()) {
         onClipboard = SDL_SetClipboardText(text) == 0;
         if (!onClipboard) {
-            vq::log("share: the text could not be put on the clipboard: %s", SDL_GetError());
+            vq::logWarning("share: the text could not be put on the clipboard: %s", SDL_GetError());
         }
     }
     vq::log("share: kept %s and %s", kept.picture.empty() ? "(no picture)" : kept.picture.c_str(), kept.text.c_str());

@@ -58,7 +58,7 @@ bool keepShare(const std::string& text, const std::string& imagePath, const std:
     case vq::NoFollowFile::FolderState::READY: break;
     case vq::NoFollowFile::FolderState::LINKED: kept.folderLinked = true; return false;
     case vq::NoFollowFile::FolderState::FAILED:
-        vq::log("share: cannot make the folder %s (%s)", folder.c_str(), std::strerror(error));
+        vq::logWarning("share: cannot make the folder %s (%s)", folder.c_str(), std::strerror(error));
         return false;
     }
     std::string extension = fs::path(imagePath).extension().string();
@@ -67,7 +67,7 @@ bool keepShare(const std::string& text, const std::string& imagePath, const std:
     }
     std::string picture;
     if (!imagePath.empty() && !vq::NoFollowFile::readWhole(imagePath, kMaxPictureBytes, picture, &error)) {
-        vq::log("share: the screenshot %s could not be kept (%s)", imagePath.c_str(), std::strerror(error));
+        vq::logWarning("share: the screenshot %s could not be kept (%s)", imagePath.c_str(), std::strerror(error));
     }
     const std::string stamp = timeStamp(now);
     int n = 1;
@@ -79,7 +79,7 @@ bool keepShare(const std::string& text, const std::string& imagePath, const std:
             if (error == EEXIST) {
                 continue;
             }
-            vq::log("share: the screenshot could not be kept as %s (%s)", pictureFile.c_str(), std::strerror(error));
+            vq::logWarning("share: the screenshot could not be kept as %s (%s)", pictureFile.c_str(), std::strerror(error));
             picture.clear();
         }
         if (!vq::NoFollowFile::writeNew(textFile.string(), text + "\n", &error)) {
@@ -89,7 +89,7 @@ bool keepShare(const std::string& text, const std::string& imagePath, const std:
             if (error == EEXIST) {
                 continue;
             }
-            vq::log("share: cannot write %s (%s)", textFile.c_str(), std::strerror(error));
+            vq::logWarning("share: cannot write %s (%s)", textFile.c_str(), std::strerror(error));
             return false;
         }
         kept.picture = picture.empty() ? "" : pictureFile.string();

@@ -82,7 +82,7 @@ private:
 };
 
 FiniteTimeAction* noTarget(const ScriptCommand* command, const char* path) {
-    vq::log("[%s] %s is not found; the effect is left out.", command->getCommand().c_str(), path);
+    vq::logWarning("[%s] %s is not found; the effect is left out.", command->getCommand().c_str(), path);
     return ScriptActions::createNoAction();
 }
 

@@ -1,7 +1,8 @@
 #include "story/script/ScriptManager.h"
 
 #include "engine/base/StringUtils.h"
-#include "game/CharacterData.h"
+#include "foundation/CharacterData.h"
+#include "foundation/GameManager.h"
 #include "story/script/MarkupParser.h"
 
 #include <climits>
@@ -9,6 +10,19 @@
 #include <iterator>
 
 ScriptManager* ScriptManager::_instance = nullptr;
+
+namespace {
+
+// The registry hands its character records here whenever it reads them: in
+// every program that parses texts, as this file is part of it.
+[[maybe_unused]] const bool kHandedCharacters = [] {
+    GameManager::setCharacterListListener([](const std::map<int, vq::RefPtr<CharacterData>>& table) {
+        ScriptManager::getInstance()->setCharacterData(table);
+    });
+    return true;
+}();
+
+} // namespace
 
 namespace {
 

@@ -23,10 +23,6 @@ namespace {
 // Largest frame side we accept: far above any screen, small enough that an
 // offscreen frame of it still fits in memory.
 constexpr int kMaxFrameSide = 8192;
-// Scene scripts are scenes/sceneNNN.json; a label is a word of the script.
-constexpr int kMaxSceneNo = 99999;
-constexpr size_t kMaxLabelBytes = 256;
-
 // The log file beside the saves, and how much of it is kept.
 constexpr const char* kLogFile = "log/velquor.log";
 constexpr size_t kLogFileBytes = size_t{1} << 20;
@@ -127,7 +123,7 @@ CommandLineResult failure(std::string message) {
 std::string shown(const std::string& argument) { return printableText(argument, 200); }
 
 // Checks what only the whole command line shows.
-CommandLineResult checkTogether(CommandLineResult result) {
+CommandLineResult checkTogether(CommandLineResult result, const ProgramOptions& program) {
     const RunConfig& config = result.options.config;
     if (config.maxFrames > 0) {
         for (const auto& [frame, file] : config.screenshots) {
@@ -137,11 +133,10 @@ CommandLineResult checkTogether(CommandLineResult result) {
             }
         }
     }
-    if (!config.startLabel.empty() && config.startScene == 0) {
-        return failure("--label needs --scene: the label belongs to a scene script");
-    }
-    if (config.startScene != 0 && result.options.demo) {
-        return failure("--scene opens a story scene of the game, not of the --demo");
+    if (program.checkTogether) {
+        if (std::string error = program.checkTogether(result.options); !error.empty()) {
+            return failure(std::move(error));
+        }
     }
     std::error_code ec;
     if (!config.inputFile.empty() && std::filesystem::is_directory(config.inputFile, ec)) {
@@ -152,7 +147,7 @@ CommandLineResult checkTogether(CommandLineResult result) {
 
 } // namespace
 
-CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
+CommandLineResult parseCommandLine(const std::vector<std::string>& arguments, const ProgramOptions& program) {
     CommandLineResult result;
     CommandLineOptions& options = result.options;
     RunConfig& config = options.config;
@@ -169,11 +164,17 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
             }
         }
 
+        const ProgramOption* own = nullptr;
+        for (const ProgramOption& option : program.options) {
+            if (option.name == name) {
+                own = &option;
+            }
+        }
         const bool takesValue = name == "--assets" || name == "--data-dir" || name == "--platform" ||
                                 name == "--frame" || name == "--frames" || name == "--input" ||
-                                name == "--screenshot" || name == "--scene" || name == "--label";
-        const bool isFlag = name == "--headless" || name == "--demo" || name == "--no-analytics" ||
-                            name == "--verbose" || name == "--help" || name == "-h" || name == "--version";
+                                name == "--screenshot" || (own && own->takesValue);
+        const bool isFlag = name == "--headless" || name == "--demo" || name == "--verbose" || name == "--help" ||
+                            name == "-h" || name == "--version" || (own && !own->takesValue);
         if (!takesValue && !isFlag) {
             return failure("unknown argument '" + shown(arguments[i]) + "'");
         }
@@ -187,7 +188,14 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
             value = arguments[++i];
         }
 
-        if (name == "--help" || name == "-h") {
+        if (own) {
+            if (own->takesValue && own->check) {
+                if (std::string error = own->check(value); !error.empty()) {
+                    return failure(std::move(error));
+                }
+            }
+            config.programOptions[name] = value;
+        } else if (name == "--help" || name == "-h") {
             result.status = CommandLineResult::Status::HELP;
             return result;
         } else if (name == "--version") {
@@ -197,8 +205,6 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
             config.headless = true;
         } else if (name == "--demo") {
             options.demo = true;
-        } else if (name == "--no-analytics") {
-            options.analytics = false;
         } else if (name == "--verbose") {
             options.verbose = true;
         } else if (name == "--assets" || name == "--data-dir" || name == "--input") {
@@ -219,16 +225,6 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
             if (!parsePositiveInt(value, config.maxFrames)) {
                 return failure("--frames wants a positive whole number, not '" + shown(value) + "'");
             }
-        } else if (name == "--scene") {
-            if (!parsePositiveInt(value, config.startScene) || config.startScene > kMaxSceneNo) {
-                return failure("--scene wants a scene number from 1 to " + std::to_string(kMaxSceneNo) + ", not '" +
-                               shown(value) + "'");
-            }
-        } else if (name == "--label") {
-            if (value.empty() || value.size() > kMaxLabelBytes) {
-                return failure("--label wants a label name of the scene script");
-            }
-            config.startLabel = value;
         } else if (name == "--screenshot") {
             std::pair<int, std::string> shot;
             if (!parseScreenshot(value, shot)) {
@@ -237,22 +233,24 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
             config.screenshots.push_back(std::move(shot));
         }
     }
-    return checkTogether(std::move(result));
+    return checkTogether(std::move(result), program);
 }
 
-CommandLineResult parseCommandLine(int argc, const char* const* argv) {
+CommandLineResult parseCommandLine(int argc, const char* const* argv, const ProgramOptions& program) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
         arguments.emplace_back(argv[i]);
     }
-    return parseCommandLine(arguments);
+    return parseCommandLine(arguments, program);
 }
 
-std::string commandLineUsage(const std::string& program) {
+std::string commandLineUsage(const std::string& program, const ProgramOptions& options) {
     return "usage: " + program +
            " [--assets DIR] [--data-dir DIR] [--platform linux|windows|mac|android|iphone|ipad]\n"
            "       [--frame WxH] [--headless] [--frames N] [--input FILE] [--screenshot FRAME:FILE]...\n"
-           "       [--scene N [--label NAME]] [--no-analytics] [--demo] [--verbose] [--help] [--version]\n"
+           "       " +
+           options.synopsis +
+           "[--demo] [--verbose] [--help] [--version]\n"
            "\n"
            "  --assets DIR          the game's assets folder (default: the installed game's\n"
            "                        share/velquor, else the source tree's assets)\n"
@@ -266,11 +264,8 @@ std::string commandLineUsage(const std::string& program) {
            "  --input FILE          play scripted input: lines 'FRAME tap X Y', 'FRAME key back',\n"
            "                        'FRAME background', 'FRAME foreground', 'FRAME text STRING'\n"
            "  --screenshot F:FILE   write frame F (counted from 1) to FILE.png after it is drawn;\n"
-           "                        repeatable\n"
-           "  --scene N             for authors: open story scene N at once, with fresh story state\n"
-           "                        (a save slot of its own; the player's saves are not touched)\n"
-           "  --label NAME          with --scene: start at this label of the scene script\n"
-           "  --no-analytics        write no analytics records (analytics.jsonl in the data folder)\n"
+           "                        repeatable\n" +
+           options.usage +
            "  --demo                show the engine demo scene instead of the game\n"
            "  --verbose             show every log line on the console, not only warnings and\n"
            "                        errors (all of them always go to log/velquor.log in the\n"
@@ -281,14 +276,14 @@ std::string commandLineUsage(const std::string& program) {
            "exit codes: 0 done, 1 could not start or a screenshot failed, 2 bad arguments or input file\n";
 }
 
-int reportCommandLine(const CommandLineResult& result, const std::string& program) {
+int reportCommandLine(const CommandLineResult& result, const std::string& program, const ProgramOptions& options) {
     if (result.status == CommandLineResult::Status::HELP) {
-        std::fputs(commandLineUsage(program).c_str(), stdout);
+        std::fputs(commandLineUsage(program, options).c_str(), stdout);
         return 0;
     }
     if (result.status == CommandLineResult::Status::ERROR) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), result.error.c_str());
-        std::fputs(commandLineUsage(program).c_str(), stderr);
+        std::fputs(commandLineUsage(program, options).c_str(), stderr);
         return 2;
     }
     return 0;

@@ -2,6 +2,7 @@
 
 #include "engine/platform/Application.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,6 @@ namespace vq {
 struct CommandLineOptions {
     RunConfig config;
     bool demo = false;
-    bool analytics = true; // --no-analytics: no analytics records are written
     bool verbose = false; // the console shows debug lines too
     Application::Platform platform = Application::Platform::LINUX;
 };
@@ -28,18 +28,38 @@ struct CommandLineResult {
     std::string error; // one line, for ERROR
 };
 
+// An option the program adds to the engine's (a game's own): its value is
+// kept in RunConfig::programOptions under its name.
+struct ProgramOption {
+    std::string name;        // "--scene"
+    bool takesValue = false; // else a flag
+    // An error line for a value it does not take, or "" (not asked for a flag).
+    std::function<std::string(const std::string& value)> check;
+};
+
+// The options a program adds, where they show in the usage, and what only
+// the whole line shows.
+struct ProgramOptions {
+    std::vector<ProgramOption> options;
+    std::string synopsis; // their part of the usage's first lines ("[--scene N] ")
+    std::string usage;    // their lines of the option table, each ending in a newline
+    // An error line, or "" when the options go together.
+    std::function<std::string(const CommandLineOptions& options)> checkTogether;
+};
+
 // Parses the arguments after the program name. Both "--frames 10" and
 // "--frames=10" are accepted; a later scalar option replaces an earlier one,
 // --screenshot accumulates.
-CommandLineResult parseCommandLine(const std::vector<std::string>& arguments);
-CommandLineResult parseCommandLine(int argc, const char* const* argv);
+CommandLineResult parseCommandLine(const std::vector<std::string>& arguments, const ProgramOptions& program = {});
+CommandLineResult parseCommandLine(int argc, const char* const* argv, const ProgramOptions& program = {});
 
 // The usage text, ending with a newline.
-std::string commandLineUsage(const std::string& program = "velquor");
+std::string commandLineUsage(const std::string& program = "velquor", const ProgramOptions& options = {});
 
 // Prints what a HELP or ERROR result needs (usage to stdout, or the error
 // and the usage to stderr) and returns the exit code (0 or 2).
-int reportCommandLine(const CommandLineResult& result, const std::string& program = "velquor");
+int reportCommandLine(const CommandLineResult& result, const std::string& program = "velquor",
+                      const ProgramOptions& options = {});
 
 // The assets folder used when --assets is not given: the installed game's
 // data folder at its place relative to the executable (bin/../share/velquor,

@@ -21,6 +21,9 @@ public:
 
     // Members never hold more than this many tasks, whatever their level.
     static constexpr int MAX_MEMBER_RESERVE_TASK = 17;
+    // The longest condition the development game gives (a drink's top form;
+    // a bonus gives at most as long): the bound a saved condition time is read into.
+    static constexpr float LONGEST_CONDITION_TIME = 420.0f;
 
     static CharacterData* create();
 
