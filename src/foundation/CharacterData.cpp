@@ -1,6 +1,8 @@
 #include "foundation/CharacterData.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 
 CharacterData* CharacterData::create() { return vq::createAutoreleased<CharacterData>(); }
 
@@ -13,6 +15,20 @@ void CharacterData::setNo(int no) { _no = no; }
 std::string CharacterData::getName() const { return _name; }
 void CharacterData::setName(std::string name) { _name = std::move(name); }
 std::string CharacterData::getFullName() const { return _fullName; }
+
+bool CharacterData::isNameCommand(const std::string& name) { return name == "c" || name == "cf"; }
+
+int CharacterData::readCharacterNo(const std::string& text) {
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+std::string CharacterData::getNameForCommand(const std::string& name) const {
+    if (name == "c") {
+        return getName();
+    }
+    return name == "cf" ? getFullName() : std::string();
+}
 void CharacterData::setFullName(std::string fullName) { _fullName = std::move(fullName); }
 std::string CharacterData::getVoice() const { return _voice; }
 void CharacterData::setVoice(std::string voice) { _voice = std::move(voice); }

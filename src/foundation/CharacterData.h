@@ -39,6 +39,13 @@ public:
     virtual void setName(std::string name);
     virtual std::string getFullName() const;
     virtual void setFullName(std::string fullName);
+    // The markup's name commands, read alike by the story and the award texts:
+    // "c" stands for the name, "cf" for the full name ("" for any other
+    // command), of the character whose number the option "no" holds, read as
+    // atoi would but held to the int range.
+    static bool isNameCommand(const std::string& name);
+    static int readCharacterNo(const std::string& text);
+    std::string getNameForCommand(const std::string& name) const;
     virtual std::string getVoice() const;
     virtual void setVoice(std::string voice);
     virtual std::string getBaseColor() const;

@@ -5,8 +5,6 @@
 #include "engine/base/StringUtils.h"
 #include "story/script/MarkupParser.h"
 
-#include <cstdlib>
-
 namespace {
 
 using State = AwardData::AwardStateType;
@@ -157,13 +155,13 @@ std::string GameManager::replaceCharacterNames(const std::string& text) const {
         const MarkupParser::Command command = MarkupParser::parseCommand(bracket);
         const auto no = command.options.find("no");
         const CharacterData* member = nullptr;
-        if ((command.name == "c" || command.name == "cf") && no != command.options.end()) {
-            member = getCharacter(std::atoi(no->second.c_str()));
+        if (CharacterData::isNameCommand(command.name) && no != command.options.end()) {
+            member = getCharacter(CharacterData::readCharacterNo(no->second));
         }
         if (!member) {
             // Award texts carry only name commands: anything else shows as written.
             return std::u16string(bracket);
         }
-        return vq::StringUtils::utf8ToUtf16(command.name == "c" ? member->getName() : member->getFullName());
+        return vq::StringUtils::utf8ToUtf16(member->getNameForCommand(command.name));
     });
 }

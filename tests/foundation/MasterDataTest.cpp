@@ -147,6 +147,8 @@ TEST_F(MasterDataTest, AwardTextsNameTheCharactersAsTheyAreNow) {
         {"名前なし", "名前なし"},
         // No such character, or no name command: the text stays as written.
         {"[c no=7]と[w time=1]", "[c no=7]と[w time=1]"},
+        // A number past the int range reads as its bound, never wraps round to a character.
+        {"[c no=4294967297]", "[c no=4294967297]"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(registry()->replaceCharacterNames(c.text), c.shown) << c.text;

@@ -68,7 +68,7 @@ TEST(ScriptCommandsDoc, EveryInlineCommandTheGameActsOnIsDocumentedAndNoOther) {
     const std::regex compared(R"re((?:name|getCommand\(\)) [!=]= "([a-z]+)")re");
     std::set<std::string> acted;
     for (const char* file : {"src/story/script/ScriptActions.cpp", "src/story/Typewriter.cpp",
-                             "src/story/script/ScriptManager.cpp"}) {
+                             "src/foundation/CharacterData.cpp"}) {
         const std::set<std::string> found = matches(source(file), compared);
         acted.insert(found.begin(), found.end());
     }

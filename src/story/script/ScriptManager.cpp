@@ -5,8 +5,6 @@
 #include "foundation/GameManager.h"
 #include "story/script/MarkupParser.h"
 
-#include <climits>
-#include <cstdlib>
 #include <iterator>
 
 ScriptManager* ScriptManager::_instance = nullptr;
@@ -21,22 +19,6 @@ namespace {
     });
     return true;
 }();
-
-} // namespace
-
-namespace {
-
-// A character number as the C atoi reads it, with out-of-range values clamped instead of undefined.
-int readNumber(const std::string& text) {
-    const long value = std::strtol(text.c_str(), nullptr, 10);
-    if (value > INT_MAX) {
-        return INT_MAX;
-    }
-    if (value < INT_MIN) {
-        return INT_MIN;
-    }
-    return static_cast<int>(value);
-}
 
 } // namespace
 
@@ -111,23 +93,18 @@ ScriptCommand* ScriptManager::createCommand(const std::string& name, const Scrip
 }
 
 std::string ScriptManager::getReplaceFromCommand(const ScriptCommand* command) const {
-    if (!command) {
-        return std::string();
-    }
-    const std::string& name = command->_command;
-    const bool fullName = name == "cf";
-    if (!fullName && name != "c") {
+    if (!command || !CharacterData::isNameCommand(command->_command)) {
         return std::string();
     }
     const auto option = command->_options.find("no");
     if (option == command->_options.end()) {
         return std::string();
     }
-    const auto character = _characterList.find(readNumber(option->second));
+    const auto character = _characterList.find(CharacterData::readCharacterNo(option->second));
     if (character == _characterList.end() || !character->second) {
         return std::string();
     }
-    return fullName ? character->second->getFullName() : character->second->getName();
+    return character->second->getNameForCommand(command->_command);
 }
 
 bool ScriptManager::isExistOption(const ScriptCommand* command, const std::string& key) const {
