@@ -2,7 +2,7 @@
 """Collects every text a player can see in the sample game and keeps the
 translation catalogs (GNU gettext PO files) in step with it.
 
-    python3 tools/extract-texts/extract_texts.py [--root DIR] [--lang en] [--check]
+    python3 tools/extract-texts/extract_texts.py [--root DIR] [--lang en] [--check] [--verify]
 
 Reads, under DIR (the source tree, default: two folders above this file):
   assets/scenes/*.json           -> assets/lang/LANG/scenes/sceneNNN.po
@@ -13,6 +13,9 @@ An existing translation is kept; a new original comes in with an empty
 msgstr; an entry whose original is gone is kept as a `#~` obsolete entry so
 that the work on it is not lost when the text comes back. `--check` writes
 nothing and exits 1 when a catalog would change (for a build step).
+`--verify` also lists every entry left untranslated and every translation
+whose markup commands, printf conversions or {placeholders} differ from its
+original's, and exits 1 when there is one.
 The output depends on the sources alone: files are read in sorted order and
 entries keep the order in which the sources hold them.
 """
@@ -337,7 +340,10 @@ def render(catalog, old_entries, lang):
 
 
 def update(path, catalog, lang, check):
-    old_text = open(path, encoding="utf-8").read() if os.path.exists(path) else None
+    old_text = None
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            old_text = f.read()
     text = render(catalog, read_po(path), lang)
     if text == old_text:
         return False
@@ -348,12 +354,38 @@ def update(path, catalog, lang, check):
     return True
 
 
+TAG = re.compile(r"\[([A-Za-z_]+)[^\]]*\]")
+CONVERSION = re.compile(r"%[-+ #0]*\d*(?:\.\d+)?[a-z%]")
+PLACEHOLDER = re.compile(r"\{[a-z]+\}")
+
+
+def verify(root, path, catalog):
+    """Faults of the translations of one catalog, one line each."""
+    faults = []
+    rel = os.path.relpath(path, root)
+    for e in read_po(path):
+        if not e.msgid or e.obsolete or e.msgid not in catalog.refs:
+            continue
+        where = "%s (%s)" % (rel, catalog.refs[e.msgid][0])
+        if not e.msgstr:
+            faults.append("%s: untranslated: %s" % (where, e.msgid.split("\n")[0]))
+            continue
+        # the same commands in any order: English may move an effect to another word
+        for name, pattern in (("markup", TAG), ("printf conversions", CONVERSION), ("placeholders", PLACEHOLDER)):
+            if sorted(pattern.findall(e.msgid)) != sorted(pattern.findall(e.msgstr)):
+                faults.append("%s: %s differ from the original's: %s" % (where, name, e.msgstr.split("\n")[0]))
+        if e.msgid.startswith("\n") != e.msgstr.startswith("\n") or e.msgid.endswith("\n") != e.msgstr.endswith("\n"):
+            faults.append("%s: a line feed at the start or end, as the code joins it, is lost: %s" % (where, e.msgstr))
+    return faults
+
+
 def main(argv=None):
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--root", default=os.path.normpath(os.path.join(here, "..", "..")))
     parser.add_argument("--lang", default="en")
     parser.add_argument("--check", action="store_true", help="write nothing; exit 1 when a catalog is out of date")
+    parser.add_argument("--verify", action="store_true", help="list untranslated entries and translations whose markup differs")
     args = parser.parse_args(argv)
     root = args.root
     out_dir = os.path.join(root, "assets", "lang", args.lang)
@@ -395,7 +427,13 @@ def main(argv=None):
     changed = [path for path, catalog in outputs if update(path, catalog, args.lang, args.check)]
     for path in changed:
         print(("out of date: " if args.check else "updated: ") + os.path.relpath(path, root))
-    return 1 if args.check and changed else 0
+    faults = []
+    if args.verify:
+        for path, catalog in outputs:
+            faults += verify(root, path, catalog)
+        for fault in faults:
+            print(fault)
+    return 1 if (args.check and changed) or faults else 0
 
 
 if __name__ == "__main__":
