@@ -8,6 +8,7 @@ Reads, under DIR (the source tree, default: two folders above this file):
   assets/scenes/*.json           -> assets/lang/LANG/scenes/sceneNNN.po
   assets/*.csb, assets/layers/** -> assets/lang/LANG/ui.po
   src/** (C++ string literals)   -> assets/lang/LANG/ui.po
+  web/*.html, web/*.js           -> assets/lang/LANG/ui.po (the browser page)
   assets/data/*.json             -> assets/lang/LANG/data.po
 An existing translation is kept; a new original comes in with an empty
 msgstr; an entry whose original is gone is kept as a `#~` obsolete entry so
@@ -200,6 +201,23 @@ def code_texts(root, path, catalog):
         line = source.count("\n", 0, start) + 1
         flag = "c-format" if re.search(r"%[-+ #0]*\d*(?:\.\d+)?[dsuf]|%%", text) else None
         catalog.add(text, "%s:%d" % (rel, line), flag)
+
+
+HTML_TEXT = re.compile(r'>([^<>]+)<|\b(?:title|aria-label|placeholder|alt)="([^"]*)"')
+
+
+def page_texts(root, path, catalog):
+    """The browser page around the game: its markup and its script's notices."""
+    rel = os.path.relpath(path, root).replace(os.sep, "/")
+    if path.endswith(".js"):
+        code_texts(root, path, catalog)
+        return
+    with open(path, encoding="utf-8") as f:
+        page = f.read()
+    for m in HTML_TEXT.finditer(page):
+        text = (m.group(1) if m.group(1) is not None else m.group(2)).strip()
+        if has_japanese(text):
+            catalog.add(text, "%s:%d" % (rel, page.count("\n", 0, m.start()) + 1))
 
 
 # ---------------------------------------------------------------- PO files
@@ -414,6 +432,9 @@ def main(argv=None):
         code += glob.glob(os.path.join(root, "src", "**", pattern), recursive=True)
     for path in sorted(code):
         code_texts(root, path, ui)
+    pages = glob.glob(os.path.join(root, "web", "*.html")) + glob.glob(os.path.join(root, "web", "*.js"))
+    for path in sorted(pages):
+        page_texts(root, path, ui)
     outputs.append((os.path.join(out_dir, "ui.po"), ui))
 
     data = Catalog()
