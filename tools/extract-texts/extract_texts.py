@@ -303,6 +303,9 @@ def read_po(path):
 
 
 HEADER = ("Project-Id-Version: Velquor sample game\n"
+          "PO-Revision-Date: 2027-01-04 00:00+0000\n"
+          "Last-Translator: Velquor developers\n"
+          "Language-Team: {lang}\n"
           "Language: {lang}\n"
           "MIME-Version: 1.0\n"
           "Content-Type: text/plain; charset=UTF-8\n"

@@ -7,6 +7,8 @@ import contextlib
 import io
 import json
 import os
+import shutil
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -131,6 +133,16 @@ class ExtractTexts(unittest.TestCase):
         self.assertIn("markup differ", faults[0])
         self.assertIn("untranslated: う", faults[1])
         self.assertIn("placeholders differ", faults[2])
+
+    def test_escapes_and_line_feeds_survive_a_round_trip(self):
+        tricky = ["「引用」は\"こう\"書く\\", "\n先頭の改行", "末尾の改行\n", "一行目\n\n三行目", "タブ\tのあと"]
+        write(self.root, "assets/scenes/scene001.json", scene(*[talk("", text) for text in tricky]))
+        self.run_tool()
+        po = os.path.join(self.root, "assets/lang/en/scenes/scene001.po")
+        self.assertEqual([m for m, _ in self.entries("scenes/scene001.po")], tricky)
+        if shutil.which("msgfmt"):
+            check = subprocess.run(["msgfmt", "--check", "-o", os.devnull, po], capture_output=True, text=True)
+            self.assertEqual(check.returncode, 0, check.stderr)
 
     def test_a_broken_scene_is_reported_and_its_catalog_left_alone(self):
         write(self.root, "assets/scenes/scene001.json", "{ not json")
