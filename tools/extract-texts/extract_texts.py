@@ -65,22 +65,28 @@ class Catalog:
         self.order = []
         self.refs = {}
         self.flags = {}
+        self.notes = {}
 
-    def add(self, msgid, ref, flag=None):
+    def add(self, msgid, ref, flag=None, note=None):
         if msgid not in self.refs:
             self.order.append(msgid)
             self.refs[msgid] = []
             self.flags[msgid] = set()
+            self.notes[msgid] = []
         if ref not in self.refs[msgid]:
             self.refs[msgid].append(ref)
+        if note and note not in self.notes[msgid]:
+            self.notes[msgid].append(note)
         if flag:
             self.flags[msgid].add(flag)
 
 
 # ---------------------------------------------------------------- sources
 
-def scene_texts(path, catalog):
+def scene_texts(path, catalog, names=None):
+    """names: character number -> name, to tell the translator who speaks."""
     name = os.path.basename(path)
+    names = names or {}
     with open(path, encoding="utf-8") as f:
         scene = json.load(f)
     for index, event in enumerate(scene.get("Events", [])):
@@ -99,7 +105,30 @@ def scene_texts(path, catalog):
             if command == "talk" and i == 0 and not MARKUP.sub("", text).strip():
                 continue
             if has_japanese(text):
-                catalog.add(text, "%s event %d" % (name, index))
+                catalog.add(text, "%s event %d" % (name, index), note=scene_note(command, i, args, names))
+
+
+def scene_note(command, index, args, names):
+    """Who says a message, or what kind of text it is: the translator's context."""
+    if command != "talk":
+        return "choice" if command == "select" else "reward dialog"
+    if index == 0:
+        return "speaker plate"
+    speaker = args[0] if args else ""
+    m = re.fullmatch(r"\[c no=(\d+)\]", speaker)
+    if m:
+        return "speaker: " + names.get(int(m.group(1)), "character " + m.group(1))
+    return "speaker: " + speaker if speaker else "narration"
+
+
+def character_names(root):
+    path = os.path.join(root, "assets", "data", "characters.json")
+    try:
+        with open(path, encoding="utf-8") as f:
+            data = json.load(f)
+        return {int(c["No"]): str(c.get("Name", "")) for c in data.get("Characters", []) if "No" in c}
+    except (OSError, ValueError, TypeError, KeyError):
+        return {}
 
 
 def walk_json(value, path, visit):
@@ -282,8 +311,8 @@ def read_po(path):
                 flush()
             if line.startswith("#,"):
                 entry.flags.update(f.strip() for f in line[2:].split(",") if f.strip())
-            elif line.startswith("#:") or line.startswith("#|"):
-                pass  # references are made anew from the sources
+            elif line.startswith(("#:", "#|", "#.")):
+                pass  # references and notes are made anew from the sources
             else:
                 entry.comments.append(line)
             continue
@@ -312,9 +341,11 @@ HEADER = ("Project-Id-Version: Velquor sample game\n"
           "Content-Transfer-Encoding: 8bit\n")
 
 
-def write_entry(out, entry, refs=(), prefix=""):
+def write_entry(out, entry, refs=(), prefix="", notes=()):
     for comment in entry.comments:
         out.append(prefix + comment)
+    for note in notes:
+        out.append("#. " + note)
     for ref in refs:
         out.append("#: " + ref)
     if entry.flags:
@@ -353,7 +384,7 @@ def render(catalog, old_entries, lang):
             used.add(id(e))
             e.obsolete = False
             e.flags = (e.flags - {"c-format"}) | catalog.flags[msgid]
-            write_entry(out, e, catalog.refs[msgid])
+            write_entry(out, e, catalog.refs[msgid], notes=catalog.notes[msgid])
     for e in old_entries:
         if e.msgid and id(e) not in used and (e.msgstr or e.comments):
             write_entry(out, e, prefix="#~ ")
@@ -412,10 +443,11 @@ def main(argv=None):
     out_dir = os.path.join(root, "assets", "lang", args.lang)
 
     outputs = []
+    names = character_names(root)
     for path in sorted(glob.glob(os.path.join(root, "assets", "scenes", "*.json"))):
         catalog = Catalog()
         try:
-            scene_texts(path, catalog)
+            scene_texts(path, catalog, names)
         except (OSError, ValueError) as error:
             print("extract_texts: %s: %s (left as it was)" % (path, error), file=sys.stderr)
             continue

@@ -73,6 +73,10 @@ class ExtractTexts(unittest.TestCase):
         self.assertEqual(sorted(m for m, _ in self.entries("ui.po")),
                          sorted(["決定", "読み込めません。\nもう一度どうぞ", "収集率 %d%%"]))
         self.assertIn("c-format", self.entries("ui.po")[("収集率 %d%%", False)].flags)
+        with open(os.path.join(self.root, "assets/lang/en/scenes/scene001.po"), encoding="utf-8") as f:
+            text = f.read()
+        self.assertIn('#. speaker: アキ\n#: scene001.json event 1\nmsgid "おはよう。[l]今日も頑張ろう。"', text)
+        self.assertIn('#. choice\n#: scene001.json event 3\nmsgid "行く"', text)
         self.assertEqual([m for m, _ in self.entries("data.po")], ["アキ"])
 
     def test_kept_new_and_obsolete_entries(self):
