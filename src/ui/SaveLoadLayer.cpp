@@ -66,7 +66,7 @@ void SaveLoadLayer::open(vq::Node* parent, Mode mode, Hooks hooks, int theme) {
         return;
     }
     auto show = [mode, theme](vq::Node* on, Hooks given, const std::string& picture) {
-        if (!on->isRunning() || findIn(on)) {
+        if (findIn(on)) {
             return;
         }
         if (SaveLoadLayer* layer = create(mode, std::move(given), picture, SaveSlots::forGame(), theme)) {
@@ -80,7 +80,10 @@ void SaveLoadLayer::open(vq::Node* parent, Mode mode, Hooks hooks, int theme) {
     // The picture is of the stage as the player sees it, before the screen covers it.
     vq::RefPtr<vq::Node> keep(parent);
     SaveLoadPicture::take([keep, hooks = std::move(hooks), show](const std::string& jpeg) {
-        show(keep.get(), hooks, jpeg);
+        // A scene left in the meantime (its fade had begun) gets no screen.
+        if (keep->isRunning()) {
+            show(keep.get(), hooks, jpeg);
+        }
     });
 }
 
