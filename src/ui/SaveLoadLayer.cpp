@@ -32,6 +32,17 @@ bool isEnded(vq::ui::TouchEventType type) { return type == vq::ui::TouchEventTyp
 
 void playSe(const char* name) { AudioManager::getInstance()->playSe(name, false); }
 
+// A question about a slot: the pattern's "%s" becomes the slot's number, so
+// that a translation may put the number where its language wants it.
+std::string aboutSlot(const char* pattern, int slot) {
+    std::string text = pattern;
+    const size_t at = text.find("%s");
+    if (at != std::string::npos) {
+        text.replace(at, 2, SaveLoadLayer::numberText(slot));
+    }
+    return text;
+}
+
 // Writes a quick save once its picture is there.
 void writeQuickSlot(SaveSlotInfo info, const std::string& picture) {
     info.picture = picture;
@@ -290,7 +301,7 @@ void SaveLoadLayer::onSlotTapped(int slot) {
             saveInto(slot);
             return;
         }
-        confirm(numberText(slot) + "に上書きしますか？", [this, slot] { saveInto(slot); });
+        confirm(aboutSlot("%sに上書きしますか？", slot), [this, slot] { saveInto(slot); });
         return;
     }
     switch (state) {
@@ -303,7 +314,7 @@ void SaveLoadLayer::onSlotTapped(int slot) {
     case SaveSlots::State::FILLED: break;
     }
     playSe("ui_ok");
-    confirm(numberText(slot) + "をロードしますか？", [this, slot] { loadFrom(slot); });
+    confirm(aboutSlot("%sをロードしますか？", slot), [this, slot] { loadFrom(slot); });
 }
 
 void SaveLoadLayer::onDeleteTapped(int slot) {
@@ -311,7 +322,7 @@ void SaveLoadLayer::onDeleteTapped(int slot) {
         return;
     }
     playSe("ui_ok");
-    confirm(numberText(slot) + "を削除しますか？", [this, slot] {
+    confirm(aboutSlot("%sを削除しますか？", slot), [this, slot] {
         std::string why;
         if (!_slots.remove(slot, &why)) {
             vq::logWarning("SaveLoadLayer: slot %d was not deleted: %s", slot, why.c_str());
