@@ -149,8 +149,8 @@ void ChapterScene::wireMenuButtons() {
         button->addTouchEventListener(
             [this, handler = handler](vq::Ref* sender, vq::ui::TouchEventType type) { (this->*handler)(sender, type); });
     }
-    SlotStart::addLoadButton(vq::ui::seekNodeByName(root, "PanelHeading"), this, vq::Vec2(556, 48),
-                             [this] { return _isLeaving; });
+    SlotStart::addLoadButton(vq::ui::seekNodeByName(root, "PanelHeading"), this, vq::Vec2(540, 48),
+                             vq::Size(108, 52), [this] { return _isLeaving; });
 }
 
 void ChapterScene::saveChapterStatus() {

@@ -9,23 +9,23 @@
 namespace {
 constexpr const char* kButtonPicture = "images/parts/common/common_dialog_btn1.png";
 constexpr const char* kButtonPressed = "images/parts/common/common_dialog_frame1.png";
-const vq::Size kButtonSize(150, 64);
 } // namespace
 
 namespace SlotStart {
 
 bool startPosition(const std::string& position) { return NovelScene::startFromPositionBlob(position); }
 
-void addLoadButton(vq::Node* parent, vq::Node* screen, const vq::Vec2& point, std::function<bool()> blocked) {
+void addLoadButton(vq::Node* parent, vq::Node* screen, const vq::Vec2& point, const vq::Size& size,
+                   std::function<bool()> blocked) {
     if (!parent || !screen) {
         return;
     }
     vq::ui::Button* button = vq::ui::Button::create(kButtonPicture, kButtonPressed);
     button->setScale9Enabled(true);
     button->setCapInsets(vq::Rect(30, 30, 36, 36));
-    button->setContentSize(kButtonSize);
+    button->setContentSize(size);
     button->setTitleFontName(NovelScene::MESSAGE_FONT);
-    button->setTitleFontSize(28);
+    button->setTitleFontSize(size.height * 0.44f);
     button->setTitleText("ロード");
     button->setName("ButtonLoad");
     button->setPosition(point);

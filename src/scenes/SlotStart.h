@@ -16,9 +16,10 @@ namespace SlotStart {
 
 // Starts the story at a slot's position; false when it cannot.
 bool startPosition(const std::string& position);
-// Adds a "ロード" button to parent at point (its centre) that opens the load
-// screen on screen (the scene's layer); `blocked` is asked first (a scene on
-// its way out opens nothing).
-void addLoadButton(vq::Node* parent, vq::Node* screen, const vq::Vec2& point, std::function<bool()> blocked);
+// Adds a "ロード" button of that size to parent at point (its centre) that
+// opens the load screen on screen (the scene's layer); `blocked` is asked
+// first (a scene on its way out opens nothing).
+void addLoadButton(vq::Node* parent, vq::Node* screen, const vq::Vec2& point, const vq::Size& size,
+                   std::function<bool()> blocked);
 
 } // namespace SlotStart

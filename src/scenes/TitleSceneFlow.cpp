@@ -76,7 +76,7 @@ void TitleScene::wireButtons(vq::Node* root) {
         vq::logWarning("%s: ButtonInfo is not found.", LAYOUT_FILE);
     }
     SlotStart::addLoadButton(vq::ui::seekNodeByName(root, "PanelButtons"), this, vq::Vec2(320, 150),
-                             [this] { return getIsStarted(); });
+                             vq::Size(150, 64), [this] { return getIsStarted(); });
 }
 
 void TitleScene::onKeyReleased(vq::KeyCode key, vq::Event* /*event*/) {

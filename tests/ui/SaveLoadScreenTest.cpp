@@ -24,13 +24,13 @@ namespace {
 using uitest::DialogRun;
 using uitest::HeadlessDialogTest;
 
-// The screen is centred on the 640 x 1136 design: its six rows are 130 high
-// and 6 apart from y 952 down, the delete button near each row's right end,
-// the page tabs at y 986; a confirmation's OK at (440, 496).
-std::string tapRow(int frame, int row) { return std::to_string(frame) + " tap 400 " + std::to_string(887 - 136 * row) + "\n"; }
-std::string tapDelete(int frame, int row) { return std::to_string(frame) + " tap 560 " + std::to_string(920 - 136 * row) + "\n"; }
+// The screen is centred on the 640 x 1136 design: its six rows are 120 high
+// and 6 apart from y 914 down, the delete button near each row's right end,
+// the page tabs at y 956; a confirmation's OK at (440, 496).
+std::string tapRow(int frame, int row) { return std::to_string(frame) + " tap 400 " + std::to_string(854 - 126 * row) + "\n"; }
+std::string tapDelete(int frame, int row) { return std::to_string(frame) + " tap 560 " + std::to_string(884 - 126 * row) + "\n"; }
 std::string tapOK(int frame) { return std::to_string(frame) + " tap 440 496\n"; }
-std::string tapTab(int frame, int tab) { return std::to_string(frame) + " tap " + std::to_string(140 + 120 * tab) + " 986\n"; }
+std::string tapTab(int frame, int tab) { return std::to_string(frame) + " tap " + std::to_string(140 + 120 * tab) + " 956\n"; }
 
 SaveLoadLayer* screen(vq::Node* host) { return SaveLoadLayer::findIn(host); }
 bool confirming(vq::Node* host) {
@@ -161,6 +161,28 @@ TEST_F(SaveLoadScreenTest, LoadsAfterAConfirmationAndRefusesADamagedSlot) {
          }},
         {15, [&](vq::Node*) { EXPECT_EQ(started, std::vector<std::string>{"the quick one"}); }},
     };
+    EXPECT_EQ(play(run), 0);
+}
+
+// The 4:3 screen is 1024 high: the whole screen, its tabs and its last row, fit on it.
+TEST_F(SaveLoadScreenTest, TheScreenFitsTheShorterDesign) {
+    DialogRun run;
+    run.platform = "ipad";
+    run.frameSize = "768x1024";
+    run.open = [](vq::Node* host) { SaveLoadLayer::open(host, SaveLoadLayer::Mode::LOAD, {}); };
+    run.frames = 3;
+    run.screenshots = {{2, shotPath("saveload-load-4-3.png")}};
+    run.probes = {{2, [](vq::Node* host) {
+        vq::Node* panel = screen(host) ? vq::ui::seekNodeByName(screen(host), "PanelDialog") : nullptr;
+        ASSERT_NE(panel, nullptr);
+        const vq::Vec2 low = panel->convertToWorldSpace(vq::Vec2::ZERO);
+        const vq::Vec2 high = panel->convertToWorldSpace(vq::Vec2(panel->getContentSize().width,
+                                                                  panel->getContentSize().height));
+        EXPECT_GE(low.x, 0);
+        EXPECT_GE(low.y, 0);
+        EXPECT_LE(high.x, 768);
+        EXPECT_LE(high.y, 1024);
+    }}};
     EXPECT_EQ(play(run), 0);
 }
 

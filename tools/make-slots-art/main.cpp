@@ -13,11 +13,11 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "../art-kit/Canvas.h"
+#include "../art-kit/LayoutText.h"
 #include "../art-kit/RoundRect.h"
 #include "../art-kit/TextFile.h"
 
@@ -34,18 +34,18 @@ const Rgba kInk = hex(0xfff6e6);
 constexpr const char* kFont = "fonts/GenJyuuGothic-Regular.ttf";
 constexpr const char* kCommon = "images/parts/common/";
 
-// The screen: a dialog of the tall design, six rows of slots.
+// The screen: a dialog that fits both designs (1024 high at the least), six rows of slots.
 constexpr int kDialogW = 600;
-constexpr int kDialogH = 1060;
+constexpr int kDialogH = 1000;
 constexpr int kRowW = 560;
-constexpr int kRowH = 130;
+constexpr int kRowH = 120;
 constexpr int kRowGap = 6;
 constexpr int kRows = 6;
 constexpr int kSlotsX = 20;
-constexpr int kSlotsY = 104;
+constexpr int kSlotsY = 96;
 // A slot's picture keeps the stage's 240 x 426 shape.
-constexpr int kPictureW = 64;
-constexpr int kPictureH = 114;
+constexpr int kPictureW = 60;
+constexpr int kPictureH = 106;
 
 // 96 x 96, 9-sliced with insets of 24: a row plate a shade lighter than the dialog.
 void drawRow(Canvas& c) {
@@ -91,13 +91,9 @@ void drawMenuButton(Canvas& c, bool save) {
     c.line(28, tip, 35, wing, 3, ink);
 }
 
-// One node of a layout: its keys as JSON text and its children.
-struct N {
-    std::string keys;
-    std::vector<N> children;
-};
+using N = art::LayoutNode;
 
-std::string q(const std::string& s) { return "\"" + s + "\""; }
+std::string q(const std::string& s) { return art::quoted(s); }
 
 std::string xy(int x, int y) { return "[" + std::to_string(x) + ", " + std::to_string(y) + "]"; }
 
@@ -124,29 +120,7 @@ N pageButton(const std::string& name, const std::string& title, int x, int y) {
                     q(title) + ", \"titleFont\": " + q(kFont) + ", \"titleFontSize\": 28, \"titleColor\": \"#fff6e6\"");
 }
 
-void write(std::ostringstream& out, const N& n, int depth) {
-    const std::string pad(static_cast<size_t>(depth) * 2, ' ');
-    out << pad << "{ " << n.keys;
-    if (!n.children.empty()) {
-        out << ",\n" << pad << "  \"children\": [\n";
-        for (size_t i = 0; i < n.children.size(); ++i) {
-            write(out, n.children[i], depth + 2);
-            out << (i + 1 < n.children.size() ? ",\n" : "\n");
-        }
-        out << pad << "  ] }";
-    } else {
-        out << " }";
-    }
-}
-
-std::string layout(const std::string& comment, const N& root) {
-    std::ostringstream out;
-    out << "{\n  \"format\": \"velquor-layout\",\n  \"version\": 1,\n  \"comment\": " << q(comment)
-        << ",\n  \"root\":\n";
-    write(out, root, 2);
-    out << "\n}\n";
-    return out.str();
-}
+std::string layout(const std::string& comment, const N& root) { return art::layoutText(comment, root); }
 
 std::string screenLayout() {
     const int top = kDialogH - 50;
@@ -187,15 +161,15 @@ std::string slotLayout() {
                        "\"position\": " + xy(24, (kRowH - kPictureH) / 2) + ", \"size\": " +
                            xy(kPictureW, kPictureH) + ", \"backgroundImage\": " +
                            q(std::string(kCommon) + "common_slot_empty.png")),
-                  text("TextNumber", "", 22, "#ffd58a", textX, 104, "[0, 0.5]"),
-                  text("TextDate", "", 20, "#d8d0f0", textX + 92, 104, "[0, 0.5]"),
-                  text("TextChapter", "", 22, "#fff6e6", textX, 72, "[0, 0.5]"),
-                  text("TextLine", "", 18, "#d8d0f0", textX, 30, "[0, 0.5]",
+                  text("TextNumber", "", 22, "#ffd58a", textX, 96, "[0, 0.5]"),
+                  text("TextDate", "", 20, "#d8d0f0", textX + 92, 96, "[0, 0.5]"),
+                  text("TextChapter", "", 22, "#fff6e6", textX, 66, "[0, 0.5]"),
+                  text("TextLine", "", 18, "#d8d0f0", textX, 28, "[0, 0.5]",
                        "\"areaSize\": [" + std::to_string(kRowW - textX - 20) + ", 48], \"vAlign\": \"center\", "
                                                                                 "\"lineHeight\": 24"),
                   node("Button", "ButtonDelete",
                        "\"normal\": " + q(std::string(kCommon) + "common_btn_delete.png") + ", \"position\": " +
-                           xy(kRowW - 40, 98) + ", \"anchor\": [0.5, 0.5], \"pressedZoom\": 0.08")});
+                           xy(kRowW - 40, 90) + ", \"anchor\": [0.5, 0.5], \"pressedZoom\": 0.08")});
     N root = node("Node", "SaveLoadSlot", "\"size\": " + xy(kRowW, kRowH), {row});
     return layout("One slot of the save and load screens: picture, number, date and time, chapter and part, the "
                   "line on screen; the code fills them and hides ButtonDelete on an empty slot.",
