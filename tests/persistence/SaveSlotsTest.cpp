@@ -7,19 +7,10 @@
 #include "persistence/SaveFolder.h"
 #include "persistence/SaveSlots.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <random>
-#include <thread>
-
-extern char** environ;
 
 namespace {
 
@@ -281,55 +272,11 @@ TEST_F(SaveSlotsTest, SlotsSurviveBeingKilledAtAnyMoment) {
     ASSERT_TRUE(slots().write(1, generation(1)));
     ASSERT_TRUE(slots().write(SaveSlots::QUICK_SLOT, generation(1)));
 
-    std::vector<std::string> environment;
-    for (char** e = environ; *e; ++e) {
-        environment.emplace_back(*e);
-    }
-    environment.push_back(std::string(kDirVariable) + "=" + saveFolder());
-    const unsigned seed = std::random_device{}();
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delayMicros(0, 15000);
     int last = 1;
     int lastQuick = 1;
-    for (int round = 0; round < 60; ++round) {
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round));
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        std::vector<std::string> childEnvironment = environment;
-        childEnvironment.push_back(std::string(kReadyVariable) + "=" + std::to_string(fds[1]));
-        std::vector<char*> envp;
-        for (std::string& e : childEnvironment) {
-            envp.push_back(e.data());
-        }
-        envp.push_back(nullptr);
-        std::string exe = "/proc/self/exe";
-        std::string filter = "--gtest_filter=SaveSlotsCrashChild.DISABLED_WritesSlotsInALoop";
-        std::string disabled = "--gtest_also_run_disabled_tests";
-        char* argv[] = {exe.data(), filter.data(), disabled.data(), nullptr};
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            execve(argv[0], argv, envp.data());
-            _exit(127);
-        }
-        close(fds[1]);
-        pollfd wait{fds[0], POLLIN, 0};
-        char byte = 0;
-        const bool started = poll(&wait, 1, 20000) == 1 && read(fds[0], &byte, 1) == 1;
-        close(fds[0]);
-        if (started) {
-            std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
-        }
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(started) << "the writing child did not start";
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended by itself";
-
+    savetest::killAtRandomMoments(
+        "SaveSlotsCrashChild.DISABLED_WritesSlotsInALoop", {std::string(kDirVariable) + "=" + saveFolder()},
+        kReadyVariable, 60, 15000, [&] {
         for (const std::string& name : saveFiles()) {
             EXPECT_TRUE(name == "slot-01.sav" || name == "slot-quick.sav" || name == "slot-01.sav.tmp" ||
                         name == "slot-quick.sav.tmp")
@@ -349,6 +296,6 @@ TEST_F(SaveSlotsTest, SlotsSurviveBeingKilledAtAnyMoment) {
         EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
         last = gen;
         lastQuick = genQuick;
-    }
+    });
     EXPECT_GT(last, 1) << "the child never wrote";
 }
