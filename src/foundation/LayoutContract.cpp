@@ -133,6 +133,7 @@ const std::vector<LayoutNodeRequirement>& getLayoutContract() {
         {"layers/SaveLoadLayer.csb", "ButtonPage3", "Button"},
         {"layers/SaveLoadLayer.csb", "ButtonPageQuick", "Button"},
         {"layers/SaveLoadLayer.csb", "PanelSlots", ""},
+        {"layers/SaveLoadLayer.csb", "ButtonQuick", "Button"},
         {"layers/SaveLoadSlotLayer.csb", "PanelSlot", "Panel"},
         {"layers/SaveLoadSlotLayer.csb", "PanelPicture", ""},
         {"layers/SaveLoadSlotLayer.csb", "TextNumber", "Text"},

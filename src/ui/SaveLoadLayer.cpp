@@ -152,6 +152,14 @@ bool SaveLoadLayer::init() {
             }
         });
     }
+    if (auto* quick = dynamic_cast<vq::ui::Button*>(find("ButtonQuick"))) {
+        quick->setTitleText(_mode == Mode::SAVE ? "クイックセーブ" : "クイックロード");
+        quick->addTouchEventListener([this](vq::Ref*, vq::ui::TouchEventType type) {
+            if (isEnded(type) && !_isLeaving) {
+                onQuickTapped();
+            }
+        });
+    }
     _panelSlots = find("PanelSlots");
 
     auto* keys = vq::EventListenerKeyboard::create();
@@ -317,6 +325,23 @@ void SaveLoadLayer::onSlotTapped(int slot) {
     confirm(aboutSlot("%sをロードしますか？", slot), [this, slot] { loadFrom(slot); });
 }
 
+void SaveLoadLayer::onQuickTapped() {
+    if (_isLeaving || hasConfirmation()) {
+        return;
+    }
+    playSe("ui_ok");
+    if (_mode == Mode::SAVE) {
+        // The quick slot is written over without a question, as by its key.
+        saveInto(SaveSlots::QUICK_SLOT);
+        return;
+    }
+    if (_slots.read(SaveSlots::QUICK_SLOT).state == SaveSlots::State::EMPTY) {
+        ScreenNotice::show("クイックセーブがありません");
+        return;
+    }
+    confirm("クイックセーブをロードしますか？", [this] { loadFrom(SaveSlots::QUICK_SLOT); });
+}
+
 void SaveLoadLayer::onDeleteTapped(int slot) {
     if (_isLeaving || hasConfirmation()) {
         return;
@@ -346,7 +371,7 @@ void SaveLoadLayer::saveInto(int slot) {
         ScreenNotice::show("セーブできませんでした");
         return;
     }
-    ScreenNotice::show("セーブしました");
+    ScreenNotice::show(slot == SaveSlots::QUICK_SLOT ? "クイックセーブしました" : "セーブしました");
     showPage(_page);
 }
 

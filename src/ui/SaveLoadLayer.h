@@ -60,6 +60,8 @@ public:
     // What a tap on a slot and on its delete button do (tests call them too).
     void onSlotTapped(int slot);
     void onDeleteTapped(int slot);
+    // The quick button: quick save on the save screen, quick load (after a confirmation) on the load screen.
+    void onQuickTapped();
     // The back key: a confirmation on top must be answered; else the screen closes.
     void onBackKey();
     void close();

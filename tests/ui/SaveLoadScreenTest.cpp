@@ -26,7 +26,8 @@ using uitest::HeadlessDialogTest;
 
 // The screen is centred on the 640 x 1136 design: its six rows are 120 high
 // and 6 apart from y 914 down, the delete button near each row's right end,
-// the page tabs at y 956; a confirmation's OK at (440, 496).
+// the page tabs at y 956, the quick button at (500, 120); a confirmation's OK
+// at (440, 496).
 std::string tapRow(int frame, int row) { return std::to_string(frame) + " tap 400 " + std::to_string(854 - 126 * row) + "\n"; }
 std::string tapDelete(int frame, int row) { return std::to_string(frame) + " tap 560 " + std::to_string(884 - 126 * row) + "\n"; }
 std::string tapOK(int frame) { return std::to_string(frame) + " tap 440 496\n"; }
@@ -74,7 +75,8 @@ TEST_F(SaveLoadScreenTest, SavesOverwritesAndDeletesWithConfirmations) {
             SaveLoadLayer::open(host, SaveLoadLayer::Mode::SAVE, hooks);
         }
     };
-    run.input = tapRow(4, 0) + tapRow(8, 0) + tapOK(10) + tapDelete(14, 0) + tapOK(16) + "20 key back\n";
+    run.input = tapRow(4, 0) + tapRow(8, 0) + tapOK(10) + tapDelete(14, 0) + tapOK(16) + "18 tap 500 120\n" +
+                "20 key back\n";
     run.frames = 22;
     run.screenshots = {{3, shotPath("saveload-empty.png")}, {9, shotPath("saveload-overwrite.png")}};
     run.probes = {
@@ -109,10 +111,15 @@ TEST_F(SaveLoadScreenTest, SavesOverwritesAndDeletesWithConfirmations) {
              EXPECT_EQ(SaveSlots::forGame().read(1).state, SaveSlots::State::EMPTY);
              EXPECT_EQ(rowText(host, 0, "TextChapter"), "空きスロット");
          }},
+        {18, [](vq::Node* host) {
+             EXPECT_FALSE(confirming(host)) << "the quick slot is written over without a question";
+             EXPECT_EQ(SaveSlots::forGame().read(SaveSlots::QUICK_SLOT).info.position, "position 3");
+             EXPECT_TRUE(noticeSays("クイックセーブしました"));
+         }},
         {20, [](vq::Node* host) { EXPECT_EQ(screen(host), nullptr) << "the back key closes the screen"; }},
     };
     EXPECT_EQ(play(run), 0);
-    EXPECT_EQ(captures, 2);
+    EXPECT_EQ(captures, 3);
 }
 
 TEST_F(SaveLoadScreenTest, LoadsAfterAConfirmationAndRefusesADamagedSlot) {

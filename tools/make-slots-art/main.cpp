@@ -138,7 +138,15 @@ std::string screenLayout() {
                      node("Panel", "PanelSlots",
                           "\"position\": " + xy(kSlotsX, kSlotsY) + ", \"size\": " +
                               xy(kRowW, kRows * kRowH + (kRows - 1) * kRowGap)),
-                     text("TextHint", "", 20, "#d8d0f0", kDialogW / 2, 62, "[0.5, 0.5]", "\"hAlign\": \"center\"")});
+                     text("TextHint", "", 17, "#d8d0f0", 36, 52, "[0, 0.5]"),
+                     node("Button", "ButtonQuick",
+                          "\"position\": " + xy(kDialogW - 120, 52) +
+                              ", \"anchor\": [0.5, 0.5], \"size\": [190, 60], \"capInsets\": [30, 30, 36, 36], "
+                              "\"normal\": " +
+                              q(std::string(kCommon) + "common_dialog_btn1.png") +
+                              ", \"pressed\": " + q(std::string(kCommon) + "common_dialog_frame1.png") +
+                              ", \"title\": \"\", \"titleFont\": " + q(kFont) +
+                              ", \"titleFontSize\": 22, \"titleColor\": \"#fff6e6\"")});
     N root = node("Node", "SaveLoadLayer", "\"size\": [640, 1136]",
                   {node("Panel", "PanelShade",
                         "\"position\": [-200, -200], \"size\": [1040, 1536], \"backgroundColor\": \"#05040c\", "
@@ -147,7 +155,7 @@ std::string screenLayout() {
     return layout("The save and load screens: the code titles the screen, places one SaveLoadSlotLayer per slot of "
                   "the page in PanelSlots from the top (rows " +
                       std::to_string(kRowH) + " high, " + std::to_string(kRowGap) +
-                      " apart) and fills the hint; ButtonPageQuick shows the quick slot.",
+                      " apart) and fills the hint; ButtonPageQuick shows the quick slot, ButtonQuick quick-saves or quick-loads.",
                   root);
 }
 
