@@ -123,6 +123,25 @@ const std::vector<LayoutNodeRequirement>& getLayoutContract() {
         {"layers/AwardListItemLayer.csb", "SpriteTrophy", ""},
         {"layers/AwardGetLayer.csb", "PanelAward", ""},
         {"layers/AwardGetLayer.csb", "TextAward", "Text"},
+        // The save and load screens, and the load buttons the title and the chapter select add.
+        {"layers/SaveLoadLayer.csb", "PanelDialog", "Panel"},
+        {"layers/SaveLoadLayer.csb", "TextTitle", "Text"},
+        {"layers/SaveLoadLayer.csb", "TextHint", "Text"},
+        {"layers/SaveLoadLayer.csb", "ButtonClose", "Button"},
+        {"layers/SaveLoadLayer.csb", "ButtonPage1", "Button"},
+        {"layers/SaveLoadLayer.csb", "ButtonPage2", "Button"},
+        {"layers/SaveLoadLayer.csb", "ButtonPage3", "Button"},
+        {"layers/SaveLoadLayer.csb", "ButtonPageQuick", "Button"},
+        {"layers/SaveLoadLayer.csb", "PanelSlots", ""},
+        {"layers/SaveLoadLayer.csb", "ButtonQuick", "Button"},
+        {"layers/SaveLoadSlotLayer.csb", "PanelSlot", "Panel"},
+        {"layers/SaveLoadSlotLayer.csb", "PanelPicture", ""},
+        {"layers/SaveLoadSlotLayer.csb", "TextNumber", "Text"},
+        {"layers/SaveLoadSlotLayer.csb", "TextDate", "Text"},
+        {"layers/SaveLoadSlotLayer.csb", "TextChapter", "Text"},
+        {"layers/SaveLoadSlotLayer.csb", "TextLine", "Text"},
+        {"layers/SaveLoadSlotLayer.csb", "ButtonDelete", "Button"},
+        {"TitleScene.csb", "PanelButtons", ""},
     };
     return table;
 }

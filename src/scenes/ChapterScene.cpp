@@ -14,6 +14,7 @@
 #include "foundation/GameManager.h"
 #include "persistence/SaveManager.h"
 #include "scenes/ScenePreparation.h"
+#include "scenes/SlotStart.h"
 #include "services/AnalyticsHelper.h"
 #include "services/AudioManager.h"
 #include "ui/DialogManager.h"
@@ -148,6 +149,8 @@ void ChapterScene::wireMenuButtons() {
         button->addTouchEventListener(
             [this, handler = handler](vq::Ref* sender, vq::ui::TouchEventType type) { (this->*handler)(sender, type); });
     }
+    SlotStart::addLoadButton(vq::ui::seekNodeByName(root, "PanelHeading"), this, vq::Vec2(540, 48),
+                             vq::Size(108, 52), [this] { return _isLeaving; });
 }
 
 void ChapterScene::saveChapterStatus() {

@@ -10,6 +10,7 @@
 #include "foundation/GameSettings.h"
 #include "persistence/SaveManager.h"
 #include "scenes/LoadingScene.h"
+#include "scenes/SlotStart.h"
 #include "services/AnalyticsHelper.h"
 #include "services/AudioManager.h"
 #include "ui/DialogManager.h"
@@ -74,6 +75,8 @@ void TitleScene::wireButtons(vq::Node* root) {
     } else {
         vq::logWarning("%s: ButtonInfo is not found.", LAYOUT_FILE);
     }
+    SlotStart::addLoadButton(vq::ui::seekNodeByName(root, "PanelButtons"), this, vq::Vec2(320, 150),
+                             vq::Size(150, 64), [this] { return getIsStarted(); });
 }
 
 void TitleScene::onKeyReleased(vq::KeyCode key, vq::Event* /*event*/) {

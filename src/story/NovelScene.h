@@ -10,6 +10,7 @@
 #include "story/EventData.h"
 #include "story/Typewriter.h"
 #include "story/script/ParsedText.h"
+#include "ui/SaveLoadLayer.h"
 
 #include <map>
 #include <optional>
@@ -121,6 +122,20 @@ public:
     // Writes the entry status into both save records and files.
     void saveNovelStatus();
     void applicationDidEnterBackground() override { saveNovelStatus(); }
+    // The current story position as an opaque text (the save slots keep it),
+    // and starting the story there. NovelScenePositionStub.cpp holds stand-ins
+    // that know only what the resume slot knows (the last save point).
+    std::string capturePositionBlob() const;
+    static bool startFromPositionBlob(const std::string& blob);
+    // The save slots (NovelSceneSlots.cpp): the menu's save and load screens,
+    // quick save and quick load (F6 / F9), and what the screens are handed.
+    void openSlotScreen(bool save);
+    void quickSave();
+    void quickLoad();
+    // A position can be kept here now: in a story part, not under a replay or a skip.
+    bool canUseSlots() const;
+    SaveSlotInfo captureSlotInfo() const;
+    SaveLoadLayer::Hooks slotHooks();
     void setEnableMenu(bool enable);
     void setEnableSkipButton(bool enable);
     // The half of the chapter being played has been cleared.
@@ -435,6 +450,10 @@ private:
     bool _isAutoPlay = false;
     // The menu's auto-advance button, made by the scene (the layout has none).
     vq::ui::Widget* _autoButton = nullptr;
+    // The menu's save and load buttons, made by the scene.
+    void wireSlotButtons();
+    vq::ui::Widget* _saveButton = nullptr;
+    vq::ui::Widget* _loadButton = nullptr;
     bool _isHoldSkip = false;
     float _autoPlayWait = 0;
     // The voice of the message on screen ("" for none).

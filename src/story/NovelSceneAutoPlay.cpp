@@ -38,7 +38,7 @@ void NovelScene::setIsAutoPlay(bool autoPlay) {
 
 bool NovelScene::isDialogOpen() const {
     for (const char* name : {DialogManager::DIALOG_LAYER, DialogManager::CONFIG_LAYER, DialogManager::HELP_LAYER,
-                             DialogManager::AWARD_LAYER}) {
+                             DialogManager::AWARD_LAYER, SaveLoadLayer::LAYER_NAME}) {
         if (getChildByName(name)) {
             return true;
         }

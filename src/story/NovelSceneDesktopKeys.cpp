@@ -63,6 +63,7 @@ void NovelScene::wireDesktopPlay() {
         _nodes.panelMenu->addChild(button);
         _autoButton = button;
     }
+    wireSlotButtons();
     applyPlayOptions();
 }
 
@@ -90,6 +91,12 @@ void NovelScene::onDesktopKey(vq::KeyCode keyCode, bool pressed) {
         break;
     case vq::KeyCode::KEY_F5:
         reloadSceneScript();
+        break;
+    case vq::KeyCode::KEY_F6:
+        quickSave();
+        break;
+    case vq::KeyCode::KEY_F9:
+        quickLoad();
         break;
     default:
         break;

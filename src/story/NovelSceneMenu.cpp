@@ -161,6 +161,8 @@ void NovelScene::setEnableMenu(bool enable) {
     setWidgetEnabled(_nodes.buttonConfig, free);
     setWidgetEnabled(_nodes.buttonSkip, free);
     setWidgetEnabled(_nodes.buttonLog, free);
+    setWidgetEnabled(_saveButton, free);
+    setWidgetEnabled(_loadButton, free);
     setWidgetEnabled(_nodes.buttonChapter, enable && (GameSettings::TEST_MODE || isClearedChapter()));
 }
 

@@ -2,18 +2,9 @@
 // both archives must read back whole, from one generation or a later one.
 #include "SaveTestSupport.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <random>
-#include <thread>
-
-extern char** environ;
 
 using savetest::SaveTest;
 using savetest::addMembers;
@@ -111,59 +102,13 @@ TEST_F(SaveTest, SavesSurviveBeingKilledAtAnyMoment) {
     ASSERT_TRUE(SaveManager::getInstance()->writeCommonData());
     ASSERT_TRUE(SaveManager::getInstance()->writeSaveData());
 
-    std::vector<std::string> environment;
-    for (char** e = environ; *e; ++e) {
-        environment.emplace_back(*e);
-    }
-    environment.push_back(std::string(kDirVariable) + "=" + _dir.path());
-
-    const unsigned seed = std::random_device{}();
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delayMicros(0, 12000);
     int last = 0;
     int lastSlot = 0;
     int kills = 0;
-    for (int round = 0; round < 110; ++round) {
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round));
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        std::vector<std::string> childEnvironment = environment;
-        childEnvironment.push_back(std::string(kReadyVariable) + "=" + std::to_string(fds[1]));
-        std::vector<char*> envp;
-        for (std::string& e : childEnvironment) {
-            envp.push_back(e.data());
-        }
-        envp.push_back(nullptr);
-        std::string exe = "/proc/self/exe";
-        std::string filter = "--gtest_filter=SaveCrashSafetyChild.DISABLED_SavesInALoop";
-        std::string disabled = "--gtest_also_run_disabled_tests";
-        char* argv[] = {exe.data(), filter.data(), disabled.data(), nullptr};
-
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            execve(argv[0], argv, envp.data());
-            _exit(127);
-        }
-        close(fds[1]);
-        pollfd wait{fds[0], POLLIN, 0};
-        char byte = 0;
-        const bool started = poll(&wait, 1, 20000) == 1 && read(fds[0], &byte, 1) == 1;
-        close(fds[0]);
-        if (started) {
-            std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
-        }
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(started) << "the saving child did not start";
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended by itself";
+    savetest::killAtRandomMoments(
+        "SaveCrashSafetyChild.DISABLED_SavesInALoop", {std::string(kDirVariable) + "=" + _dir.path()}, kReadyVariable,
+        110, 12000, [&] {
         ++kills;
-
         for (const std::string& name : saveFiles()) {
             EXPECT_TRUE(name == "save000.sav" || name == "save001.sav" || name == "save000.sav.tmp" ||
                         name == "save001.sav.tmp")
@@ -183,7 +128,7 @@ TEST_F(SaveTest, SavesSurviveBeingKilledAtAnyMoment) {
         EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
         last = common;
         lastSlot = slot;
-    }
+    });
     EXPECT_GE(kills, 100);
     EXPECT_GT(last, 0) << "the child never saved";
 }

@@ -16,15 +16,23 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
+
+extern char** environ;
 
 namespace savetest {
 
@@ -140,5 +148,68 @@ protected:
 private:
     std::string _previousWritable;
 };
+
+// Starts this test program again, running only the disabled test `childTest`
+// with `variables` added to its environment and the write end of a pipe named
+// by readyVariable; once the child has written a byte there it runs for a
+// random while (up to maxDelayMicros), is killed, and afterKill looks at what
+// it left. `rounds` times; a child that never says it is ready, or ends by
+// itself, fails the test.
+inline void killAtRandomMoments(const std::string& childTest, const std::vector<std::string>& variables,
+                                const char* readyVariable, int rounds, int maxDelayMicros,
+                                const std::function<void()>& afterKill) {
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e) {
+        environment.emplace_back(*e);
+    }
+    environment.insert(environment.end(), variables.begin(), variables.end());
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> delayMicros(0, maxDelayMicros);
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round));
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        std::vector<std::string> childEnvironment = environment;
+        childEnvironment.push_back(std::string(readyVariable) + "=" + std::to_string(fds[1]));
+        std::vector<char*> envp;
+        for (std::string& e : childEnvironment) {
+            envp.push_back(e.data());
+        }
+        envp.push_back(nullptr);
+        std::string exe = "/proc/self/exe";
+        std::string filter = "--gtest_filter=" + childTest;
+        std::string disabled = "--gtest_also_run_disabled_tests";
+        char* argv[] = {exe.data(), filter.data(), disabled.data(), nullptr};
+
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execve(argv[0], argv, envp.data());
+            _exit(127);
+        }
+        close(fds[1]);
+        pollfd wait{fds[0], POLLIN, 0};
+        char byte = 0;
+        const bool started = poll(&wait, 1, 20000) == 1 && read(fds[0], &byte, 1) == 1;
+        close(fds[0]);
+        if (started) {
+            std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
+        }
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(started) << "the child did not start";
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended by itself";
+        afterKill();
+        if (::testing::Test::HasFatalFailure()) {
+            return;
+        }
+    }
+}
 
 } // namespace savetest

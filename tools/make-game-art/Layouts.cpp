@@ -3,6 +3,8 @@
 // are drawn with.
 #include "GameArt.h"
 
+#include "../art-kit/LayoutText.h"
+
 #include <sstream>
 #include <vector>
 
@@ -13,15 +15,11 @@ namespace {
 constexpr const char* kFont = "fonts/PixelMplus12-Regular.ttf";
 constexpr const char* kParts = "images/parts/game/";
 
-// One node of a layout: its keys as JSON text and its children.
-struct N {
-    std::string keys;
-    std::vector<N> children;
-};
+using N = art::LayoutNode;
 
 std::string part(const char* file) { return std::string(kParts) + file; }
 
-std::string q(const std::string& s) { return "\"" + s + "\""; }
+std::string q(const std::string& s) { return art::quoted(s); }
 
 std::string xy(float x, float y) {
     std::ostringstream o;
@@ -57,31 +55,8 @@ N text(const std::string& name, const std::string& value, float size, float x, f
                     ", \"position\": " + xy(x, y) + ", \"anchor\": " + anchor + (extra.empty() ? "" : ", " + extra));
 }
 
-void write(std::ostringstream& out, const N& n, int depth) {
-    const std::string pad(static_cast<size_t>(depth) * 2, ' ');
-    out << pad << "{ " << n.keys;
-    if (!n.children.empty()) {
-        out << ",\n" << pad << "  \"children\": [\n";
-        for (size_t i = 0; i < n.children.size(); ++i) {
-            write(out, n.children[i], depth + 2);
-            out << (i + 1 < n.children.size() ? ",\n" : "\n");
-        }
-        out << pad << "  ] }";
-    } else {
-        out << " }";
-    }
-}
-
 std::string layout(const std::string& comment, const N& root, const std::string& timeline = "") {
-    std::ostringstream out;
-    out << "{\n  \"format\": \"velquor-layout\",\n  \"version\": 1,\n  \"comment\": " << q(comment)
-        << ",\n  \"root\":\n";
-    write(out, root, 2);
-    if (!timeline.empty()) {
-        out << ",\n  \"timeline\": " << timeline;
-    }
-    out << "\n}\n";
-    return out.str();
+    return art::layoutText(comment, root, timeline);
 }
 
 // A member panel with its lower-left corner at (x, y); anchored at its

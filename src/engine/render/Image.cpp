@@ -212,22 +212,17 @@ SDL_RWops* openGrowingStream(GrowingStream& stream) {
 
 } // namespace
 
-bool Image::saveToFile(const std::string& fullPath, int jpegQuality) const {
+bool Image::encode(bool jpeg, std::string& out, int jpegQuality, const std::string& sourceName) const {
+    out.clear();
     if (isEmpty()) {
-        log("image save %s: nothing to save", fullPath.c_str());
-        return false;
-    }
-    const std::string ext = lowerExtension(fullPath);
-    const bool jpeg = ext == ".jpg" || ext == ".jpeg";
-    if (!jpeg && ext != ".png") {
-        log("image save %s: unknown picture type (use .png or .jpg)", fullPath.c_str());
+        log("image save %s: nothing to save", sourceName.c_str());
         return false;
     }
     // SDL only reads through the pointer while saving.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(_pixels.data()), _width, _height,
                                                               32, _width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
-        log("image save %s: %s", fullPath.c_str(), SDL_GetError());
+        log("image save %s: %s", sourceName.c_str(), SDL_GetError());
         return false;
     }
     GrowingStream encoded;
@@ -237,11 +232,26 @@ bool Image::saveToFile(const std::string& fullPath, int jpegQuality) const {
                            : IMG_SavePNG_RW(surface, stream, 1);
     SDL_FreeSurface(surface);
     if (rc != 0) {
-        log("image save %s failed: %s", fullPath.c_str(), stream ? IMG_GetError() : SDL_GetError());
+        log("image save %s failed: %s", sourceName.c_str(), stream ? IMG_GetError() : SDL_GetError());
+        return false;
+    }
+    out = std::move(encoded.bytes);
+    return true;
+}
+
+bool Image::saveToFile(const std::string& fullPath, int jpegQuality) const {
+    const std::string ext = lowerExtension(fullPath);
+    const bool jpeg = ext == ".jpg" || ext == ".jpeg";
+    if (!jpeg && ext != ".png") {
+        log("image save %s: unknown picture type (use .png or .jpg)", fullPath.c_str());
+        return false;
+    }
+    std::string encoded;
+    if (!encode(jpeg, encoded, jpegQuality, fullPath)) {
         return false;
     }
     int error = 0;
-    if (!NoFollowFile::writeWhole(fullPath, encoded.bytes, &error)) {
+    if (!NoFollowFile::writeWhole(fullPath, encoded, &error)) {
         log("image save %s failed: %s", fullPath.c_str(), std::strerror(error));
         return false;
     }

@@ -37,6 +37,8 @@ public:
     // Writes PNG or JPEG chosen by the extension (".png", ".jpg", ".jpeg", any case)
     // to a full path whose folder exists. JPEG drops the alpha channel.
     bool saveToFile(const std::string& fullPath, int jpegQuality = 90) const;
+    // The same picture encoded in memory (JPEG or PNG); `sourceName` only names it in log lines.
+    bool encode(bool jpeg, std::string& out, int jpegQuality = 90, const std::string& sourceName = "<memory>") const;
 
     // Frees the pixels.
     void clear();

@@ -1,0 +1,44 @@
+#include "scenes/SlotStart.h"
+
+#include "engine/ui/Button.h"
+#include "services/AudioManager.h"
+#include "story/NovelScene.h"
+#include "ui/DialogManager.h"
+#include "ui/SaveLoadLayer.h"
+
+namespace {
+constexpr const char* kButtonPicture = "images/parts/common/common_dialog_btn1.png";
+constexpr const char* kButtonPressed = "images/parts/common/common_dialog_frame1.png";
+} // namespace
+
+namespace SlotStart {
+
+bool startPosition(const std::string& position) { return NovelScene::startFromPositionBlob(position); }
+
+void addLoadButton(vq::Node* parent, vq::Node* screen, const vq::Vec2& point, const vq::Size& size,
+                   std::function<bool()> blocked) {
+    if (!parent || !screen) {
+        return;
+    }
+    vq::ui::Button* button = vq::ui::Button::create(kButtonPicture, kButtonPressed);
+    button->setScale9Enabled(true);
+    button->setCapInsets(vq::Rect(30, 30, 36, 36));
+    button->setContentSize(size);
+    button->setTitleFontName(NovelScene::MESSAGE_FONT);
+    button->setTitleFontSize(size.height * 0.44f);
+    button->setTitleText("ロード");
+    button->setName("ButtonLoad");
+    button->setPosition(point);
+    button->addTouchEventListener([screen, blocked = std::move(blocked)](vq::Ref*, vq::ui::TouchEventType type) {
+        if (type != vq::ui::TouchEventType::ENDED || (blocked && blocked())) {
+            return;
+        }
+        AudioManager::getInstance()->playSe("ui_ok", false);
+        SaveLoadLayer::Hooks hooks;
+        hooks.start = &startPosition;
+        SaveLoadLayer::open(screen, SaveLoadLayer::Mode::LOAD, hooks, DialogManager::DIALOG_THEME_1);
+    });
+    parent->addChild(button);
+}
+
+} // namespace SlotStart
