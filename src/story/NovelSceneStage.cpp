@@ -14,6 +14,7 @@
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Text.h"
 #include "foundation/GameManager.h"
+#include "persistence/ExtrasRecord.h"
 #include "services/AudioManager.h"
 #include "services/Converter.h"
 #include "story/MessageWindowMetrics.h"
@@ -477,6 +478,7 @@ void NovelScene::execPicset(EventData* event) {
         stepNextEvent();
         return;
     }
+    ExtrasRecord::notePicture(event->getArgs(2));
     const std::vector<float> place = readNumbers(event, 4, {0, 0, 1});
     picture->setName(name);
     picture->setAnchorPoint(vq::Vec2::ANCHOR_MIDDLE);
