@@ -1,14 +1,14 @@
 // The player's text size on the story screen: the message window's font and
 // lines follow it, the longest message of the sample game at the largest
 // size shows page by page with nothing lost, and the history and the choices
-// follow it too. The screens are written to <build>/screenshots/ for a person
+// follow it too. The screens are written to <build>/story-shots/ for a person
 // to look at.
 
 #include "TypewriterFixture.h"
 
+#include "StoryScreen.h"
+
 #include "engine/base/StringUtils.h"
-#include "engine/render/Image.h"
-#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/SeekNode.h"
 #include "engine/ui/Text.h"
@@ -20,7 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <memory>
+#include <optional>
 
 namespace {
 
@@ -39,17 +39,18 @@ protected:
     static void setTextSize(int size) {
         SaveManager::getInstance()->getSaveCommonData()->PlayOptionList.textSize = size;
     }
-    static void screenshot(const std::string& name) {
-        std::unique_ptr<vq::SdlRenderer> renderer = vq::SdlRenderer::createOffscreen(640, 1136, nullptr);
-        ASSERT_NE(renderer, nullptr);
-        renderer->beginFrame(vq::Color4B::BLACK);
-        vq::Director::getInstance()->getRunningScene()->visit(renderer.get(), vq::AffineTransform::IDENTITY);
-        renderer->endFrame();
-        vq::Image picture;
-        ASSERT_TRUE(renderer->readPixels(picture));
-        const std::filesystem::path file = std::filesystem::path(VELQUOR_BINARY_DIR) / "screenshots" / name;
-        std::filesystem::create_directories(file.parent_path());
-        EXPECT_TRUE(picture.saveToFile(file.string()));
+    void SetUp() override {
+        StoryTest::SetUp();
+        screen.emplace();
+    }
+    void TearDown() override {
+        screen.reset();
+        StoryTest::TearDown();
+    }
+    // The screen as it is now, drawn.
+    void screenshot(const std::string& name) {
+        frames(1);
+        screen->shoot(name);
     }
     // Types the page on screen to its end, tapping on at its tap waits.
     void untilDone() {
@@ -87,6 +88,8 @@ protected:
         }
         return longest;
     }
+
+    std::optional<storytest::StoryScreen> screen;
 };
 
 TEST_F(TextSizeTest, TheLongestSampleMessageAtTheLargestSizeShowsWholeInPages) {
