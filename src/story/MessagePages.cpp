@@ -11,16 +11,11 @@
 
 namespace MessagePages {
 
-std::vector<int> pageStarts(const std::string& text, float fontSize, float wrapWidth, int room) {
-    std::vector<int> starts{0};
-    if (text.empty() || room <= 0) {
-        return starts;
-    }
+std::optional<vq::TextLines> measure(const std::string& text, float fontSize, float wrapWidth) {
     vq::FontCache* fonts = vq::FontCache::getInstance();
     vq::Font* font = fonts->getFont(NovelScene::MESSAGE_FONT, static_cast<int>(fontSize));
     if (!font) {
-        vq::logWarning("the message font cannot be opened at %g points: the message is not paged", fontSize);
-        return starts;
+        return std::nullopt;
     }
     std::unordered_map<char32_t, float> advances;
     auto advanceOf = [&](char32_t c) {
@@ -33,13 +28,25 @@ std::vector<int> pageStarts(const std::string& text, float fontSize, float wrapW
         advances.emplace(c, advance);
         return advance;
     };
+    return vq::breakLines(vq::splitLetters(text), advanceOf, wrapWidth);
+}
+
+std::vector<int> pageStarts(const std::string& text, float fontSize, float wrapWidth, int room) {
+    std::vector<int> starts{0};
+    if (text.empty() || room <= 0) {
+        return starts;
+    }
+    const std::optional<vq::TextLines> lines = measure(text, fontSize, wrapWidth);
+    if (!lines) {
+        vq::logWarning("the message font cannot be opened at %g points: the message is not paged", fontSize);
+        return starts;
+    }
     const std::vector<vq::TextLetter> letters = vq::splitLetters(text);
-    const vq::TextLines lines = vq::breakLines(letters, advanceOf, wrapWidth);
     int nextPageLine = room;
-    for (size_t i = 0; i < letters.size(); ++i) {
-        if (lines.letters[i].line >= nextPageLine) {
+    for (size_t i = 0; i < letters.size() && i < lines->letters.size(); ++i) {
+        if (lines->letters[i].line >= nextPageLine) {
             starts.push_back(letters[i].index);
-            nextPageLine = lines.letters[i].line + room;
+            nextPageLine = lines->letters[i].line + room;
         }
     }
     return starts;

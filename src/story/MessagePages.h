@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/text/TextLayout.h"
 #include "story/script/ParsedText.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,11 @@
 // fit, a tap, then the next lines in their place. Nothing of the message is
 // cut, whatever the text size; the history keeps it whole.
 namespace MessagePages {
+
+// The lines text takes at the message font of this size, wrapped at
+// wrapWidth by the engine's line breaker as the message label wraps it;
+// nullopt when the font cannot be opened.
+std::optional<vq::TextLines> measure(const std::string& text, float fontSize, float wrapWidth);
 
 // Where each page of text starts, in UTF-16 units (the first is 0): text
 // broken into lines by the engine's line breaker at the message font of this
