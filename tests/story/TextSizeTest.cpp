@@ -167,7 +167,7 @@ TEST_F(TextSizeTest, TheHistoryAndTheChoicesFollowTheSize) {
         setTextSize(c.size);
         start({{"talkwin", {"true", "0", "0", "false"}},
                {"talk", {"[c no=2]", "どちらにしますか。", "-", "0"}},
-               {"select", {"東の道を行く:l1:1", "西の道を行く:l2:2"}},
+               {"select", {"東の道を行く:l1:1", "一週間延ばして、もっと確かめましょう:l2:2"}},
                {"label", {"l1"}},
                {"talk", {"", "東", "-", "0"}},
                {"label", {"l2"}},
@@ -181,6 +181,10 @@ TEST_F(TextSizeTest, TheHistoryAndTheChoicesFollowTheSize) {
             if (auto* text = dynamic_cast<vq::ui::Text*>(node); text && text->getString() == "東の道を行く") {
                 EXPECT_FLOAT_EQ(text->getFontSize(), c.choice);
                 found = true;
+            }
+            // The sample's longest caption stays on its 520-point plate at every size.
+            if (auto* text = dynamic_cast<vq::ui::Text*>(node); text && text->getString().rfind("一週間", 0) == 0) {
+                EXPECT_LE(text->getBoundingBox().size.width, 520.0f);
             }
             for (vq::Node* child : node->getChildren()) {
                 look(child);
