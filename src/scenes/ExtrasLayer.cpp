@@ -27,7 +27,7 @@ const vq::Size kTabSize(180, 64);
 constexpr float kContentTop = 800; // the pages' area, from the panel's bottom edge
 constexpr float kContentBottom = 30;
 constexpr uint8_t kTabDimmed = 120;
-// Over the screen's own nodes, under nothing a screen adds later.
+// Above the screen's own nodes and the dialogs it opens, which take the default order.
 constexpr int kLayerOrder = 100;
 
 struct Tab {
