@@ -11,6 +11,7 @@
 #include "foundation/GameManager.h"
 #include "foundation/GameSettings.h"
 #include "foundation/LaunchRules.h"
+#include "persistence/ExtrasRecord.h"
 #include "persistence/SaveManager.h"
 #include "scenes/TitleScene.h"
 #include "services/AnalyticsHelper.h"
@@ -52,6 +53,7 @@ bool hasGameAssets() {
 AppDelegate::AppDelegate() {
     // The save layer and the desktop host tell the player through the screen's notice.
     ScreenNotice::listen();
+    ExtrasRecord::listen();
 }
 
 AppDelegate::~AppDelegate() = default;

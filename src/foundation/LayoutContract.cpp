@@ -68,6 +68,7 @@ const std::vector<LayoutNodeRequirement>& getLayoutContract() {
         {"TitleScene.csb", "TextVersion", "Text"},
         {"TitleScene.csb", "ButtonShare", "Button"},
         {"TitleScene.csb", "ButtonInfo", "Button"},
+        {"TitleScene.csb", "ButtonExtras", "Button"},
         {"LoadingScene.csb", "PanelCenter", ""},
         {"LoadingScene.csb", "SpriteLoadingCircle", ""},
         {"LoadingScene.csb", "TextLoading", ""},

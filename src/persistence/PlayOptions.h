@@ -18,6 +18,29 @@ struct PlayOptions {
     // On: the skip button and Ctrl skip everything (the phone game's skip).
     // Off: they skip only what was read before and stop at the first unread message.
     bool skipUnread = true;
+    // The size of the story's texts (message window, history, choices):
+    // TEXT_SIZE_MEDIUM is the size the windows were laid out for.
+    static constexpr int TEXT_SIZE_SMALL = 0;
+    static constexpr int TEXT_SIZE_MEDIUM = 1;
+    static constexpr int TEXT_SIZE_LARGE = 2;
+    int textSize = TEXT_SIZE_MEDIUM;
+
+    // Any number names a size: out of range is the medium one.
+    static int knownTextSize(int textSize) {
+        return textSize >= TEXT_SIZE_SMALL && textSize <= TEXT_SIZE_LARGE ? textSize : TEXT_SIZE_MEDIUM;
+    }
+    // How much a text designed at the medium size grows at this size: the
+    // message window's font sizes (24, 28, 32 points) over the medium one.
+    static float textScale(int textSize) {
+        switch (knownTextSize(textSize)) {
+        case TEXT_SIZE_SMALL:
+            return 24.0f / 28.0f;
+        case TEXT_SIZE_LARGE:
+            return 32.0f / 28.0f;
+        default:
+            return 1.0f;
+        }
+    }
 
     // Any speed lands in 0..1; a value that is not a number is the default.
     static float clampUnit(float value, float fallback) {

@@ -7,6 +7,7 @@
 #include "foundation/PlayerTotals.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,10 @@ public:
     // play options beyond the phone dialog and the messages already read.
     PlayOptions PlayOptionList;
     ReadTextLog ReadTextList;
+    // The extras: the event pictures the story has shown (their files under
+    // pictures/) and the music the player has heard (audio list keys).
+    std::set<std::string> SeenPictureList;
+    std::set<std::string> HeardTrackList;
 
 protected:
     SaveCommonData() = default;

@@ -8,6 +8,14 @@
 
 namespace SaveCommonExtras {
 
+namespace {
+// Longer than any picture file or audio key the game has, short enough that a
+// hostile save cannot make the lists large by their names.
+constexpr size_t kLongestExtrasName = 128;
+// Far more than the game's pictures and tracks; what is past it is not read.
+constexpr size_t kMostExtrasNames = 1024;
+} // namespace
+
 void write(const SaveCommonData& record, vq::ValueMap& dict) {
     const PlayOptions& options = record.PlayOptionList;
     const PlayOptions defaults;
@@ -18,11 +26,21 @@ void write(const SaveCommonData& record, vq::ValueMap& dict) {
     dict["ConfigWindowOpacity"] =
         finiteFloat(options.windowOpacity, defaults.windowOpacity, kRecord, "ConfigWindowOpacity");
     dict["ConfigSkipUnread"] = vq::Value(options.skipUnread);
+    dict["ConfigTextSize"] = vq::Value(PlayOptions::knownTextSize(options.textSize));
     vq::ValueMap read;
     for (const auto& [sceneNo, runs] : record.ReadTextList.getScenes()) {
         read.emplace(std::to_string(sceneNo), vq::Value(ReadTextLog::formatRuns(runs)));
     }
     dict["ReadTextList"] = vq::Value(std::move(read));
+    for (const auto& [key, names] : {std::pair<const char*, const std::set<std::string>*>{"SeenPictureList",
+                                                                                        &record.SeenPictureList},
+                                     {"HeardTrackList", &record.HeardTrackList}}) {
+        vq::ValueMap seen;
+        for (const std::string& name : *names) {
+            seen.emplace(name, vq::Value(true));
+        }
+        dict[key] = vq::Value(std::move(seen));
+    }
 }
 
 void read(const vq::ValueMap& dict, SaveCommonData& record, SaveValueRules::KeyReader& reader) {
@@ -39,6 +57,9 @@ void read(const vq::ValueMap& dict, SaveCommonData& record, SaveValueRules::KeyR
     if (const auto v = reader.boolean(dict, "ConfigSkipUnread")) {
         options.skipUnread = *v;
     }
+    if (const auto v = reader.integer(dict, "ConfigTextSize", PlayOptions::TEXT_SIZE_SMALL, PlayOptions::TEXT_SIZE_LARGE)) {
+        options.textSize = *v;
+    }
     if (const vq::ValueMap* scenes = reader.dictionary(dict, "ReadTextList")) {
         record.ReadTextList.clear();
         for (const auto& [key, runs] : *scenes) {
@@ -54,6 +75,31 @@ void read(const vq::ValueMap& dict, SaveCommonData& record, SaveValueRules::KeyR
             if (!record.ReadTextList.parseScene(*sceneNo, runs.asString())) {
                 vq::logWarning("common save: ReadTextList/%s is partly unreadable; those messages count as unread",
                         key.c_str());
+            }
+        }
+    }
+    // Names as keys, each true: a name that is false, of another kind or too
+    // long to be a file name or a key counts as not seen.
+    for (const auto& [key, names] : {std::pair<const char*, std::set<std::string>*>{"SeenPictureList",
+                                                                                  &record.SeenPictureList},
+                                     {"HeardTrackList", &record.HeardTrackList}}) {
+        const vq::ValueMap* seen = reader.dictionary(dict, key);
+        if (!seen) {
+            continue;
+        }
+        names->clear();
+        for (const auto& [name, value] : *seen) {
+            if (names->size() >= kMostExtrasNames) {
+                reader.leftOut(key, "holds more names than the game has; the rest is not read");
+                break;
+            }
+            const std::string where = std::string(key) + "/" + name;
+            if (name.empty() || name.size() > kLongestExtrasName) {
+                reader.leftOut(where, "is no picture or track name");
+                continue;
+            }
+            if (const auto on = reader.boolean(*seen, name.c_str()); on && *on) {
+                names->insert(name);
             }
         }
     }

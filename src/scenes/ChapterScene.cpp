@@ -13,6 +13,7 @@
 #include "foundation/AppDelegate.h"
 #include "foundation/GameManager.h"
 #include "persistence/SaveManager.h"
+#include "scenes/ExtrasLayer.h"
 #include "scenes/ScenePreparation.h"
 #include "scenes/SlotStart.h"
 #include "services/AnalyticsHelper.h"
@@ -69,7 +70,7 @@ bool ChapterScene::init() {
         if (key != vq::KeyCode::KEY_BACK) {
             return;
         }
-        if (DialogManager::getInstance()->closeNonConfirmDialog(this)) {
+        if (DialogManager::getInstance()->closeNonConfirmDialog(this) || ExtrasLayer::closeFrom(this)) {
             return;
         }
         vq::Node* root = getMainNode();
@@ -139,6 +140,7 @@ void ChapterScene::wireMenuButtons() {
         {"ButtonAwards", &ChapterScene::onTouchButtonAwards},
         {"ButtonHelp", &ChapterScene::onTouchButtonHelp},
         {"ButtonConfig", &ChapterScene::onTouchButtonConfig},
+        {"ButtonExtras", &ChapterScene::onTouchButtonExtras},
     };
     for (const auto& [name, handler] : buttons) {
         auto* button = vq::ui::seekByName<vq::ui::Button>(root, name);

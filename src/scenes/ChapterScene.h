@@ -83,6 +83,7 @@ private:
     void onTouchButtonAwards(vq::Ref* sender, vq::ui::TouchEventType type);
     void onTouchButtonHelp(vq::Ref* sender, vq::ui::TouchEventType type);
     void onTouchButtonConfig(vq::Ref* sender, vq::ui::TouchEventType type);
+    void onTouchButtonExtras(vq::Ref* sender, vq::ui::TouchEventType type);
     // The words of one announcement: the story variable that flags it, and
     // the text. True when it was shown (the flag was 1).
     bool announceOnce(const char* variable, const char* message, bool show);

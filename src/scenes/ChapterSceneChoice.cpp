@@ -9,6 +9,7 @@
 #include "foundation/ChapterData.h"
 #include "foundation/GameManager.h"
 #include "persistence/SaveManager.h"
+#include "scenes/ExtrasLayer.h"
 #include "scenes/TitleScene.h"
 #include "services/AnalyticsHelper.h"
 #include "services/AudioManager.h"
@@ -197,6 +198,15 @@ void ChapterScene::onTouchButtonConfig(vq::Ref* /*sender*/, vq::ui::TouchEventTy
     }
     AudioManager::getInstance()->playSe("ui_ok", false);
     DialogManager::getInstance()->createConfigDialog(this, DialogManager::DIALOG_THEME_1);
+}
+
+// The extras, over the list; they give the chapter select its music back when they close.
+void ChapterScene::onTouchButtonExtras(vq::Ref* /*sender*/, vq::ui::TouchEventType type) {
+    if (!isEnded(type) || _isLeaving) {
+        return;
+    }
+    AudioManager::getInstance()->playSe("ui_ok", false);
+    ExtrasLayer::open(this, "chapter_select");
 }
 
 bool ChapterScene::announceOnce(const char* variable, const char* message, bool show) {

@@ -1,4 +1,4 @@
-// Leaving the title: the start, the two buttons and the back key.
+// Leaving the title: the start, the three buttons and the back key.
 
 #include "scenes/TitleScene.h"
 
@@ -9,6 +9,7 @@
 #include "foundation/GameManager.h"
 #include "foundation/GameSettings.h"
 #include "persistence/SaveManager.h"
+#include "scenes/ExtrasLayer.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/SlotStart.h"
 #include "services/AnalyticsHelper.h"
@@ -77,6 +78,17 @@ void TitleScene::wireButtons(vq::Node* root) {
     }
     SlotStart::addLoadButton(vq::ui::seekNodeByName(root, "PanelButtons"), this, vq::Vec2(320, 150),
                              vq::Size(150, 64), [this] { return getIsStarted(); });
+    if (auto* extras = vq::ui::seekByName<vq::ui::Button>(root, "ButtonExtras")) {
+        extras->addTouchEventListener([this](vq::Ref*, vq::ui::TouchEventType type) {
+            if (type != vq::ui::TouchEventType::ENDED || getIsStarted()) {
+                return;
+            }
+            AudioManager::getInstance()->playSe("ui_ok", false);
+            ExtrasLayer::open(this, "title");
+        });
+    } else {
+        vq::logWarning("%s: ButtonExtras is not found.", LAYOUT_FILE);
+    }
 }
 
 void TitleScene::onKeyReleased(vq::KeyCode key, vq::Event* /*event*/) {
@@ -84,7 +96,7 @@ void TitleScene::onKeyReleased(vq::KeyCode key, vq::Event* /*event*/) {
         return;
     }
     DialogManager* dialogs = DialogManager::getInstance();
-    if (dialogs->closeNonConfirmDialog(this)) {
+    if (dialogs->closeNonConfirmDialog(this) || ExtrasLayer::closeFrom(this)) {
         return;
     }
     dialogs->createConfirmDialog(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +38,11 @@ public:
     // Creates the manager on first use, retains the director's scheduler and
     // schedules update() every frame.
     static AudioManager* getInstance();
+    // Told the key of each music that starts (not again while the same one
+    // goes on or loops), for whoever keeps which tracks the player has heard.
+    // Kept across deleteInstance(); an empty function stops the telling.
+    using MusicStartedListener = std::function<void(const std::string& key)>;
+    static void setMusicStartedListener(MusicStartedListener listener);
     static void deleteInstance();
 
     virtual ~AudioManager();
@@ -111,6 +117,7 @@ public:
     const std::map<std::string, std::string>& getSeTable() const { return _seTable; }
 
 protected:
+    static MusicStartedListener& musicStartedListener();
     AudioManager();
 
     vq::TrackPlayer* trackPlayer() const;

@@ -75,8 +75,18 @@ int AudioManager::playBgm(const std::string& name, float fadeTime, bool loop, fl
         restartWhenFinished(_bgmId, name, volume);
     }
     _bgmName = name;
+    if (_bgmId != INVALID_AUDIO_ID && musicStartedListener() && _bgmTable.count(name) != 0) {
+        musicStartedListener()(name);
+    }
     return _bgmId;
 }
+
+AudioManager::MusicStartedListener& AudioManager::musicStartedListener() {
+    static MusicStartedListener listener;
+    return listener;
+}
+
+void AudioManager::setMusicStartedListener(MusicStartedListener listener) { musicStartedListener() = std::move(listener); }
 
 void AudioManager::keepFadingMusic(float fadeTime, float volume) {
     _fadeTargetVolume = volume;

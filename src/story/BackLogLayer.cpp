@@ -14,7 +14,9 @@
 #include "engine/ui/SeekNode.h"
 #include "engine/ui/Text.h"
 #include "foundation/AppDelegate.h"
+#include "persistence/PlayOptions.h"
 #include "services/AudioManager.h"
+#include "story/NovelScene.h"
 
 #include <algorithm>
 
@@ -100,11 +102,19 @@ Node* BackLogLayer::createItem(const std::string& name, const std::string& messa
     Node* panel = vq::ui::seekNodeByName(item, "PanelLog");
     auto* textName = vq::ui::seekByName<vq::ui::Text>(item, "TextName");
     auto* textMessage = vq::ui::seekByName<vq::ui::Text>(item, "TextMessage");
+    // The texts follow the player's text size; the layout's sizes are the medium one.
+    const float scale = PlayOptions::textScale(NovelScene::playerTextSize());
     if (textName) {
+        if (scale != 1.0f) {
+            textName->setFontSize(textName->getFontSize() * scale);
+        }
         textName->setString(name.empty() ? std::string() : "【" + name + "】");
     }
     float grown = 0;
     if (textMessage) {
+        if (scale != 1.0f) {
+            textMessage->setFontSize(textMessage->getFontSize() * scale);
+        }
         const Size designed = textMessage->getContentSize();
         textMessage->ignoreContentAdaptWithSize(false);
         textMessage->setContentSize(Size(designed.width, designed.height * static_cast<float>(heightFactor)));

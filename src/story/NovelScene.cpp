@@ -362,7 +362,7 @@ void NovelScene::onTouchStage() {
     case TEXT_NONE:
     case TEXT_DONE:
         setTextProcess(TEXT_NONE);
-        stepNextEvent();
+        advanceMessage();
         break;
     case TEXT_TYPING:
         setTextProcess(TEXT_FINISH_NOW);

@@ -240,6 +240,14 @@ public:
     static void setWarpLabel(const std::string& label);
     // end of desktop play
 
+    // The message's pages past the one on screen (MessagePages): a message
+    // longer than the window at the player's text size goes on after a tap.
+    bool hasNextMessagePage() const { return !_messagePages.empty(); }
+    // The player's text size (PlayOptions::TEXT_SIZE_*), medium without a common record.
+    static int playerTextSize();
+    // After a fully shown message: its next page, or the next event.
+    void advanceMessage();
+
 protected:
     NovelScene();
     void onEnterTransitionDidFinish() override;
@@ -391,6 +399,13 @@ private:
     float _escapementSpeed = 0.05f;
     // The message display: its state and the commands of the message on screen.
     Typewriter _typewriter;
+    // The pages still to come of the message on screen, and how they type.
+    std::vector<ParsedText> _messagePages;
+    float _messagePageSpeed = 0;
+    std::string _messagePageVoice;
+    // Lays out the message label at the player's text size and keeps the
+    // pages that do not fit; gives the first page.
+    ParsedText pageMessage(vq::Label* label, ParsedText message, bool windowPicture);
     vq::Color3B _loadingColor = vq::Color3B::BLACK;
 
     LabelMap _labelMap;

@@ -12,6 +12,7 @@
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Text.h"
 #include "foundation/GameManager.h"
+#include "persistence/PlayOptions.h"
 #include "services/AudioManager.h"
 #include "services/Converter.h"
 #include "story/script/ScriptManager.h"
@@ -22,6 +23,10 @@ namespace {
 // Options are read from arguments 1 up to (not including) this bound.
 constexpr int kSelectOptionBound = 5;
 constexpr float kRowHeight = 110;
+// At the medium text size; the captions follow the player's text size.
+constexpr float kCaptionFontSize = 28;
+// What a caption leaves of its plate at both ends together.
+constexpr float kCaptionMargin = 16;
 constexpr uint8_t kPlateOpacity = 204;
 constexpr const char* kPlateFrame = "images/parts/novel/msg_select.png";
 constexpr const char* kLockedFrame = "images/parts/novel/msg_select_locked.png";
@@ -138,9 +143,14 @@ void NovelScene::viewSelectMode(EventData* event) {
         menu->setPosition(centerX, row);
         panel->addChild(menu);
 
-        vq::ui::Text* text = vq::ui::Text::create(caption, MESSAGE_FONT, 28);
+        vq::ui::Text* text = vq::ui::Text::create(caption, MESSAGE_FONT, kCaptionFontSize * PlayOptions::textScale(playerTextSize()));
         text->setAnchorPoint(vq::Vec2::ANCHOR_MIDDLE);
         text->setPosition(vq::Vec2(centerX, row));
+        // At a large text size a long caption is drawn narrower to stay on its plate.
+        const float room = normal->getContentSize().width - kCaptionMargin;
+        if (text->getContentSize().width > room && room > 0) {
+            text->setScaleX(room / text->getContentSize().width);
+        }
         text->setTextColor(taken || locked ? vq::Color4B(rgb(kCaptionMutedColor), 255) : vq::Color4B::WHITE);
         panel->addChild(text);
 

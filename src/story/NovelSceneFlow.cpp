@@ -107,6 +107,7 @@ void NovelScene::stepNextEvent(int index) {
     setTapWaitPos(0);
     setTapWaitVoice("");
     setViewAcharCount(0);
+    _messagePages.clear();
     setEventNum(index);
     // A run of immediate commands plays within this one call, in order, as a
     // loop: a handler that steps on only asks for another turn, so thousands of

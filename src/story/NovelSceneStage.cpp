@@ -14,6 +14,7 @@
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Text.h"
 #include "foundation/GameManager.h"
+#include "persistence/ExtrasRecord.h"
 #include "services/AudioManager.h"
 #include "services/Converter.h"
 #include "story/MessageWindowMetrics.h"
@@ -195,22 +196,21 @@ void NovelScene::execTalk(EventData* event) {
     }
 
     ParsedText parsed = boundMessage(event->getArgs(2));
-    const std::string& message = parsed.text;
+    const std::string message = parsed.text;
+    const bool plainWindow = _nodes.spriteMsgBg && _nodes.spriteMsgBg->isVisible();
     vq::Label* label = reused;
     if (label) {
         label->stopAllActions();
-        label->setString(message);
     } else {
-        label = vq::Label::createWithTTF(message, MESSAGE_FONT, MessageWindowMetrics::kFontSize, vq::Size::ZERO,
+        label = vq::Label::createWithTTF("", MESSAGE_FONT, MessageWindowMetrics::kFontSize, vq::Size::ZERO,
                                          vq::TextHAlignment::LEFT, vq::TextVAlignment::TOP);
         label->setTextColor(vq::Color4B::WHITE);
         label->setAnchorPoint(vq::Vec2(0, 1));
         label->setContentSize(vq::Size(600, 90));
         // Long lines wrap inside the window instead of running off its edge.
         label->setMaxLineWidth(MessageWindowMetrics::kWrapWidth);
-        label->setLineHeight(MessageWindowMetrics::kLineHeight);
     }
-    const bool plainWindow = _nodes.spriteMsgBg && _nodes.spriteMsgBg->isVisible();
+    parsed = pageMessage(label, std::move(parsed), plainWindow);
     const float textHeight = _nodes.panelText ? _nodes.panelText->getContentSize().height : 0;
     label->setPosition(35, textHeight - (plainWindow ? MessageWindowMetrics::kTextTopWithWindowPicture
                                                      : MessageWindowMetrics::kTextTopWithoutWindowPicture));
@@ -234,6 +234,8 @@ void NovelScene::execTalk(EventData* event) {
     if (voice == "-") {
         voice.clear();
     }
+    _messagePageSpeed = speed;
+    _messagePageVoice = voice;
     if (getIsLoadSkip()) {
         stepNextEvent();
     } else {
@@ -476,6 +478,7 @@ void NovelScene::execPicset(EventData* event) {
         stepNextEvent();
         return;
     }
+    ExtrasRecord::notePicture(event->getArgs(2));
     const std::vector<float> place = readNumbers(event, 4, {0, 0, 1});
     picture->setName(name);
     picture->setAnchorPoint(vq::Vec2::ANCHOR_MIDDLE);

@@ -127,7 +127,7 @@ void NovelScene::setEscapementEffect(float speed, const std::string& voice) {
                                 setTextProcess(TEXT_DONE);
                             }
                             if (getIsSkip()) {
-                                stepNextEvent();
+                                advanceMessage();
                             }
                         }));
                     break;

@@ -76,6 +76,56 @@ void addSlider(vq::Node* page, const char* name, const char* caption, float y, f
     page->addChild(slider);
 }
 
+// The text size as three buttons in a row, each label at its own size; the
+// chosen one bright, the others dimmed.
+void addTextSizeRow(vq::Node* page, int theme, float y) {
+    addText(page, "TextTextSize", "文字の大きさ", 24, kInk, 60, y);
+    struct Choice {
+        const char* name;
+        const char* label;
+        float fontSize;
+    };
+    static const Choice kChoices[] = {{"ButtonTextSizeSmall", "小", 20},
+                                      {"ButtonTextSizeMedium", "中", 24},
+                                      {"ButtonTextSizeLarge", "大", 28}};
+    const std::string picture = DialogManager::getInstance()->getDialogThemeBtnPath(
+        static_cast<DialogManager::DialogTheme>(theme));
+    std::vector<vq::ui::Button*> buttons;
+    auto mark = [](const std::vector<vq::ui::Button*>& row, int chosen) {
+        for (size_t i = 0; i < row.size(); ++i) {
+            const bool on = static_cast<int>(i) == chosen;
+            row[i]->setOpacity(on ? 255 : 110);
+        }
+    };
+    for (int i = 0; i < 3; ++i) {
+        vq::ui::Button* button = vq::ui::Button::create(picture);
+        button->setName(kChoices[i].name);
+        button->setScale9Enabled(true);
+        button->setCapInsets(vq::Rect(30, 30, 36, 36));
+        button->setContentSize(vq::Size(84, 52));
+        button->setAnchorPoint(vq::Vec2(0.5f, 0.5f));
+        button->setPosition(vq::Vec2(290 + 90 * static_cast<float>(i), y));
+        button->setTitleFontName(kFont);
+        button->setTitleFontSize(kChoices[i].fontSize);
+        button->setTitleColor(kInk);
+        button->setTitleText(kChoices[i].label);
+        page->addChild(button);
+        buttons.push_back(button);
+    }
+    for (int i = 0; i < 3; ++i) {
+        buttons[static_cast<size_t>(i)]->addTouchEventListener([buttons, mark, i](vq::Ref*, vq::ui::TouchEventType type) {
+            if (type != vq::ui::TouchEventType::ENDED) {
+                return;
+            }
+            dialogparts::playSe("ui_ok");
+            options()->textSize = i;
+            mark(buttons, i);
+            announce();
+        });
+    }
+    mark(buttons, PlayOptions::knownTextSize(options()->textSize));
+}
+
 } // namespace
 
 void dialogparts::addPlayOptionsPage(vq::Node* configRoot, int theme) {
@@ -123,7 +173,8 @@ void dialogparts::addPlayOptionsPage(vq::Node* configRoot, int theme) {
     page->addChild(skip);
     addText(page, "TextSkipUnread", "未読の文章もスキップする", 24, kInk, 116, 182);
     addText(page, "TextSkipUnreadNote", "オフにすると、読んだ文章だけを飛ばします", 18, kNote, 116, 148);
-    addText(page, "TextKeysNote", "A: オート　Ctrl: 押す間スキップ　ホイール: 履歴", 18, kNote, 60, 80);
+    addTextSizeRow(page, theme, 100);
+    addText(page, "TextKeysNote", "A: オート　Ctrl: 押す間スキップ　ホイール: 履歴", 18, kNote, 60, 38);
 
     vq::ui::Button* turn = vq::ui::Button::create(DialogManager::getInstance()->getDialogThemeBtnPath(
         static_cast<DialogManager::DialogTheme>(theme)));

@@ -213,10 +213,15 @@ TEST_F(NovelSceneBoundsTest, AHugeMessageIsCutToTheLettersOneMessageShows) {
     }
     writeScene(938, {{"talk", {"", huge, "-", "0"}}, {"talk", {"", "next"}}});
     NovelScene* novel = start(938);
-    EXPECT_EQ(novel->getLabelMessage()->getStringLength(), static_cast<int>(NovelScene::MAX_MESSAGE_LETTERS));
     EXPECT_TRUE(log.contains("scene 938 event 0: the message is longer than 2000 letters"));
-    untilShown(novel);
-    tap();
+    // What is left shows in full, page after page of the window.
+    int shownLetters = 0;
+    for (int page = 0; page < 400 && novel->getEventNum() == 0; ++page) {
+        untilShown(novel);
+        shownLetters += novel->getLabelMessage()->getStringLength();
+        tap();
+    }
+    EXPECT_EQ(shownLetters, static_cast<int>(NovelScene::MAX_MESSAGE_LETTERS));
     EXPECT_EQ(shownText(novel), "next");
 }
 

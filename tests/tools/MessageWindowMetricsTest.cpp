@@ -41,6 +41,14 @@ TEST(MessageWindowMetrics, MatchTheSampleTextPanel) {
               MessageWindowMetrics::kLinesWithWindowPicture);
     EXPECT_EQ(static_cast<int>(std::floor((height - withoutPicture) / MessageWindowMetrics::kLineHeight)),
               MessageWindowMetrics::kLinesWithoutWindowPicture);
+    // Every text size's lines are reckoned from the same panel.
+    EXPECT_EQ(height, MessageWindowMetrics::kPanelHeight);
+    for (int size = 0; size < 3; ++size) {
+        const MessageWindowMetrics::Measures m = MessageWindowMetrics::forTextSize(size);
+        EXPECT_LE(withPicture + m.lineHeight * m.linesWithWindowPicture, height) << size;
+        EXPECT_LE(withoutPicture + m.lineHeight * m.linesWithoutWindowPicture, height) << size;
+        EXPECT_GE(m.lineHeight, m.fontSize) << size;
+    }
 }
 
 } // namespace

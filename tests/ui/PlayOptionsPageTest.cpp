@@ -81,4 +81,36 @@ TEST_F(PlayOptionsPageTest, TheSecondPageSetsTheStoryOptionsAtOnceAndTheyAreSave
     EXPECT_FALSE(options().skipUnread);
 }
 
+// The text size's three buttons sit in a row under the skip switch; the one
+// chosen is the one lit, and the choice is kept in the common save.
+TEST_F(PlayOptionsPageTest, TheTextSizeRowChoosesOneOfThreeSizes) {
+    DialogRun run;
+    run.open = [](vq::Node* host) { DialogManager::getInstance()->createConfigDialog(host); };
+    run.input = std::string("3 ") + kTapPage + "\n5 tap 470 338\n7 tap 290 338\n9 " + kTapClose + "\n";
+    run.frames = 12;
+    run.screenshots = {{6, shotPath("options_text_size_large.png")}};
+    auto lit = [](vq::Node* host, const char* name) {
+        vq::Node* button = vq::ui::seekNodeByName(config(host), name);
+        return button && button->getOpacity() == 255;
+    };
+    run.probes = {
+        {3, [&](vq::Node* host) {
+             EXPECT_EQ(options().textSize, PlayOptions::TEXT_SIZE_MEDIUM);
+             EXPECT_TRUE(lit(host, "ButtonTextSizeMedium"));
+             EXPECT_FALSE(lit(host, "ButtonTextSizeLarge"));
+         }},
+        {5, [&](vq::Node* host) {
+             EXPECT_EQ(options().textSize, PlayOptions::TEXT_SIZE_LARGE);
+             EXPECT_TRUE(lit(host, "ButtonTextSizeLarge"));
+             EXPECT_FALSE(lit(host, "ButtonTextSizeMedium"));
+         }},
+        {7, [](vq::Node*) { EXPECT_EQ(options().textSize, PlayOptions::TEXT_SIZE_SMALL); }},
+    };
+    ASSERT_EQ(play(run), 0);
+
+    resetGame();
+    ASSERT_TRUE(SaveManager::getInstance()->readCommonData());
+    EXPECT_EQ(options().textSize, PlayOptions::TEXT_SIZE_SMALL);
+}
+
 } // namespace

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "../art-kit/Canvas.h"
+#include "../art-kit/ExtrasIcon.h"
 #include "../art-kit/RoundRect.h"
 #include "../art-kit/Sheet.h"
 #include "engine/base/Json.h"
@@ -273,7 +274,7 @@ void drawEndingMarker(Canvas& c, bool enabled) {
     }
 }
 
-enum MenuIcon { ICON_TITLE, ICON_AWARDS, ICON_HELP, ICON_CONFIG, ICON_SHARE };
+enum MenuIcon { ICON_TITLE, ICON_AWARDS, ICON_HELP, ICON_CONFIG, ICON_SHARE, ICON_EXTRAS };
 
 // Round menu buttons like the title's, with a caption beneath.
 void drawMenuButton(Canvas& c, const Fonts& f, MenuIcon icon, const char* caption) {
@@ -314,6 +315,9 @@ void drawMenuButton(Canvas& c, const Fonts& f, MenuIcon icon, const char* captio
         }
         break;
     }
+    case ICON_EXTRAS:
+        art::drawExtrasIcon(c, cx, cy, kInk, kGold, hex(0x141230));
+        break;
     }
     c.text(f.small, caption, cx, static_cast<float>(c.height()) - 12, kLilac);
 }
@@ -467,6 +471,7 @@ bool makeChapterSheet(const std::filesystem::path& assets, const Fonts& f, const
     drawMenuButton(sheet.add(p + "chapter_btn_help.png", 120, 112), f, ICON_HELP, "ヘルプ");
     drawMenuButton(sheet.add(p + "chapter_btn_config.png", 120, 112), f, ICON_CONFIG, "オプション");
     drawMenuButton(sheet.add(p + "chapter_btn_share.png", 120, 112), f, ICON_SHARE, "シェア");
+    drawMenuButton(sheet.add(p + "chapter_btn_extras.png", 120, 112), f, ICON_EXTRAS, "おまけ");
     return sheet.save(assets / (p + "ChapterImagePlist.png"), assets / (p + "ChapterImagePlist.plist"));
 }
 

@@ -1,5 +1,5 @@
 // Draws the title screen's pictures: the night-office background for both
-// screen shapes, the logo, the start prompt and the two round buttons.
+// screen shapes, the logo, the start prompt and the three round buttons.
 //
 //   make-title-art <assets folder>
 //
@@ -19,6 +19,7 @@
 #include <string>
 
 #include "../art-kit/Canvas.h"
+#include "../art-kit/ExtrasIcon.h"
 
 namespace {
 
@@ -112,6 +113,13 @@ void drawStartPrompt(Canvas& c, TTF_Font* sans, TTF_Font* japanese) {
     c.text(japanese, "画面をタッチしてください", cx, 84, hex(0xffe9c4, 0.9f));
 }
 
+void drawExtrasButton(Canvas& c) {
+    const float r = c.width() / 2.0f;
+    c.disc(r, r, r - 4, hex(0x141230, 0.72f), 2);
+    c.ring(r, r, r - 6, 3, hex(0xffd58a, 0.95f));
+    art::drawExtrasIcon(c, r, r, hex(0xfff6e6), hex(0xffd58a), hex(0x141230));
+}
+
 void drawRoundButton(Canvas& c, bool share) {
     const float r = c.width() / 2.0f;
     c.disc(r, r, r - 4, hex(0x141230, 0.72f), 2);
@@ -170,6 +178,9 @@ int main(int argc, char** argv) {
             drawRoundButton(button, share);
             ok &= button.save(assets / (share ? "images/title/title_btn_share.png" : "images/title/title_btn_info.png"));
         }
+        Canvas extras(96, 96);
+        drawExtrasButton(extras);
+        ok &= extras.save(assets / "images/title/title_btn_extras.png");
     }
     TTF_CloseFont(latin);
     TTF_CloseFont(sans);

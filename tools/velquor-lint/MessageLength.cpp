@@ -6,12 +6,12 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/text/FontCache.h"
 #include "engine/text/TextLayout.h"
+#include "story/MessagePages.h"
 #include "story/MessageWindowMetrics.h"
 #include "story/NovelScene.h"
 #include "story/script/ScriptManager.h"
 
 #include <cstdlib>
-#include <unordered_map>
 
 namespace lint {
 
@@ -22,17 +22,6 @@ void checkMessageLengths(const Content& content, Report& report) {
         report.warning(NovelScene::MESSAGE_FONT, -1, {}, "the message font cannot be opened: message lengths are not checked");
         return;
     }
-    std::unordered_map<char32_t, float> advances;
-    auto advanceOf = [&](char32_t c) {
-        const auto it = advances.find(c);
-        if (it != advances.end()) {
-            return it->second;
-        }
-        const vq::Glyph* glyph = fonts->findGlyph(font, c);
-        const float advance = glyph ? glyph->advance : 0.0f;
-        advances.emplace(c, advance);
-        return advance;
-    };
     ScriptManager* parser = ScriptManager::getInstance();
     for (const auto& [no, scene] : content.scenes) {
         if (!scene.readable) {
@@ -58,7 +47,8 @@ void checkMessageLengths(const Content& content, Report& report) {
             vq::AutoreleasePool::Scope pool;
             const std::string shown = parser->setTextScript(event.getArgs(2), true);
             const vq::TextLines lines =
-                vq::breakLines(vq::splitLetters(shown), advanceOf, MessageWindowMetrics::kWrapWidth);
+                MessagePages::measure(shown, MessageWindowMetrics::kFontSize, MessageWindowMetrics::kWrapWidth)
+                    .value_or(vq::TextLines{});
             const int room = windowPicture ? MessageWindowMetrics::kLinesWithWindowPicture
                                            : MessageWindowMetrics::kLinesWithoutWindowPicture;
             if (lines.lineCount() > room) {
