@@ -52,6 +52,7 @@ bool hasGameAssets() {
 AppDelegate::AppDelegate() {
     // The save layer and the desktop host tell the player through the screen's notice.
     ScreenNotice::listen();
+    installSceneRoutes();
 }
 
 AppDelegate::~AppDelegate() = default;

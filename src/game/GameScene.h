@@ -10,7 +10,7 @@
 #include "foundation/GameManager.h"
 #include "game/GameSimulation.h"
 #include "game/TutorialData.h"
-#include "scenes/LoadingScene.h"
+#include "ui/SceneRouter.h"
 
 #include <functional>
 #include <string>
@@ -40,11 +40,6 @@ public:
     static constexpr const char* LAYOUT_FILE = "GameScene.csb";
     static constexpr const char* CLEAR_LAYOUT_FILE = "layers/GameClearLayer.csb";
     static constexpr const char* FONT_NAME = "fonts/PixelMplus12-Regular.ttf";
-
-    // Where the part goes when it ends, through the loading scene.
-    using NextSceneType = LoadingScene::NextSceneType;
-    static constexpr NextSceneType NEXT_CHAPTER = LoadingScene::NEXT_CHAPTER;
-    static constexpr NextSceneType NEXT_NOVEL = LoadingScene::NEXT_NOVEL;
 
     static vq::Scene* createScene();
     static GameScene* create();
@@ -198,7 +193,7 @@ private:
     void disableDialogButtons();
     void closeNonConfirmDialog();
     // Every change of the big scene goes through here (saved flag on, info type 0).
-    static void changeScene(NextSceneType type, int adType, float fadeTime);
+    static void changeScene(SceneKind next, LoadingAd ad, float fadeTime);
 
     vq::Color3B _normalGageColor{255, 127, 0};
     vq::Color3B _topGageColor{255, 123, 172};

@@ -165,7 +165,7 @@ void GameScene::leaveForChapterSelect() {
     AudioManager::getInstance()->playSe("ui_ok", false);
     AudioManager::getInstance()->stopBgm(0, false);
     saveGameStatus(false, false);
-    changeScene(NEXT_CHAPTER, 1, 1.5f);
+    changeScene(SceneKind::Chapter, LoadingAd::Wait, 1.5f);
 }
 
 void GameScene::onTouchButtonNext(vq::Ref* /*sender*/, TouchEventType type) {
@@ -286,10 +286,10 @@ void GameScene::finishClear() {
 
     const std::string label = std::to_string(chapter) + (part == 0 ? "章" : "章B");
     AnalyticsHelper::sendAnalyticsEvent(_mainNode->getName(), label + "開発", "クリア", label, 0);
-    changeScene(NEXT_NOVEL, 0, 1.0f);
+    changeScene(SceneKind::Novel, LoadingAd::None, 1.0f);
 }
 
 // Every change from here follows a save, so the loading scene shows its saved mark.
-void GameScene::changeScene(NextSceneType type, int adType, float fadeTime) {
-    LoadingScene::changeScene(type, static_cast<LoadingScene::AdType>(adType), 0, true, fadeTime);
+void GameScene::changeScene(SceneKind next, LoadingAd ad, float fadeTime) {
+    SceneRouter::changeScene(SceneChange{next, ad, 0, true, fadeTime, false});
 }

@@ -36,17 +36,17 @@ struct PartChoice {
 // The question and what starts, for each part button. The first half of a
 // chapter without a development part is asked about without "前編".
 constexpr PartChoice kChoices[] = {
-    {"ButtonFirst", "【%s  前編】\nこのパートをプレイしますか？", 0, SaveData::SCENE_NOVEL_FIRST, LoadingScene::NEXT_NOVEL},
+    {"ButtonFirst", "【%s  前編】\nこのパートをプレイしますか？", 0, SaveData::SCENE_NOVEL_FIRST, SceneKind::Novel},
     {"ButtonFirst2", "【%s Bルート 前編】\nこのパートをプレイしますか？", 1, SaveData::SCENE_NOVEL_FIRST,
-     LoadingScene::NEXT_NOVEL},
+     SceneKind::Novel},
     {"ButtonGame", "【%s  開発パート】\nこのパートをプレイしますか？", 0, SaveData::SCENE_CHAPTER,
-     LoadingScene::NEXT_GAME},
+     SceneKind::Game},
     {"ButtonGame2", "【%s Bルート 開発パート】\nこのパートをプレイしますか？", 1, SaveData::SCENE_CHAPTER,
-     LoadingScene::NEXT_GAME},
+     SceneKind::Game},
     {"ButtonSecond", "【%s  後編】\nこのパートをプレイしますか？", 0, SaveData::SCENE_NOVEL_SECOND,
-     LoadingScene::NEXT_NOVEL},
+     SceneKind::Novel},
     {"ButtonSecond2", "【%s Bルート 後編】\nこのパートをプレイしますか？", 1, SaveData::SCENE_NOVEL_SECOND,
-     LoadingScene::NEXT_NOVEL},
+     SceneKind::Novel},
 };
 constexpr const char* kSingleQuestion = "【%s】\nこのパートをプレイしますか？";
 
@@ -138,7 +138,7 @@ void ChapterScene::startChosenPart() {
         slot->setEndTime(0);
     }
     saves->writeSaveData();
-    LoadingScene::changeScene(_chosenPart.nextScene, LoadingScene::AD_WAIT, 0, true, kStartFade);
+    LoadingScene::changeScene(_chosenPart.nextScene, LoadingAd::Wait, 0, true, kStartFade);
 }
 
 void ChapterScene::onTouchButtonTitle(vq::Ref* /*sender*/, vq::ui::TouchEventType type) {

@@ -2,13 +2,12 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
-#include "engine/scene/Director.h"
 #include "foundation/GameCommandLine.h"
 #include "foundation/GameManager.h"
 #include "persistence/SaveManager.h"
-#include "scenes/LoadingScene.h"
 #include "story/NovelScene.h"
 #include "story/SceneData.h"
+#include "ui/SceneRouter.h"
 
 namespace StoryWarp {
 
@@ -77,15 +76,13 @@ bool begin(const vq::RunConfig& runConfig) {
     saves->setSaveData(slot);
     NovelScene::setWarpLabel(config.startLabel);
 
-    vq::Scene* scene = LoadingScene::createScene();
-    LoadingScene* loading = LoadingScene::findLayer(scene);
-    if (!loading) {
+    SceneChange change;
+    change.next = SceneKind::Novel;
+    change.first = true;
+    if (!SceneRouter::changeScene(change)) {
         vq::logWarning("warp: the loading scene could not be built");
         return false;
     }
-    loading->setNextSceneType(LoadingScene::NEXT_NOVEL);
-    loading->setupScene();
-    vq::Director::getInstance()->runWithScene(scene);
     return true;
 }
 

@@ -122,7 +122,7 @@ TEST_P(ChoosingAPart, AsksThenSavesTheSlotAndStartsItThroughTheLoadingScene) {
 
     ASSERT_TRUE(runUntil([] { return runningName() == "LoadingScene"; }));
     LoadingScene* loading = runningLayer<LoadingScene>(LoadingScene::LAYER_NAME);
-    EXPECT_EQ(loading->getAdType(), LoadingScene::AD_WAIT);
+    EXPECT_EQ(loading->getAdType(), LoadingAd::Wait);
     EXPECT_TRUE(loading->getIsSaved());
     // The desktop host shows no ad, so nothing waits for the player's OK.
     EXPECT_TRUE(runUntil([&] { return runningName() == c.opens; })) << runningName();
