@@ -327,8 +327,8 @@ bool GameScene::getIsDrinkSelected() const { return _isDrinkSelected; }
 void GameScene::setIsDrinkSelected(bool selected) { _isDrinkSelected = selected; }
 int GameScene::getNormaClearProcess() const { return _normaClearProcess; }
 void GameScene::setNormaClearProcess(int process) { _normaClearProcess = process; }
-int GameScene::getKataCount() const { return _kataCount; }
-void GameScene::setKataCount(int count) { _kataCount = count; }
+int GameScene::getKataCount() const { return _combo.count(); }
+void GameScene::setKataCount(int count) { _combo.setCount(count); }
 int GameScene::getTaskPresentCount() const { return _taskPresentCount; }
 void GameScene::setTaskPresentCount(int count) { _taskPresentCount = count; }
 bool GameScene::getIsTutorial() const { return _isTutorial; }

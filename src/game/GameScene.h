@@ -9,6 +9,8 @@
 #include "foundation/CharacterData.h"
 #include "foundation/GameManager.h"
 #include "game/GameSimulation.h"
+#include "game/KeyCombo.h"
+#include "game/RewardedVideoWatch.h"
 #include "game/TutorialData.h"
 #include "ui/SceneRouter.h"
 
@@ -108,11 +110,11 @@ public:
     void onTouchButtonVideo(vq::Ref* sender, vq::ui::TouchEventType type);
     void execRewardedProcess();
     // A host that never reports back must not hold the game for ever: the
-    // frame step counts how long the status has stood at "asked" or
-    // "showing" and, past the bound, takes it as an error (seconds of game time).
+    // frame step feeds the watch and, past its bound, takes the status as an
+    // error (RewardedVideoWatch).
     void watchRewardedVideo(float dt);
-    static constexpr float REWARD_ASKED_WAIT = 20.0f;
-    static constexpr float REWARD_SHOWING_WAIT = 180.0f;
+    static constexpr float REWARD_ASKED_WAIT = RewardedVideoWatch::ASKED_WAIT;
+    static constexpr float REWARD_SHOWING_WAIT = RewardedVideoWatch::SHOWING_WAIT;
 
     // Flow and saving.
     void loadChapter(int chapter, int part, bool reset);
@@ -208,11 +210,9 @@ private:
     int _chapterNormaCnt = 0;
     bool _isDrinkSelected = false;
     int _normaClearProcess = 0;
-    int _kataCount = 0;
+    KeyCombo _combo;
     int _taskPresentCount = 0;
-    // The status the wait below is counted for.
-    GameManager::RewardVideoStatus _videoWaitStatus = GameManager::RewardVideoStatus::VIDEO_NONE;
-    float _videoWaitTime = 0.0f; // seconds it has stood unchanged
+    RewardedVideoWatch _videoWatch;
     bool _isTutorial = false;
     int _tutorialProcess = 0;
     bool _isTutorialBalloon = false;
