@@ -270,7 +270,7 @@ void GameScene::onEnterTransitionDidFinish() {
 }
 
 void GameScene::startSimulation() {
-    if (!_isUpdating && !_isCleared) {
+    if (!_isUpdating && !_flow.isCleared()) {
         scheduleUpdate();
         _isUpdating = true;
     }
@@ -291,7 +291,7 @@ void GameScene::onKeyReleased(vq::KeyCode keyCode, vq::Event* /*event*/) {
 
 void GameScene::onKeyPressed(vq::KeyCode keyCode, vq::Event* /*event*/) {
     // Keys type only while the game itself takes input.
-    if (!_isUpdating || _isTutorial || _isCleared) {
+    if (!_isUpdating || _isTutorial || _flow.isCleared()) {
         return;
     }
     const int code = static_cast<int>(keyCode);
@@ -325,8 +325,8 @@ void GameScene::setGageMaxSize(const vq::Size& size) { _gageMaxSize = size; }
 int GameScene::getChapterNormaCnt() const { return _chapterNormaCnt; }
 bool GameScene::getIsDrinkSelected() const { return _isDrinkSelected; }
 void GameScene::setIsDrinkSelected(bool selected) { _isDrinkSelected = selected; }
-int GameScene::getNormaClearProcess() const { return _normaClearProcess; }
-void GameScene::setNormaClearProcess(int process) { _normaClearProcess = process; }
+int GameScene::getNormaClearProcess() const { return static_cast<int>(_flow.quota()); }
+void GameScene::setNormaClearProcess(int process) { _flow.setQuota(static_cast<PartFlow::Quota>(process)); }
 int GameScene::getKataCount() const { return _combo.count(); }
 void GameScene::setKataCount(int count) { _combo.setCount(count); }
 int GameScene::getTaskPresentCount() const { return _taskPresentCount; }

@@ -10,6 +10,7 @@
 #include "foundation/GameManager.h"
 #include "game/GameSimulation.h"
 #include "game/KeyCombo.h"
+#include "game/PartFlow.h"
 #include "game/RewardedVideoWatch.h"
 #include "game/TutorialData.h"
 #include "ui/SceneRouter.h"
@@ -209,7 +210,6 @@ private:
     vq::Size _gageMaxSize;
     int _chapterNormaCnt = 0;
     bool _isDrinkSelected = false;
-    int _normaClearProcess = 0;
     KeyCombo _combo;
     int _taskPresentCount = 0;
     RewardedVideoWatch _videoWatch;
@@ -220,7 +220,5 @@ private:
     TutorialData _tutorialData;
 
     bool _isUpdating = false;
-    bool _isCleared = false;
-    bool _isClearShown = false;    // the celebration is on screen: a tap may go on
-    bool _isClearFinished = false; // the part is cleared and handed on
+    PartFlow _flow;
 };

@@ -153,7 +153,7 @@ void GameScene::saveGameStatus(bool withEndTime, bool commonOnly) {
 }
 
 void GameScene::onTouchButtonChapter(vq::Ref* /*sender*/, TouchEventType type) {
-    if (type != TouchEventType::ENDED || _isCleared) {
+    if (type != TouchEventType::ENDED || _flow.isCleared()) {
         return;
     }
     AudioManager::getInstance()->playSe("ui_ok", false);
@@ -169,7 +169,7 @@ void GameScene::leaveForChapterSelect() {
 }
 
 void GameScene::onTouchButtonNext(vq::Ref* /*sender*/, TouchEventType type) {
-    if (type != TouchEventType::ENDED || _isCleared) {
+    if (type != TouchEventType::ENDED || _flow.isCleared()) {
         return;
     }
     AudioManager::getInstance()->playSe("ui_ok", false);
@@ -181,10 +181,9 @@ void GameScene::onTouchButtonNext(vq::Ref* /*sender*/, TouchEventType type) {
 }
 
 void GameScene::startClearSequence() {
-    if (_isCleared) {
+    if (!_flow.startClear()) {
         return;
     }
-    _isCleared = true;
     AudioManager::getInstance()->stopBgm(0.5f, false);
     vq::Node* clear = vq::ui::LayoutLoader::createNode(CLEAR_LAYOUT_FILE);
     vq::Node* effect = nullptr;
@@ -223,7 +222,7 @@ void GameScene::startClearSequence() {
                 }
             }
             AudioManager::getInstance()->playBgm("game_clear", 0, false);
-            _isClearShown = true;
+            _flow.clearShown();
         }),
         vq::DelayTime::create(5.0f), vq::CallFunc::create([this] { finishClear(); }));
     sequence->setTag(kClearSequenceTag);
@@ -235,7 +234,7 @@ void GameScene::startClearSequence() {
         tap->setSwallowTouches(true);
         tap->onTouchBegan = [](vq::Touch*, vq::Event*) { return true; };
         tap->onTouchEnded = [this](vq::Touch*, vq::Event*) {
-            if (_isClearShown && !_isClearFinished) {
+            if (_flow.canSkipClear()) {
                 stopActionByTag(kClearSequenceTag);
                 AudioManager::getInstance()->stopBgm(0.3f, false);
                 finishClear();
@@ -246,10 +245,9 @@ void GameScene::startClearSequence() {
 }
 
 void GameScene::finishClear() {
-    if (_isClearFinished) {
+    if (!_flow.finishClear()) {
         return;
     }
-    _isClearFinished = true;
     GameManager* gm = GameManager::getInstance();
     SaveManager* saves = SaveManager::getInstance();
     const int chapter = gm->getChapterNo();

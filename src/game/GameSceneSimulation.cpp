@@ -243,7 +243,7 @@ void GameScene::renewHeadStatus() {
     vq::Node* clearNext = vq::ui::seekNodeByName(_mainNode.get(), "PanelClearNext");
     vq::Node* button = clearNext ? clearNext->getChildByName("ButtonClearNext") : nullptr;
     vq::Node* balloon = clearNext ? clearNext->getChildByName("SpriteNextBalloon") : nullptr;
-    if (_normaClearProcess == 2) {
+    if (_flow.quota() == PartFlow::Quota::Shown) {
         if (button) {
             button->setVisible(true);
         }
@@ -252,10 +252,9 @@ void GameScene::renewHeadStatus() {
         }
         return;
     }
-    if (_normaClearProcess != 0) {
+    if (!_flow.beginQuotaReveal()) {
         return;
     }
-    _normaClearProcess = 1;
     auto centre = [clearNext] {
         const vq::Size size = clearNext ? clearNext->getContentSize() : vq::Size();
         return vq::Vec2(size.width * 0.5f, size.height * 0.5f);
@@ -277,7 +276,7 @@ void GameScene::renewHeadStatus() {
                     vq::Sequence::create(vq::EaseOut::create(vq::MoveBy::create(0.75f, {0, 10}), 2),
                                          vq::EaseIn::create(vq::MoveBy::create(0.75f, {0, -10}), 2))));
             }
-            _normaClearProcess = 2;
+            _flow.setQuota(PartFlow::Quota::Shown);
         })));
 }
 

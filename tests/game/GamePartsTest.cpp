@@ -1,8 +1,10 @@
-// The development part's support parts without a scene: the Kata/Tan combo
-// and the watch on a rewarded video the host never reports back on.
+// The development part's parts without a scene: the Kata/Tan combo, the
+// watch on a rewarded video the host never reports back on, and the order of
+// the steps out of the part.
 
 #include "game/GameSimulation.h"
 #include "game/KeyCombo.h"
+#include "game/PartFlow.h"
 #include "game/RewardedVideoWatch.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +76,28 @@ TEST(RewardedVideoWatch, AChangeOfStatusStartsTheWaitAgain) {
     // Once told, the watch starts again: a status still standing waits anew.
     EXPECT_FLOAT_EQ(watch.waited(), 0.0f);
     EXPECT_FALSE(watch.step(Status::VIDEO_SHOWING, 1.0f));
+}
+
+TEST(PartFlow, EachStepOutRunsOnceAndInOrder) {
+    PartFlow flow;
+    EXPECT_TRUE(flow.beginQuotaReveal());
+    EXPECT_FALSE(flow.beginQuotaReveal()) << "a second frame at the met quota must not replay the reveal";
+    flow.setQuota(PartFlow::Quota::Shown);
+    EXPECT_FALSE(flow.beginQuotaReveal());
+
+    EXPECT_FALSE(flow.isCleared());
+    EXPECT_FALSE(flow.canSkipClear());
+    EXPECT_TRUE(flow.startClear());
+    EXPECT_TRUE(flow.isCleared());
+    EXPECT_FALSE(flow.startClear()) << "a second confirm must not start a second celebration";
+    EXPECT_FALSE(flow.canSkipClear()) << "no tap goes on before the celebration shows";
+    flow.clearShown();
+    EXPECT_TRUE(flow.canSkipClear());
+    // The tap and the timer both end the celebration: only the first hands on.
+    EXPECT_TRUE(flow.finishClear());
+    EXPECT_FALSE(flow.finishClear());
+    EXPECT_FALSE(flow.canSkipClear());
+    EXPECT_TRUE(flow.isCleared());
 }
 
 } // namespace
