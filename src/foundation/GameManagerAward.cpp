@@ -117,12 +117,12 @@ void GameManager::setAwardStatesListener(AwardStatesListener listener) {
 
 void GameManager::setAwardState(int no, bool save, AwardData::AwardStateType state) {
     auto it = _awardList.find(no);
-    if (it != _awardList.end() && it->second->getState() >= state) {
+    if (it != _awardList.end() && it->second->state >= state) {
         return;
     }
     _awardStateList[no] = state;
     if (it != _awardList.end()) {
-        it->second->setState(state);
+        it->second->state = state;
     }
     if (save) {
         saveAwardStates(_awardStateList);
@@ -134,7 +134,7 @@ void GameManager::checkUnlockAward(bool save, AwardData::AwardStateType /*state*
     // Collect first: setAwardState must not run while the table is being walked.
     std::vector<int> reached;
     for (const auto& [no, award] : _awardList) {
-        if (award->getState() <= AwardData::AWARD_STATE_LOCKED_MAX && conditionHolds(*this, no)) {
+        if (award->state <= AwardData::AWARD_STATE_LOCKED_MAX && conditionHolds(*this, no)) {
             reached.push_back(no);
         }
     }

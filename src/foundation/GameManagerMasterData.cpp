@@ -236,13 +236,13 @@ bool GameManager::readAwardsFile() {
             continue;
         }
         vq::RefPtr<AwardData> award = AwardData::create();
-        readIntField(entry, "No", context, [&](int v) { award->setNo(v); });
+        readIntField(entry, "No", context, [&](int v) { award->no = v; });
         readIntField(entry, "State", context,
-                     [&](int v) { award->setState(static_cast<AwardData::AwardStateType>(v)); });
-        readStringField(entry, nameKey, context, [&](std::string v) { award->setName(std::move(v)); });
+                     [&](int v) { award->state = static_cast<AwardData::AwardStateType>(v); });
+        readStringField(entry, nameKey, context, [&](std::string v) { award->name = std::move(v); });
         readStringField(entry, descriptionKey.c_str(), context,
-                        [&](std::string v) { award->setDescription(std::move(v)); });
-        _awardList[award->getNo()] = award;
+                        [&](std::string v) { award->description = std::move(v); });
+        _awardList[award->no] = award;
     }
     return true;
 }

@@ -99,9 +99,9 @@ TEST_F(MasterDataTest, AwardsTakeTheTextsOfTheDeviceLanguage) {
         GameManager::deleteInstance();
         ASSERT_TRUE(registry()->readAwardsFile());
         ASSERT_EQ(registry()->_awardList.size(), 2u) << c.lang;
-        EXPECT_EQ(registry()->_awardList[101]->getName(), c.name101) << c.lang;
-        EXPECT_EQ(registry()->_awardList[130]->getDescription(), c.desc130) << c.lang;
-        EXPECT_EQ(AwardData::stored(registry()->_awardList[130]->getState()), 4) << c.lang;
+        EXPECT_EQ(registry()->_awardList[101]->name, c.name101) << c.lang;
+        EXPECT_EQ(registry()->_awardList[130]->description, c.desc130) << c.lang;
+        EXPECT_EQ(AwardData::stored(registry()->_awardList[130]->state), 4) << c.lang;
     }
 }
 
@@ -130,7 +130,7 @@ TEST_F(MasterDataTest, AwardsFollowTheDeviceOnlyWhereTheGameHasItsLanguage) {
         writeData("settings.json", std::string(R"({"Settings": {)") + c.languages + R"( "GameNormaCnt": [1]}})");
         ASSERT_TRUE(registry()->readSettingsFile());
         ASSERT_TRUE(registry()->readAwardsFile());
-        EXPECT_EQ(registry()->_awardList[101]->getName(), c.name) << c.languages << " on " << c.lang;
+        EXPECT_EQ(registry()->_awardList[101]->name, c.name) << c.languages << " on " << c.lang;
     }
 }
 
@@ -261,8 +261,8 @@ TEST_F(MasterDataTest, WrongTypedValuesAreLoggedAndTreatedAsAbsent) {
     EXPECT_EQ(registry()->getChapterData(1)->getChapterNo(), 0);
     EXPECT_EQ(registry()->getChapterData(1)->getFirstNo(), 101);
     EXPECT_EQ(registry()->getChapterData(2), nullptr);
-    EXPECT_EQ(AwardData::stored(registry()->_awardList.at(101)->getState()), 0);
-    EXPECT_EQ(registry()->_awardList.at(0)->getName(), "half");
+    EXPECT_EQ(AwardData::stored(registry()->_awardList.at(101)->state), 0);
+    EXPECT_EQ(registry()->_awardList.at(0)->name, "half");
 }
 
 TEST_F(MasterDataTest, DeepNestingAndLargeInputDoNotCrash) {

@@ -34,8 +34,8 @@ TEST_F(SampleDataTest, LoadsWithoutASingleLogLineInEitherLanguage) {
         loadAll();
         EXPECT_TRUE(log.lines().empty()) << lang << ": " << (log.lines().empty() ? "" : log.lines().front());
         for (const auto& [no, award] : registry()->_awardList) {
-            EXPECT_FALSE(award->getName().empty()) << lang << " award " << no;
-            EXPECT_FALSE(award->getDescription().empty()) << lang << " award " << no;
+            EXPECT_FALSE(award->name.empty()) << lang << " award " << no;
+            EXPECT_FALSE(award->description.empty()) << lang << " award " << no;
         }
     }
 }
@@ -112,7 +112,7 @@ TEST_F(SampleDataTest, EveryComputedAwardIsInTheTable) {
     EXPECT_GE(registry()->_awardList.size(), 15u);
     for (int no : {101, 111, 161, 162, 163, 171, 172, 173, 181}) {
         ASSERT_TRUE(registry()->_awardList.count(no)) << no;
-        EXPECT_LE(registry()->_awardList.at(no)->getState(), AwardData::AWARD_STATE_LOCKED_MAX) << no;
+        EXPECT_LE(registry()->_awardList.at(no)->state, AwardData::AWARD_STATE_LOCKED_MAX) << no;
     }
 }
 
