@@ -39,10 +39,10 @@ protected:
     }
     ChapterData* addChapter(int key, int first, int game, int second, std::vector<int> endings) {
         vq::RefPtr<ChapterData> chapter = ChapterData::create();
-        chapter->setChapterNo(key);
-        chapter->setFirstNo(first);
-        chapter->setGameNo(game);
-        chapter->setSecondNo(second);
+        chapter->chapterNo = key;
+        chapter->firstNo = first;
+        chapter->gameNo = game;
+        chapter->secondNo = second;
         chapter->_endNoList = std::move(endings);
         registry()->_chapterList[key] = chapter;
         return chapter;

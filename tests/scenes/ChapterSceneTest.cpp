@@ -282,7 +282,7 @@ TEST_F(ChapterFlow, GoingToTheBackgroundSavesThePlayTime) {
 
 TEST_F(ChapterFlow, RowWhosePictureIsMissingGetsAPlainButton) {
     prepare({{101, 9}, {102, 2}});
-    GameManager::getInstance()->getChapterData(1)->setGameImage("chapter01_missing.png");
+    GameManager::getInstance()->getChapterData(1)->gameImage = "chapter01_missing.png";
     vqtest::LogCapture log;
     ChapterScene* scene = enter();
     ASSERT_NE(scene, nullptr);

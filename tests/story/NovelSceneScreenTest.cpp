@@ -50,7 +50,7 @@ TEST_F(NovelSceneScreenTest, TheHeaderNamesTheChapterAndItsHalf) {
     ASSERT_NE(chapter, nullptr);
     const HeaderCase cases[] = {{2, 1, "前編"}, {0, 1, "前編"}, {2, 0, ""}, {3, 0, "後編"}, {7, 1, ""}};
     for (const HeaderCase& c : cases) {
-        chapter->setGameNo(c.gameNo);
+        chapter->gameNo = c.gameNo;
         slot()->setEndSceneType(static_cast<SaveData::SceneType>(c.sceneType));
         NovelScene* novel = start(980);
         EXPECT_EQ(text(novel, "TextPart"), c.part) << c.sceneType << " " << c.gameNo;
