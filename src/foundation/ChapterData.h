@@ -37,27 +37,12 @@ public:
     std::string second2Image;
     int second2SceneNo = 0;
 
-    // The names the story, the chapter select and the development part read
-    // the record by.
-    int getChapterNo() const { return chapterNo; }
+    // The names the story scene reads the record by.
+    int getFirstNo() const { return firstNo; }
+    int getGameNo() const { return gameNo; }
+    int getSecondNo() const { return secondNo; }
     const std::string& getName() const { return name; }
     const std::string& getTitle() const { return title; }
-    int getFirstNo() const { return firstNo; }
-    const std::string& getFirstImage() const { return firstImage; }
-    int getFirstSceneNo() const { return firstSceneNo; }
-    int getFirst2No() const { return first2No; }
-    const std::string& getFirst2Image() const { return first2Image; }
-    int getFirst2SceneNo() const { return first2SceneNo; }
-    int getGameNo() const { return gameNo; }
-    const std::string& getGameImage() const { return gameImage; }
-    int getGame2No() const { return game2No; }
-    const std::string& getGame2Image() const { return game2Image; }
-    int getSecondNo() const { return secondNo; }
-    const std::string& getSecondImage() const { return secondImage; }
-    int getSecondSceneNo() const { return secondSceneNo; }
-    int getSecond2No() const { return second2No; }
-    const std::string& getSecond2Image() const { return second2Image; }
-    int getSecond2SceneNo() const { return second2SceneNo; }
 
 protected:
     ChapterData() = default;

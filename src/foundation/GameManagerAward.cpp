@@ -37,13 +37,13 @@ bool everyChapterCleared(const GameManager& gm) {
             continue;
         }
         std::vector<int> parts;
-        if (chapter->getFirstNo() > 0) {
-            parts.push_back(chapter->getFirstNo());
+        if (chapter->firstNo > 0) {
+            parts.push_back(chapter->firstNo);
         }
-        if (chapter->getFirst2No() > 0) {
-            parts.push_back(chapter->getFirst2No());
+        if (chapter->first2No > 0) {
+            parts.push_back(chapter->first2No);
         }
-        for (int part : {chapter->getGameNo(), chapter->getSecondNo(), chapter->getGame2No(), chapter->getSecond2No()}) {
+        for (int part : {chapter->gameNo, chapter->secondNo, chapter->game2No, chapter->second2No}) {
             if (part != 0) {
                 parts.push_back(part);
             }

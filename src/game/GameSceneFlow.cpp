@@ -64,10 +64,10 @@ void GameScene::loadChapter(int chapter, int part, bool reset) {
     if (vq::Node* header = vq::ui::seekNodeByName(root, "PanelHeader")) {
         const ChapterData* data = gm->getChapterData();
         if (auto* text = header->getChildByName<vq::ui::Text>("TextChapter")) {
-            text->setString(data ? data->getName() : "");
+            text->setString(data ? data->name : "");
         }
         if (auto* text = header->getChildByName<vq::ui::Text>("TextTitle")) {
-            text->setString(data ? data->getTitle() : "");
+            text->setString(data ? data->title : "");
         }
     }
     if (auto* bg = vq::ui::seekByName<vq::ui::Layout>(root, "PanelBg")) {
@@ -255,8 +255,8 @@ void GameScene::finishClear() {
     addChallengeOrClear(GameSimulation::getPartKey(chapter, part), "ClearCount");
 
     const ChapterData* data = gm->getChapterData();
-    const int nextPart = data ? (part == 0 ? data->getSecondNo() : data->getSecond2No()) : 0;
-    const int nextScene = data ? (part == 0 ? data->getSecondSceneNo() : data->getSecond2SceneNo()) : 0;
+    const int nextPart = data ? (part == 0 ? data->secondNo : data->second2No) : 0;
+    const int nextScene = data ? (part == 0 ? data->secondSceneNo : data->second2SceneNo) : 0;
     if (!data) {
         vq::log("GameScene: chapter %d has no record; no story part can be opened.", chapter);
     } else {

@@ -52,12 +52,12 @@ constexpr const char* kSingleQuestion = "【%s】\nこのパートをプレイ�
 
 int sceneNumberOf(const ChapterData& chapter, const std::string& button) {
     if (button == "ButtonFirst" || button == "ButtonGame") {
-        return chapter.getFirstSceneNo();
+        return chapter.firstSceneNo;
     }
     if (button == "ButtonFirst2" || button == "ButtonGame2") {
-        return chapter.getFirst2SceneNo();
+        return chapter.first2SceneNo;
     }
-    return button == "ButtonSecond" ? chapter.getSecondSceneNo() : chapter.getSecond2SceneNo();
+    return button == "ButtonSecond" ? chapter.secondSceneNo : chapter.second2SceneNo;
 }
 
 std::string withName(const char* pattern, const std::string& name) {
@@ -94,14 +94,14 @@ void ChapterScene::onTouchButtonMove(vq::Ref* sender, vq::ui::TouchEventType typ
         vq::log("ChapterScene: %s is no part button", name.c_str());
         return;
     }
-    _chosenPart.chapterNo = chapter->getChapterNo();
+    _chosenPart.chapterNo = chapter->chapterNo;
     _chosenPart.route = choice->route;
     _chosenPart.sceneNo = sceneNumberOf(*chapter, name);
     _chosenPart.sceneType = choice->sceneType;
     _chosenPart.nextScene = choice->next;
 
-    const bool single = chapter->getGameNo() == 0 && name == "ButtonFirst";
-    const std::string question = withName(single ? kSingleQuestion : choice->question, chapter->getName());
+    const bool single = chapter->gameNo == 0 && name == "ButtonFirst";
+    const std::string question = withName(single ? kSingleQuestion : choice->question, chapter->name);
     AudioManager::getInstance()->playSe("ui_ok", false);
     DialogManager::getInstance()->createConfirmDialog(
         this, question,

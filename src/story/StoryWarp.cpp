@@ -22,19 +22,19 @@ ChapterPart findChapterPart(int sceneNo) {
             int scene;
             int route;
             int sceneType;
-        } parts[] = {{chapter->getFirstSceneNo(), 0, SaveData::SCENE_NOVEL_FIRST},
-                     {chapter->getFirst2SceneNo(), 1, SaveData::SCENE_NOVEL_FIRST},
-                     {chapter->getSecondSceneNo(), 0, SaveData::SCENE_NOVEL_SECOND},
-                     {chapter->getSecond2SceneNo(), 1, SaveData::SCENE_NOVEL_SECOND}};
+        } parts[] = {{chapter->firstSceneNo, 0, SaveData::SCENE_NOVEL_FIRST},
+                     {chapter->first2SceneNo, 1, SaveData::SCENE_NOVEL_FIRST},
+                     {chapter->secondSceneNo, 0, SaveData::SCENE_NOVEL_SECOND},
+                     {chapter->second2SceneNo, 1, SaveData::SCENE_NOVEL_SECOND}};
         for (const auto& p : parts) {
             if (p.scene <= 0) {
                 continue;
             }
             if (p.scene == sceneNo) {
-                return {true, chapter->getChapterNo(), p.route, p.sceneType};
+                return {true, chapter->chapterNo, p.route, p.sceneType};
             }
             if (!sameHundred.found && p.scene / 100 == sceneNo / 100) {
-                sameHundred = {true, chapter->getChapterNo(), 0, SaveData::SCENE_NOVEL_FIRST};
+                sameHundred = {true, chapter->chapterNo, 0, SaveData::SCENE_NOVEL_FIRST};
             }
         }
     }

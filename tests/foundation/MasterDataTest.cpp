@@ -48,12 +48,12 @@ TEST_F(MasterDataTest, SettingsStoresChaptersUnderTheirKeyNumber) {
     ChapterData* seventh = registry()->getChapterData(7);
     ASSERT_NE(third, nullptr);
     ASSERT_NE(seventh, nullptr);
-    EXPECT_EQ(third->getFirstNo(), 301);
+    EXPECT_EQ(third->firstNo, 301);
     EXPECT_EQ(third->_endNoList, (std::vector<int>{391, 392}));
-    EXPECT_EQ(seventh->getChapterNo(), 5);
-    EXPECT_EQ(seventh->getTitle(), "嵐の前");
-    EXPECT_EQ(seventh->getSecond2SceneNo(), 731);
-    EXPECT_EQ(seventh->getGameNo(), 0);
+    EXPECT_EQ(seventh->chapterNo, 5);
+    EXPECT_EQ(seventh->title, "嵐の前");
+    EXPECT_EQ(seventh->second2SceneNo, 731);
+    EXPECT_EQ(seventh->gameNo, 0);
     EXPECT_EQ(registry()->getChapterData(5), nullptr);
 }
 
@@ -258,8 +258,8 @@ TEST_F(MasterDataTest, WrongTypedValuesAreLoggedAndTreatedAsAbsent) {
     EXPECT_EQ(registry()->getCharacter(3)->ExpTable, (std::vector<int32_t>{1, 4}));
     EXPECT_TRUE(registry()->_gameNormaList.empty());
     ASSERT_NE(registry()->getChapterData(1), nullptr);
-    EXPECT_EQ(registry()->getChapterData(1)->getChapterNo(), 0);
-    EXPECT_EQ(registry()->getChapterData(1)->getFirstNo(), 101);
+    EXPECT_EQ(registry()->getChapterData(1)->chapterNo, 0);
+    EXPECT_EQ(registry()->getChapterData(1)->firstNo, 101);
     EXPECT_EQ(registry()->getChapterData(2), nullptr);
     EXPECT_EQ(AwardData::stored(registry()->_awardList.at(101)->state), 0);
     EXPECT_EQ(registry()->_awardList.at(0)->name, "half");
