@@ -86,7 +86,7 @@ bool GameScene::init() {
                                  : nullptr;
         const bool hasRecord = gm->getCharacter(no) != nullptr;
         if (panel && hasRecord) {
-            _charPanelList.emplace_back(panel);
+            _panels.add(panel);
         } else if (panel) {
             // A panel nobody can fill: hidden, so nothing can be dropped on it.
             vq::log("GameScene: character %d has no record; its panel is left out.", no);
@@ -220,12 +220,10 @@ void GameScene::asyncLoadScenes() {
                 if (type != TouchEventType::ENDED) {
                     return;
                 }
-                for (auto& panel : _charPanelList) {
-                    if (CharacterData* member = getPanelCharacter(panel)) {
-                        member->setTask(std::min(member->getTask() + 5, member->getMaxReserveTask()));
-                        renewPanel(panel);
-                    }
-                }
+                _panels.forEachMember([this](vq::ui::Layout* panel, CharacterData* member) {
+                    member->setTask(std::min(member->getTask() + 5, member->getMaxReserveTask()));
+                    renewPanel(panel);
+                });
                 renewHeroPanel();
             });
             wireButton(debug, "ButtonTimePlus", [this](vq::Ref*, TouchEventType type) {
@@ -304,16 +302,8 @@ void GameScene::onKeyPressed(vq::KeyCode keyCode, vq::Event* /*event*/) {
 
 vq::Node* GameScene::getMainNode() const { return _mainNode.get(); }
 void GameScene::setMainNode(vq::Node* mainNode) { _mainNode = mainNode; }
-std::vector<vq::ui::Layout*> GameScene::getCharPanelList() const {
-    std::vector<vq::ui::Layout*> list;
-    for (const auto& panel : _charPanelList) {
-        list.push_back(panel.get());
-    }
-    return list;
-}
-void GameScene::setCharPanelList(const std::vector<vq::ui::Layout*>& list) {
-    _charPanelList.assign(list.begin(), list.end());
-}
+std::vector<vq::ui::Layout*> GameScene::getCharPanelList() const { return _panels.layouts(); }
+void GameScene::setCharPanelList(const std::vector<vq::ui::Layout*>& list) { _panels.assign(list); }
 vq::Sprite* GameScene::getHoldTask() const { return _holdTask; }
 void GameScene::setHoldTask(vq::Sprite* holdTask) { _holdTask = holdTask; }
 int GameScene::getSelectedChar() const { return _selectedChar; }

@@ -10,6 +10,7 @@
 #include "foundation/GameManager.h"
 #include "game/GameSimulation.h"
 #include "game/KeyCombo.h"
+#include "game/MemberPanels.h"
 #include "game/PartFlow.h"
 #include "game/RewardedVideoWatch.h"
 #include "game/TutorialData.h"
@@ -203,7 +204,7 @@ private:
     vq::Color3B _slumpGageColor{168, 168, 168};
 
     vq::RefPtr<vq::Node> _mainNode;
-    std::vector<vq::RefPtr<vq::ui::Layout>> _charPanelList;
+    MemberPanels _panels;
     vq::Sprite* _holdTask = nullptr;
     int _selectedChar = 0;
     vq::ui::Layout* _tasksField = nullptr;

@@ -91,11 +91,7 @@ void GameScene::loadChapter(int chapter, int part, bool reset) {
     renewHeroPanel();
 
     _chapterNormaCnt = 0;
-    for (const auto& panel : _charPanelList) {
-        CharacterData* member = getPanelCharacter(panel);
-        if (!member) {
-            continue;
-        }
+    _panels.forEachMember([&](vq::ui::Layout* panel, CharacterData* member) {
         member->setStatus(chapter, reset);
         buildCharPanel(panel, member, chapter);
         if (!member->getIsNotJoin()) {
@@ -103,7 +99,7 @@ void GameScene::loadChapter(int chapter, int part, bool reset) {
         } else {
             panel->setVisible(false);
         }
-    }
+    });
     if (vq::Node* status = vq::ui::seekNodeByName(root, "PanelStatus")) {
         if (auto* text = status->getChildByName<vq::ui::Text>("TextTotalNorma")) {
             char buffer[16];

@@ -130,12 +130,10 @@ void GameScene::pressTan() {
     if (critical) {
         gm->setCriticalCount(gm->getCriticalCount() + 1);
         gm->checkUnlockAward(true, AwardData::AWARD_STATE_UNLOCKED);
-        for (const auto& panel : _charPanelList) {
-            if (CharacterData* member = getPanelCharacter(panel)) {
-                member->setNowTaskProcess(member->getNowTaskProcess() + gain);
-                addFloatSprite(panel, plus, {33, 120}, scale, 20, 0.5f);
-            }
-        }
+        _panels.forEachMember([&](vq::ui::Layout* panel, CharacterData* member) {
+            member->setNowTaskProcess(member->getNowTaskProcess() + gain);
+            addFloatSprite(panel, plus, {33, 120}, scale, 20, 0.5f);
+        });
     }
     addFloatSprite(_tasksField, plus, {55, 120}, scale, 20, 0.5f);
     if (CharacterData* hero = gm->getCharacter(1)) {
@@ -208,11 +206,7 @@ bool GameScene::renderBonus() {
     }
     saveGameStatus(true, false);
     const vq::Size design = vq::Director::getInstance()->getWinSize();
-    int joined = 0;
-    for (const auto& panel : _charPanelList) {
-        const CharacterData* member = getPanelCharacter(panel);
-        joined += member && !member->getIsNotJoin() ? 1 : 0;
-    }
+    const int joined = _panels.joinedCount();
     openOKDialog(kBonusImage, GameSimulation::getBonusText(grant, joined), vq::Size(540, static_cast<float>(grant.count * 60 + 300)),
                  [this] { renderTutorial(); });
     addEffect(this, kBonusParticle, "BonusEffect",

@@ -1,13 +1,19 @@
 // The development part's parts without a scene: the Kata/Tan combo, the
-// watch on a rewarded video the host never reports back on, and the order of
-// the steps out of the part.
+// watch on a rewarded video the host never reports back on, the order of
+// the steps out of the part, and the member panels.
 
 #include "game/GameSimulation.h"
+#include "engine/base/AutoreleasePool.h"
+#include "foundation/CharacterData.h"
+#include "foundation/GameManager.h"
 #include "game/KeyCombo.h"
+#include "game/MemberPanels.h"
 #include "game/PartFlow.h"
 #include "game/RewardedVideoWatch.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -98,6 +104,40 @@ TEST(PartFlow, EachStepOutRunsOnceAndInOrder) {
     EXPECT_FALSE(flow.finishClear());
     EXPECT_FALSE(flow.canSkipClear());
     EXPECT_TRUE(flow.isCleared());
+}
+
+TEST(MemberPanels, APanelStandsForTheMemberItsNameNumbers) {
+    const struct {
+        const char* name;
+        int no;
+    } cases[] = {{"PanelChar2", 2}, {"PanelChar6", 6}, {"PanelChar", 0}, {"", 0}, {"Panel9x", 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(MemberPanels::numberOf(c.name), c.no) << c.name;
+    }
+}
+
+TEST(MemberPanels, TheTeamHoldsOnlyMembersWithARecordInPanelOrder) {
+    vq::AutoreleasePool::Scope pool;
+    GameManager* gm = GameManager::getInstance();
+    for (int no : {2, 4, 5}) {
+        gm->_characterList[no] = CharacterData::create();
+    }
+    gm->_characterList[5]->setIsNotJoin(true);
+    MemberPanels panels;
+    for (int no : {4, 3, 2, 5}) {
+        vq::ui::Layout* panel = vq::ui::Layout::create();
+        panel->setName("PanelChar" + std::to_string(no));
+        panels.add(panel);
+    }
+    const MemberPanels::Team team = panels.team();
+    ASSERT_EQ(team.count, 3) << "panel 3 has no record";
+    EXPECT_EQ(team.members[0], gm->getCharacter(4));
+    EXPECT_EQ(team.members[1], gm->getCharacter(2));
+    EXPECT_EQ(team.members[2], gm->getCharacter(5));
+    EXPECT_EQ(team.panels[1], panels.find(2));
+    EXPECT_EQ(panels.find(6), nullptr);
+    EXPECT_EQ(panels.joinedCount(), 2);
+    GameManager::deleteInstance();
 }
 
 } // namespace
