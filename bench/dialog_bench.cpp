@@ -79,10 +79,10 @@ void BM_OpenAwardListWith100Awards(benchmark::State& state) {
     GameManager* gm = GameManager::getInstance();
     for (int i = 0; i < 100; ++i) {
         AwardData* award = AwardData::create();
-        award->setNo(1000 + i);
-        award->setName("アワード" + std::to_string(i));
-        award->setDescription("第" + std::to_string(i % 8 + 1) + "章で条件を満たした");
-        award->setState(static_cast<AwardData::AwardStateType>(i % 10));
+        award->no = 1000 + i;
+        award->name = "アワード" + std::to_string(i);
+        award->description = "第" + std::to_string(i % 8 + 1) + "章で条件を満たした";
+        award->state = static_cast<AwardData::AwardStateType>(i % 10);
         gm->_awardList[1000 + i] = award;
     }
     for (auto _ : state) {

@@ -54,6 +54,7 @@ AppDelegate::AppDelegate() {
     // The save layer and the desktop host tell the player through the screen's notice.
     ScreenNotice::listen();
     ExtrasRecord::listen();
+    installSceneRoutes();
 }
 
 AppDelegate::~AppDelegate() = default;

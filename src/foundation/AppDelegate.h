@@ -17,6 +17,11 @@ public:
     static vq::Size _designResolutionSize; // 640 x 1136 or 768 x 1024
 
     AppDelegate();
+    // Tells the scene router which class makes each big scene and that the
+    // loading scene shows each change (AppDelegateSceneRoutes.cpp). The
+    // constructor calls it; a program without an application object (a test,
+    // a benchmark) calls it before it changes scenes.
+    static void installSceneRoutes();
     ~AppDelegate() override;
 
     void initGLContextAttrs() override;

@@ -1,16 +1,3 @@
 #include "foundation/AwardData.h"
 
 AwardData* AwardData::create() { return vq::createAutoreleased<AwardData>(); }
-
-AwardData::~AwardData() = default;
-
-bool AwardData::init() { return true; }
-
-int AwardData::getNo() const { return _no; }
-void AwardData::setNo(int no) { _no = no; }
-std::string AwardData::getName() const { return _name; }
-void AwardData::setName(std::string name) { _name = std::move(name); }
-std::string AwardData::getDescription() const { return _description; }
-void AwardData::setDescription(std::string description) { _description = std::move(description); }
-AwardData::AwardStateType AwardData::getState() const { return _state; }
-void AwardData::setState(AwardStateType state) { _state = state; }

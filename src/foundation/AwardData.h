@@ -4,7 +4,8 @@
 
 #include <string>
 
-// One award of the awards file, with its texts in the device language.
+// One award of the awards file, with its texts in the device language: a
+// plain record, shared by reference from the registry's award list.
 class AwardData : public vq::Ref {
 public:
     // Ordered: a state only ever rises. The numbers are those stored in the
@@ -25,27 +26,23 @@ public:
     static constexpr AwardStateType stateOf(int stored) { return static_cast<AwardStateType>(stored); }
 
     static AwardData* create();
+    bool init() { return true; }
 
-    ~AwardData() override;
+    int no = 0;
+    std::string name;
+    std::string description;
+    AwardStateType state = AWARD_STATE_HIDDEN;
 
-    virtual int getNo() const;
-    virtual void setNo(int no);
-    virtual std::string getName() const;
-    virtual void setName(std::string name);
-    virtual std::string getDescription() const;
-    virtual void setDescription(std::string description);
-    virtual AwardStateType getState() const;
-    virtual void setState(AwardStateType state);
-    virtual bool init();
+    // The names the award dialog and the save layer read and set the record
+    // by; new code uses the fields.
+    int getNo() const { return no; }
+    const std::string& getName() const { return name; }
+    const std::string& getDescription() const { return description; }
+    AwardStateType getState() const { return state; }
+    void setState(AwardStateType value) { state = value; }
 
 protected:
     AwardData() = default;
     template <typename T, typename... Args>
     friend T* vq::createAutoreleased(Args&&... args);
-
-private:
-    int _no = 0;
-    std::string _name;
-    std::string _description;
-    AwardStateType _state = AWARD_STATE_HIDDEN;
 };

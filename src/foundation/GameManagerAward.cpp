@@ -37,13 +37,13 @@ bool everyChapterCleared(const GameManager& gm) {
             continue;
         }
         std::vector<int> parts;
-        if (chapter->getFirstNo() > 0) {
-            parts.push_back(chapter->getFirstNo());
+        if (chapter->firstNo > 0) {
+            parts.push_back(chapter->firstNo);
         }
-        if (chapter->getFirst2No() > 0) {
-            parts.push_back(chapter->getFirst2No());
+        if (chapter->first2No > 0) {
+            parts.push_back(chapter->first2No);
         }
-        for (int part : {chapter->getGameNo(), chapter->getSecondNo(), chapter->getGame2No(), chapter->getSecond2No()}) {
+        for (int part : {chapter->gameNo, chapter->secondNo, chapter->game2No, chapter->second2No}) {
             if (part != 0) {
                 parts.push_back(part);
             }
@@ -117,12 +117,12 @@ void GameManager::setAwardStatesListener(AwardStatesListener listener) {
 
 void GameManager::setAwardState(int no, bool save, AwardData::AwardStateType state) {
     auto it = _awardList.find(no);
-    if (it != _awardList.end() && it->second->getState() >= state) {
+    if (it != _awardList.end() && it->second->state >= state) {
         return;
     }
     _awardStateList[no] = state;
     if (it != _awardList.end()) {
-        it->second->setState(state);
+        it->second->state = state;
     }
     if (save) {
         saveAwardStates(_awardStateList);
@@ -134,7 +134,7 @@ void GameManager::checkUnlockAward(bool save, AwardData::AwardStateType /*state*
     // Collect first: setAwardState must not run while the table is being walked.
     std::vector<int> reached;
     for (const auto& [no, award] : _awardList) {
-        if (award->getState() <= AwardData::AWARD_STATE_LOCKED_MAX && conditionHolds(*this, no)) {
+        if (award->state <= AwardData::AWARD_STATE_LOCKED_MAX && conditionHolds(*this, no)) {
             reached.push_back(no);
         }
     }

@@ -68,31 +68,31 @@ void readStringField(const rapidjson::Value& obj, const char* key, const std::st
 }
 
 void readChapter(const rapidjson::Value& entry, ChapterData* chapter, const std::string& context) {
-    auto intField = [&](const char* key, void (ChapterData::*set)(int)) {
-        readIntField(entry, key, context, [&](int v) { (chapter->*set)(v); });
+    auto intField = [&](const char* key, int ChapterData::*field) {
+        readIntField(entry, key, context, [&](int v) { chapter->*field = v; });
     };
-    auto stringField = [&](const char* key, void (ChapterData::*set)(std::string)) {
-        readStringField(entry, key, context, [&](std::string v) { (chapter->*set)(std::move(v)); });
+    auto stringField = [&](const char* key, std::string ChapterData::*field) {
+        readStringField(entry, key, context, [&](std::string v) { chapter->*field = std::move(v); });
     };
-    intField("ChapterNo", &ChapterData::setChapterNo);
-    stringField("Name", &ChapterData::setName);
-    stringField("Title", &ChapterData::setTitle);
-    intField("FirstNo", &ChapterData::setFirstNo);
-    stringField("FirstImage", &ChapterData::setFirstImage);
-    intField("FirstSceneNo", &ChapterData::setFirstSceneNo);
-    intField("First2No", &ChapterData::setFirst2No);
-    stringField("First2Image", &ChapterData::setFirst2Image);
-    intField("First2SceneNo", &ChapterData::setFirst2SceneNo);
-    intField("GameNo", &ChapterData::setGameNo);
-    stringField("GameImage", &ChapterData::setGameImage);
-    intField("Game2No", &ChapterData::setGame2No);
-    stringField("Game2Image", &ChapterData::setGame2Image);
-    intField("SecondNo", &ChapterData::setSecondNo);
-    stringField("SecondImage", &ChapterData::setSecondImage);
-    intField("SecondSceneNo", &ChapterData::setSecondSceneNo);
-    intField("Second2No", &ChapterData::setSecond2No);
-    stringField("Second2Image", &ChapterData::setSecond2Image);
-    intField("Second2SceneNo", &ChapterData::setSecond2SceneNo);
+    intField("ChapterNo", &ChapterData::chapterNo);
+    stringField("Name", &ChapterData::name);
+    stringField("Title", &ChapterData::title);
+    intField("FirstNo", &ChapterData::firstNo);
+    stringField("FirstImage", &ChapterData::firstImage);
+    intField("FirstSceneNo", &ChapterData::firstSceneNo);
+    intField("First2No", &ChapterData::first2No);
+    stringField("First2Image", &ChapterData::first2Image);
+    intField("First2SceneNo", &ChapterData::first2SceneNo);
+    intField("GameNo", &ChapterData::gameNo);
+    stringField("GameImage", &ChapterData::gameImage);
+    intField("Game2No", &ChapterData::game2No);
+    stringField("Game2Image", &ChapterData::game2Image);
+    intField("SecondNo", &ChapterData::secondNo);
+    stringField("SecondImage", &ChapterData::secondImage);
+    intField("SecondSceneNo", &ChapterData::secondSceneNo);
+    intField("Second2No", &ChapterData::second2No);
+    stringField("Second2Image", &ChapterData::second2Image);
+    intField("Second2SceneNo", &ChapterData::second2SceneNo);
     appendIntArray(entry, "EndNo", chapter->_endNoList, context);
 }
 
@@ -236,13 +236,13 @@ bool GameManager::readAwardsFile() {
             continue;
         }
         vq::RefPtr<AwardData> award = AwardData::create();
-        readIntField(entry, "No", context, [&](int v) { award->setNo(v); });
+        readIntField(entry, "No", context, [&](int v) { award->no = v; });
         readIntField(entry, "State", context,
-                     [&](int v) { award->setState(static_cast<AwardData::AwardStateType>(v)); });
-        readStringField(entry, nameKey, context, [&](std::string v) { award->setName(std::move(v)); });
+                     [&](int v) { award->state = static_cast<AwardData::AwardStateType>(v); });
+        readStringField(entry, nameKey, context, [&](std::string v) { award->name = std::move(v); });
         readStringField(entry, descriptionKey.c_str(), context,
-                        [&](std::string v) { award->setDescription(std::move(v)); });
-        _awardList[award->getNo()] = award;
+                        [&](std::string v) { award->description = std::move(v); });
+        _awardList[award->no] = award;
     }
     return true;
 }

@@ -86,7 +86,7 @@ bool GameScene::init() {
                                  : nullptr;
         const bool hasRecord = gm->getCharacter(no) != nullptr;
         if (panel && hasRecord) {
-            _charPanelList.emplace_back(panel);
+            _panels.add(panel);
         } else if (panel) {
             // A panel nobody can fill: hidden, so nothing can be dropped on it.
             vq::log("GameScene: character %d has no record; its panel is left out.", no);
@@ -220,12 +220,10 @@ void GameScene::asyncLoadScenes() {
                 if (type != TouchEventType::ENDED) {
                     return;
                 }
-                for (auto& panel : _charPanelList) {
-                    if (CharacterData* member = getPanelCharacter(panel)) {
-                        member->setTask(std::min(member->getTask() + 5, member->getMaxReserveTask()));
-                        renewPanel(panel);
-                    }
-                }
+                _panels.forEachMember([this](vq::ui::Layout* panel, CharacterData* member) {
+                    member->setTask(std::min(member->getTask() + 5, member->getMaxReserveTask()));
+                    renewPanel(panel);
+                });
                 renewHeroPanel();
             });
             wireButton(debug, "ButtonTimePlus", [this](vq::Ref*, TouchEventType type) {
@@ -270,7 +268,7 @@ void GameScene::onEnterTransitionDidFinish() {
 }
 
 void GameScene::startSimulation() {
-    if (!_isUpdating && !_isCleared) {
+    if (!_isUpdating && !_flow.isCleared()) {
         scheduleUpdate();
         _isUpdating = true;
     }
@@ -291,7 +289,7 @@ void GameScene::onKeyReleased(vq::KeyCode keyCode, vq::Event* /*event*/) {
 
 void GameScene::onKeyPressed(vq::KeyCode keyCode, vq::Event* /*event*/) {
     // Keys type only while the game itself takes input.
-    if (!_isUpdating || _isTutorial || _isCleared) {
+    if (!_isUpdating || _isTutorial || _flow.isCleared()) {
         return;
     }
     const int code = static_cast<int>(keyCode);
@@ -304,16 +302,8 @@ void GameScene::onKeyPressed(vq::KeyCode keyCode, vq::Event* /*event*/) {
 
 vq::Node* GameScene::getMainNode() const { return _mainNode.get(); }
 void GameScene::setMainNode(vq::Node* mainNode) { _mainNode = mainNode; }
-std::vector<vq::ui::Layout*> GameScene::getCharPanelList() const {
-    std::vector<vq::ui::Layout*> list;
-    for (const auto& panel : _charPanelList) {
-        list.push_back(panel.get());
-    }
-    return list;
-}
-void GameScene::setCharPanelList(const std::vector<vq::ui::Layout*>& list) {
-    _charPanelList.assign(list.begin(), list.end());
-}
+std::vector<vq::ui::Layout*> GameScene::getCharPanelList() const { return _panels.layouts(); }
+void GameScene::setCharPanelList(const std::vector<vq::ui::Layout*>& list) { _panels.assign(list); }
 vq::Sprite* GameScene::getHoldTask() const { return _holdTask; }
 void GameScene::setHoldTask(vq::Sprite* holdTask) { _holdTask = holdTask; }
 int GameScene::getSelectedChar() const { return _selectedChar; }
@@ -325,10 +315,10 @@ void GameScene::setGageMaxSize(const vq::Size& size) { _gageMaxSize = size; }
 int GameScene::getChapterNormaCnt() const { return _chapterNormaCnt; }
 bool GameScene::getIsDrinkSelected() const { return _isDrinkSelected; }
 void GameScene::setIsDrinkSelected(bool selected) { _isDrinkSelected = selected; }
-int GameScene::getNormaClearProcess() const { return _normaClearProcess; }
-void GameScene::setNormaClearProcess(int process) { _normaClearProcess = process; }
-int GameScene::getKataCount() const { return _kataCount; }
-void GameScene::setKataCount(int count) { _kataCount = count; }
+int GameScene::getNormaClearProcess() const { return static_cast<int>(_flow.quota()); }
+void GameScene::setNormaClearProcess(int process) { _flow.setQuota(static_cast<PartFlow::Quota>(process)); }
+int GameScene::getKataCount() const { return _combo.count(); }
+void GameScene::setKataCount(int count) { _combo.setCount(count); }
 int GameScene::getTaskPresentCount() const { return _taskPresentCount; }
 void GameScene::setTaskPresentCount(int count) { _taskPresentCount = count; }
 bool GameScene::getIsTutorial() const { return _isTutorial; }

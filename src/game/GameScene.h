@@ -9,8 +9,12 @@
 #include "foundation/CharacterData.h"
 #include "foundation/GameManager.h"
 #include "game/GameSimulation.h"
+#include "game/KeyCombo.h"
+#include "game/MemberPanels.h"
+#include "game/PartFlow.h"
+#include "game/RewardedVideoWatch.h"
 #include "game/TutorialData.h"
-#include "scenes/LoadingScene.h"
+#include "ui/SceneRouter.h"
 
 #include <functional>
 #include <string>
@@ -40,11 +44,6 @@ public:
     static constexpr const char* LAYOUT_FILE = "GameScene.csb";
     static constexpr const char* CLEAR_LAYOUT_FILE = "layers/GameClearLayer.csb";
     static constexpr const char* FONT_NAME = "fonts/PixelMplus12-Regular.ttf";
-
-    // Where the part goes when it ends, through the loading scene.
-    using NextSceneType = LoadingScene::NextSceneType;
-    static constexpr NextSceneType NEXT_CHAPTER = LoadingScene::NEXT_CHAPTER;
-    static constexpr NextSceneType NEXT_NOVEL = LoadingScene::NEXT_NOVEL;
 
     static vq::Scene* createScene();
     static GameScene* create();
@@ -113,11 +112,11 @@ public:
     void onTouchButtonVideo(vq::Ref* sender, vq::ui::TouchEventType type);
     void execRewardedProcess();
     // A host that never reports back must not hold the game for ever: the
-    // frame step counts how long the status has stood at "asked" or
-    // "showing" and, past the bound, takes it as an error (seconds of game time).
+    // frame step feeds the watch and, past its bound, takes the status as an
+    // error (RewardedVideoWatch).
     void watchRewardedVideo(float dt);
-    static constexpr float REWARD_ASKED_WAIT = 20.0f;
-    static constexpr float REWARD_SHOWING_WAIT = 180.0f;
+    static constexpr float REWARD_ASKED_WAIT = RewardedVideoWatch::ASKED_WAIT;
+    static constexpr float REWARD_SHOWING_WAIT = RewardedVideoWatch::SHOWING_WAIT;
 
     // Flow and saving.
     void loadChapter(int chapter, int part, bool reset);
@@ -198,26 +197,23 @@ private:
     void disableDialogButtons();
     void closeNonConfirmDialog();
     // Every change of the big scene goes through here (saved flag on, info type 0).
-    static void changeScene(NextSceneType type, int adType, float fadeTime);
+    static void changeScene(SceneKind next, LoadingAd ad, float fadeTime);
 
     vq::Color3B _normalGageColor{255, 127, 0};
     vq::Color3B _topGageColor{255, 123, 172};
     vq::Color3B _slumpGageColor{168, 168, 168};
 
     vq::RefPtr<vq::Node> _mainNode;
-    std::vector<vq::RefPtr<vq::ui::Layout>> _charPanelList;
+    MemberPanels _panels;
     vq::Sprite* _holdTask = nullptr;
     int _selectedChar = 0;
     vq::ui::Layout* _tasksField = nullptr;
     vq::Size _gageMaxSize;
     int _chapterNormaCnt = 0;
     bool _isDrinkSelected = false;
-    int _normaClearProcess = 0;
-    int _kataCount = 0;
+    KeyCombo _combo;
     int _taskPresentCount = 0;
-    // The status the wait below is counted for.
-    GameManager::RewardVideoStatus _videoWaitStatus = GameManager::RewardVideoStatus::VIDEO_NONE;
-    float _videoWaitTime = 0.0f; // seconds it has stood unchanged
+    RewardedVideoWatch _videoWatch;
     bool _isTutorial = false;
     int _tutorialProcess = 0;
     bool _isTutorialBalloon = false;
@@ -225,7 +221,5 @@ private:
     TutorialData _tutorialData;
 
     bool _isUpdating = false;
-    bool _isCleared = false;
-    bool _isClearShown = false;    // the celebration is on screen: a tap may go on
-    bool _isClearFinished = false; // the part is cleared and handed on
+    PartFlow _flow;
 };

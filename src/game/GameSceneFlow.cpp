@@ -64,10 +64,10 @@ void GameScene::loadChapter(int chapter, int part, bool reset) {
     if (vq::Node* header = vq::ui::seekNodeByName(root, "PanelHeader")) {
         const ChapterData* data = gm->getChapterData();
         if (auto* text = header->getChildByName<vq::ui::Text>("TextChapter")) {
-            text->setString(data ? data->getName() : "");
+            text->setString(data ? data->name : "");
         }
         if (auto* text = header->getChildByName<vq::ui::Text>("TextTitle")) {
-            text->setString(data ? data->getTitle() : "");
+            text->setString(data ? data->title : "");
         }
     }
     if (auto* bg = vq::ui::seekByName<vq::ui::Layout>(root, "PanelBg")) {
@@ -91,11 +91,7 @@ void GameScene::loadChapter(int chapter, int part, bool reset) {
     renewHeroPanel();
 
     _chapterNormaCnt = 0;
-    for (const auto& panel : _charPanelList) {
-        CharacterData* member = getPanelCharacter(panel);
-        if (!member) {
-            continue;
-        }
+    _panels.forEachMember([&](vq::ui::Layout* panel, CharacterData* member) {
         member->setStatus(chapter, reset);
         buildCharPanel(panel, member, chapter);
         if (!member->getIsNotJoin()) {
@@ -103,7 +99,7 @@ void GameScene::loadChapter(int chapter, int part, bool reset) {
         } else {
             panel->setVisible(false);
         }
-    }
+    });
     if (vq::Node* status = vq::ui::seekNodeByName(root, "PanelStatus")) {
         if (auto* text = status->getChildByName<vq::ui::Text>("TextTotalNorma")) {
             char buffer[16];
@@ -153,7 +149,7 @@ void GameScene::saveGameStatus(bool withEndTime, bool commonOnly) {
 }
 
 void GameScene::onTouchButtonChapter(vq::Ref* /*sender*/, TouchEventType type) {
-    if (type != TouchEventType::ENDED || _isCleared) {
+    if (type != TouchEventType::ENDED || _flow.isCleared()) {
         return;
     }
     AudioManager::getInstance()->playSe("ui_ok", false);
@@ -165,11 +161,11 @@ void GameScene::leaveForChapterSelect() {
     AudioManager::getInstance()->playSe("ui_ok", false);
     AudioManager::getInstance()->stopBgm(0, false);
     saveGameStatus(false, false);
-    changeScene(NEXT_CHAPTER, 1, 1.5f);
+    changeScene(SceneKind::Chapter, LoadingAd::Wait, 1.5f);
 }
 
 void GameScene::onTouchButtonNext(vq::Ref* /*sender*/, TouchEventType type) {
-    if (type != TouchEventType::ENDED || _isCleared) {
+    if (type != TouchEventType::ENDED || _flow.isCleared()) {
         return;
     }
     AudioManager::getInstance()->playSe("ui_ok", false);
@@ -181,10 +177,9 @@ void GameScene::onTouchButtonNext(vq::Ref* /*sender*/, TouchEventType type) {
 }
 
 void GameScene::startClearSequence() {
-    if (_isCleared) {
+    if (!_flow.startClear()) {
         return;
     }
-    _isCleared = true;
     AudioManager::getInstance()->stopBgm(0.5f, false);
     vq::Node* clear = vq::ui::LayoutLoader::createNode(CLEAR_LAYOUT_FILE);
     vq::Node* effect = nullptr;
@@ -223,7 +218,7 @@ void GameScene::startClearSequence() {
                 }
             }
             AudioManager::getInstance()->playBgm("game_clear", 0, false);
-            _isClearShown = true;
+            _flow.clearShown();
         }),
         vq::DelayTime::create(5.0f), vq::CallFunc::create([this] { finishClear(); }));
     sequence->setTag(kClearSequenceTag);
@@ -235,7 +230,7 @@ void GameScene::startClearSequence() {
         tap->setSwallowTouches(true);
         tap->onTouchBegan = [](vq::Touch*, vq::Event*) { return true; };
         tap->onTouchEnded = [this](vq::Touch*, vq::Event*) {
-            if (_isClearShown && !_isClearFinished) {
+            if (_flow.canSkipClear()) {
                 stopActionByTag(kClearSequenceTag);
                 AudioManager::getInstance()->stopBgm(0.3f, false);
                 finishClear();
@@ -246,10 +241,9 @@ void GameScene::startClearSequence() {
 }
 
 void GameScene::finishClear() {
-    if (_isClearFinished) {
+    if (!_flow.finishClear()) {
         return;
     }
-    _isClearFinished = true;
     GameManager* gm = GameManager::getInstance();
     SaveManager* saves = SaveManager::getInstance();
     const int chapter = gm->getChapterNo();
@@ -257,8 +251,8 @@ void GameScene::finishClear() {
     addChallengeOrClear(GameSimulation::getPartKey(chapter, part), "ClearCount");
 
     const ChapterData* data = gm->getChapterData();
-    const int nextPart = data ? (part == 0 ? data->getSecondNo() : data->getSecond2No()) : 0;
-    const int nextScene = data ? (part == 0 ? data->getSecondSceneNo() : data->getSecond2SceneNo()) : 0;
+    const int nextPart = data ? (part == 0 ? data->secondNo : data->second2No) : 0;
+    const int nextScene = data ? (part == 0 ? data->secondSceneNo : data->second2SceneNo) : 0;
     if (!data) {
         vq::log("GameScene: chapter %d has no record; no story part can be opened.", chapter);
     } else {
@@ -286,10 +280,10 @@ void GameScene::finishClear() {
 
     const std::string label = std::to_string(chapter) + (part == 0 ? "章" : "章B");
     AnalyticsHelper::sendAnalyticsEvent(_mainNode->getName(), label + "開発", "クリア", label, 0);
-    changeScene(NEXT_NOVEL, 0, 1.0f);
+    changeScene(SceneKind::Novel, LoadingAd::None, 1.0f);
 }
 
 // Every change from here follows a save, so the loading scene shows its saved mark.
-void GameScene::changeScene(NextSceneType type, int adType, float fadeTime) {
-    LoadingScene::changeScene(type, static_cast<LoadingScene::AdType>(adType), 0, true, fadeTime);
+void GameScene::changeScene(SceneKind next, LoadingAd ad, float fadeTime) {
+    SceneRouter::changeScene(SceneChange{next, ad, 0, true, fadeTime, false});
 }

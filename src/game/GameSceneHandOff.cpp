@@ -38,7 +38,7 @@ void resetPanels(vq::Node* characters) {
 bool GameScene::onTouchBegan(vq::Touch* touch, vq::Event* /*event*/) {
     auto* task = _mainNode->getChildByName<vq::Sprite>("SpriteTask");
     // Once the part is cleared nothing is handed over any more.
-    if (task && !_isCleared && worldBoundingBox(task).containsPoint(touch->getLocation())) {
+    if (task && !_flow.isCleared() && worldBoundingBox(task).containsPoint(touch->getLocation())) {
         // Held even while hidden, so that a task appearing mid-drag is not taken.
         _holdTask = task;
         if (task->isVisible()) {

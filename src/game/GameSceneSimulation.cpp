@@ -45,35 +45,19 @@ void GameScene::update(float dt) {
     gm->setSessionPlayTime(gm->getSessionPlayTime() + dt);
 }
 
-CharacterData* GameScene::getPanelCharacter(vq::ui::Layout* panel) const {
-    return panel ? GameManager::getInstance()->getCharacter(getPanelNoFromPanelName(panel->getName())) : nullptr;
-}
+CharacterData* GameScene::getPanelCharacter(vq::ui::Layout* panel) const { return MemberPanels::memberOf(panel); }
 
-vq::ui::Layout* GameScene::findCharPanel(int no) const {
-    for (const auto& panel : _charPanelList) {
-        if (getPanelNoFromPanelName(panel->getName()) == no) {
-            return panel.get();
-        }
-    }
-    return nullptr;
-}
+vq::ui::Layout* GameScene::findCharPanel(int no) const { return _panels.find(no); }
 
 void GameScene::renewTaskProgress(float dt) {
     GameManager* gm = GameManager::getInstance();
     const int chapter = gm->getChapterNo();
     CharacterData* hero = gm->getCharacter(1);
-    std::array<CharacterData*, GameSimulation::MAX_MEMBERS> members{};
-    std::array<vq::ui::Layout*, GameSimulation::MAX_MEMBERS> panels{};
-    int count = 0;
-    for (const auto& panel : _charPanelList) {
-        if (CharacterData* member = getPanelCharacter(panel); member && count < GameSimulation::MAX_MEMBERS) {
-            members[static_cast<size_t>(count)] = member;
-            panels[static_cast<size_t>(count)] = panel.get();
-            ++count;
-        }
-    }
+    const MemberPanels::Team team = _panels.team();
+    const auto& panels = team.panels;
+    const int count = team.count;
     GameSimulation::StepReport report;
-    GameSimulation::renewTaskProgress(hero, members.data(), count, chapter, dt, report);
+    GameSimulation::renewTaskProgress(hero, team.members.data(), count, chapter, dt, report);
 
     if (hero) {
         if (report.hero.conditionEnded) {
@@ -189,23 +173,15 @@ int GameScene::getCharacterNorma(int chapter) const {
     return GameSimulation::getCharacterNorma(chapter, gm->getChapterNo(), gm->_gameNormaList, gm->_vertsList);
 }
 
-int GameScene::getPanelNoFromPanelName(const std::string& name) {
-    if (name.empty()) {
-        return 0;
-    }
-    const char last = name.back();
-    return last >= '0' && last <= '9' ? last - '0' : 0;
-}
+int GameScene::getPanelNoFromPanelName(const std::string& name) { return MemberPanels::numberOf(name); }
 
 void GameScene::setConditionGoodAll(float ratio, bool renew) {
     GameManager* gm = GameManager::getInstance();
-    for (const auto& panel : _charPanelList) {
-        if (CharacterData* member = getPanelCharacter(panel)) {
-            if (GameSimulation::setConditionGood(member, ratio) && renew) {
-                renewPanel(panel);
-            }
+    _panels.forEachMember([this, ratio, renew](vq::ui::Layout* panel, CharacterData* member) {
+        if (GameSimulation::setConditionGood(member, ratio) && renew) {
+            renewPanel(panel);
         }
-    }
+    });
     if (CharacterData* hero = gm->getCharacter(1)) {
         if (GameSimulation::setConditionGood(hero, ratio) && renew) {
             renewHeroPanel();
@@ -214,15 +190,10 @@ void GameScene::setConditionGoodAll(float ratio, bool renew) {
 }
 
 void GameScene::renewHeadStatus() {
-    std::array<CharacterData*, GameSimulation::MAX_MEMBERS> members{};
-    int count = 0;
-    for (const auto& panel : _charPanelList) {
-        if (CharacterData* member = getPanelCharacter(panel); member && count < GameSimulation::MAX_MEMBERS) {
-            members[static_cast<size_t>(count++)] = member;
-        }
-    }
+    const MemberPanels::Team members = _panels.team();
     const int chapter = GameManager::getInstance()->getChapterNo();
-    const GameSimulation::TeamCount team = GameSimulation::countTeamTasks(members.data(), count, getCharacterNorma(chapter));
+    const GameSimulation::TeamCount team =
+        GameSimulation::countTeamTasks(members.members.data(), members.count, getCharacterNorma(chapter));
     const float percent = GameSimulation::getTeamPercent(team.counted, _chapterNormaCnt);
     vq::Node* status = vq::ui::seekNodeByName(_mainNode.get(), "PanelStatus");
     if (status) {
@@ -243,7 +214,7 @@ void GameScene::renewHeadStatus() {
     vq::Node* clearNext = vq::ui::seekNodeByName(_mainNode.get(), "PanelClearNext");
     vq::Node* button = clearNext ? clearNext->getChildByName("ButtonClearNext") : nullptr;
     vq::Node* balloon = clearNext ? clearNext->getChildByName("SpriteNextBalloon") : nullptr;
-    if (_normaClearProcess == 2) {
+    if (_flow.quota() == PartFlow::Quota::Shown) {
         if (button) {
             button->setVisible(true);
         }
@@ -252,10 +223,9 @@ void GameScene::renewHeadStatus() {
         }
         return;
     }
-    if (_normaClearProcess != 0) {
+    if (!_flow.beginQuotaReveal()) {
         return;
     }
-    _normaClearProcess = 1;
     auto centre = [clearNext] {
         const vq::Size size = clearNext ? clearNext->getContentSize() : vq::Size();
         return vq::Vec2(size.width * 0.5f, size.height * 0.5f);
@@ -277,7 +247,7 @@ void GameScene::renewHeadStatus() {
                     vq::Sequence::create(vq::EaseOut::create(vq::MoveBy::create(0.75f, {0, 10}), 2),
                                          vq::EaseIn::create(vq::MoveBy::create(0.75f, {0, -10}), 2))));
             }
-            _normaClearProcess = 2;
+            _flow.setQuota(PartFlow::Quota::Shown);
         })));
 }
 
@@ -293,9 +263,7 @@ void GameScene::renewStatusFromTime() {
     } else if (now < slot->getEndTime()) {
         vq::log("GameScene: the clock stands before the saved end time; nothing to catch up.");
     }
-    for (const auto& panel : _charPanelList) {
-        renewPanel(panel);
-    }
+    _panels.forEachPanel([this](vq::ui::Layout* panel) { renewPanel(panel); });
     renewHeroPanel();
     renewHeadStatus();
     saveGameStatus(true, false);

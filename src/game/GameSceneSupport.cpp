@@ -77,9 +77,9 @@ void GameScene::onTouchButtonKata(vq::Ref* sender, TouchEventType type) {
 void GameScene::pressKata() {
     GameManager* gm = GameManager::getInstance();
     gm->setKataCount(gm->getKataCount() + 1);
-    _kataCount = std::min(_kataCount + 1, GameSimulation::COMBO_MAX);
+    const int combo = _combo.pressKata();
     AudioManager* audio = AudioManager::getInstance();
-    audio->playSe("key_press", false, audio->getSeVolume() * (static_cast<float>(_kataCount) * 0.1f + 1.0f));
+    audio->playSe("key_press", false, audio->getSeVolume() * _combo.soundBoost());
 
     vq::Node* support = vq::ui::seekNodeByName(_mainNode.get(), "PanelSupport");
     vq::Node* kata = support ? support->getChildByName("ButtonKata") : nullptr;
@@ -87,10 +87,10 @@ void GameScene::pressKata() {
     if (kata) {
         const float x = kata->getPositionX() + static_cast<float>(MathHelper::getRandom(-80, 80));
         addFloatSprite(support, "images/parts/game/game_kata.png", {x, 90},
-                       static_cast<float>(_kataCount * 6 + 80) / 100.0f, 20, 0.5f,
+                       static_cast<float>(combo * 6 + 80) / 100.0f, 20, 0.5f,
                        static_cast<float>(MathHelper::getRandom(-20, 20)));
     }
-    if (_kataCount >= GameSimulation::COMBO_MAX && tan && tan->getNumberOfRunningActions() == 0) {
+    if (_combo.isFull() && tan && tan->getNumberOfRunningActions() == 0) {
         tan->runAction(vq::RepeatForever::create(vq::Sequence::create(
             vq::ScaleTo::create(0.2f, 1.15f), vq::ScaleTo::create(0.2f, 1.0f), vq::DelayTime::create(0.5f))));
     }
@@ -100,7 +100,7 @@ void GameScene::pressKata() {
     addFloatSprite(_tasksField, kPlusUp, {55, 130}, 1.25f, 20, 0.5f);
 }
 
-float GameScene::getTanAddProcess() const { return GameSimulation::getTanAddProcess(_kataCount); }
+float GameScene::getTanAddProcess() const { return _combo.gain(); }
 
 void GameScene::onTouchButtonTan(vq::Ref* sender, TouchEventType type) {
     if (pressedKey(sender, type)) {
@@ -111,36 +111,34 @@ void GameScene::onTouchButtonTan(vq::Ref* sender, TouchEventType type) {
 void GameScene::pressTan() {
     GameManager* gm = GameManager::getInstance();
     AudioManager* audio = AudioManager::getInstance();
-    audio->playSe("key_enter", false, audio->getSeVolume() * (static_cast<float>(_kataCount) * 0.1f + 1.0f));
+    audio->playSe("key_enter", false, audio->getSeVolume() * _combo.soundBoost());
     gm->setTanCount(gm->getTanCount() + 1);
+    const KeyCombo::Spend spend = _combo.pressTan();
 
     vq::Node* support = vq::ui::seekNodeByName(_mainNode.get(), "PanelSupport");
     vq::Node* tan = support ? support->getChildByName("ButtonTan") : nullptr;
     if (tan) {
         addFloatSprite(support, "images/parts/game/game_tan.png", {tan->getPositionX(), 90},
-                       static_cast<float>(_kataCount * 10 + 100) / 100.0f, 30, 0.75f);
+                       static_cast<float>(spend.combo * 10 + 100) / 100.0f, 30, 0.75f);
         tan->stopAllActions();
         tan->setScale(1.0f);
     }
-    const float gain = getTanAddProcess();
-    const bool critical = _kataCount >= GameSimulation::COMBO_MAX;
+    const float gain = spend.gain;
+    const bool critical = spend.critical;
     const char* plus = critical ? kPlusUpBonus : kPlusUp;
     const float scale = critical ? 1.5f : 1.0f;
     if (critical) {
         gm->setCriticalCount(gm->getCriticalCount() + 1);
         gm->checkUnlockAward(true, AwardData::AWARD_STATE_UNLOCKED);
-        for (const auto& panel : _charPanelList) {
-            if (CharacterData* member = getPanelCharacter(panel)) {
-                member->setNowTaskProcess(member->getNowTaskProcess() + gain);
-                addFloatSprite(panel, plus, {33, 120}, scale, 20, 0.5f);
-            }
-        }
+        _panels.forEachMember([&](vq::ui::Layout* panel, CharacterData* member) {
+            member->setNowTaskProcess(member->getNowTaskProcess() + gain);
+            addFloatSprite(panel, plus, {33, 120}, scale, 20, 0.5f);
+        });
     }
     addFloatSprite(_tasksField, plus, {55, 120}, scale, 20, 0.5f);
     if (CharacterData* hero = gm->getCharacter(1)) {
         hero->setNowTaskProcess(hero->getNowTaskProcess() + gain);
     }
-    _kataCount = 0;
 }
 
 void GameScene::onTouchButtonDrink(vq::Ref* /*sender*/, TouchEventType type) {
@@ -208,11 +206,7 @@ bool GameScene::renderBonus() {
     }
     saveGameStatus(true, false);
     const vq::Size design = vq::Director::getInstance()->getWinSize();
-    int joined = 0;
-    for (const auto& panel : _charPanelList) {
-        const CharacterData* member = getPanelCharacter(panel);
-        joined += member && !member->getIsNotJoin() ? 1 : 0;
-    }
+    const int joined = _panels.joinedCount();
     openOKDialog(kBonusImage, GameSimulation::getBonusText(grant, joined), vq::Size(540, static_cast<float>(grant.count * 60 + 300)),
                  [this] { renderTutorial(); });
     addEffect(this, kBonusParticle, "BonusEffect",
@@ -251,24 +245,12 @@ void GameScene::onTouchButtonVideo(vq::Ref* /*sender*/, TouchEventType type) {
 
 void GameScene::watchRewardedVideo(float dt) {
     const GameManager::RewardVideoStatus status = GameManager::_rewardVideoStatus;
-    if (status != _videoWaitStatus) {
-        _videoWaitStatus = status;
-        _videoWaitTime = 0.0f;
-    }
-    const float bound = status == GameManager::RewardVideoStatus::VIDEO_ASKED     ? REWARD_ASKED_WAIT
-                        : status == GameManager::RewardVideoStatus::VIDEO_SHOWING ? REWARD_SHOWING_WAIT
-                                                                                       : 0.0f;
-    if (bound <= 0.0f) {
-        return;
-    }
-    _videoWaitTime += dt;
-    if (_videoWaitTime < bound) {
+    if (!_videoWatch.step(status, dt)) {
         return;
     }
     vq::logWarning("rewarded video: no %s from the host after %.0f s; taken as an error so that the game goes on",
-                   status == GameManager::RewardVideoStatus::VIDEO_ASKED ? "answer" : "close", bound);
-    _videoWaitStatus = GameManager::RewardVideoStatus::VIDEO_NONE;
-    _videoWaitTime = 0.0f;
+                   status == GameManager::RewardVideoStatus::VIDEO_ASKED ? "answer" : "close",
+                   RewardedVideoWatch::boundFor(status));
     GameManager::_rewardVideoStatus = GameManager::RewardVideoStatus::VIDEO_ERROR;
 }
 

@@ -45,10 +45,10 @@ const char* panelName(PartButton button) {
 }
 
 const char* layoutFor(const ChapterData& chapter) {
-    if (chapter.getGameNo() == 0) {
+    if (chapter.gameNo == 0) {
         return "layers/ChapterAnotherListItemLayer.csb";
     }
-    if (chapter.getFirst2No() == 0) {
+    if (chapter.first2No == 0) {
         return "layers/ChapterListItemLayer.csb";
     }
     return "layers/ChapterListItemLayer2.csb";
@@ -57,17 +57,17 @@ const char* layoutFor(const ChapterData& chapter) {
 int partNumber(const ChapterData& chapter, PartButton button) {
     switch (button) {
     case FIRST:
-        return chapter.getFirstNo();
+        return chapter.firstNo;
     case FIRST2:
-        return chapter.getFirst2No();
+        return chapter.first2No;
     case GAME:
-        return chapter.getGameNo();
+        return chapter.gameNo;
     case GAME2:
-        return chapter.getGame2No();
+        return chapter.game2No;
     case SECOND:
-        return chapter.getSecondNo();
+        return chapter.secondNo;
     case SECOND2:
-        return chapter.getSecond2No();
+        return chapter.second2No;
     default:
         return 0;
     }
@@ -76,10 +76,10 @@ int partNumber(const ChapterData& chapter, PartButton button) {
 bool openHeldBackSecondHalves(const ChapterTable& chapters, OpenedList& opened) {
     bool changed = false;
     for (const auto& [index, chapter] : chapters) {
-        if (!chapter || chapter->getSecondNo() == 0) {
+        if (!chapter || chapter->secondNo == 0) {
             continue;
         }
-        const auto second = opened.find(chapter->getSecondNo());
+        const auto second = opened.find(chapter->secondNo);
         const Release state = second == opened.end() ? Release::RELEASE_NONE : SaveCommonData::releaseOf(second->second);
         if (state != Release::RELEASE_SECOND_HELD && state != Release::RELEASE_SECOND_HELD_LATER) {
             continue;
@@ -88,8 +88,8 @@ bool openHeldBackSecondHalves(const ChapterTable& chapters, OpenedList& opened) 
                                                                                       : Release::RELEASE_SECOND_LATER);
         // A chapter without a development part has no key to mark; writing
         // one under 0 would open a part that does not exist.
-        if (chapter->getGameNo() != 0) {
-            opened[chapter->getGameNo()] = SaveCommonData::stored(Release::RELEASE_CLEARED);
+        if (chapter->gameNo != 0) {
+            opened[chapter->gameNo] = SaveCommonData::stored(Release::RELEASE_CLEARED);
         }
         changed = true;
     }
@@ -111,7 +111,7 @@ Plan planChapterList(const ChapterTable& chapters, const OpenedList& opened) {
     };
     for (int e = 0; e < kChapterCount; ++e) {
         const auto found = chapters.find(e);
-        if (found == chapters.end() || !found->second || !isOpened(opened, found->second->getFirstNo())) {
+        if (found == chapters.end() || !found->second || !isOpened(opened, found->second->firstNo)) {
             continue;
         }
         const ChapterData& chapter = *found->second;
@@ -120,20 +120,20 @@ Plan planChapterList(const ChapterTable& chapters, const OpenedList& opened) {
         row.chapterIndex = e;
         row.chapter = found->second.get();
         row.layoutFile = layoutFor(chapter);
-        const bool routeB = chapter.getGameNo() != 0 && chapter.getFirst2No() != 0;
-        const bool extraRule = chapter.getChapterNo() == kExtraRuleChapter && isOpened(opened, kExtraRuleOpenKey) &&
+        const bool routeB = chapter.gameNo != 0 && chapter.first2No != 0;
+        const bool extraRule = chapter.chapterNo == kExtraRuleChapter && isOpened(opened, kExtraRuleOpenKey) &&
                                !isOpened(opened, kExtraRuleDoneKey);
 
         ButtonPlan& first = row.buttons[FIRST];
         first.shown = true;
-        const Release firstState = stateOf(opened, chapter.getFirstNo());
+        const Release firstState = stateOf(opened, chapter.firstNo);
         if (firstState == Release::RELEASE_OPENED) {
             point(row, FIRST, Pointer::HORIZONTAL, r, 0);
         }
         first.stamp = firstState == Release::RELEASE_CLEARED;
 
-        if (routeB && isOpened(opened, chapter.getFirst2No())) {
-            const Release state = stateOf(opened, chapter.getFirst2No());
+        if (routeB && isOpened(opened, chapter.first2No)) {
+            const Release state = stateOf(opened, chapter.first2No);
             row.buttons[FIRST2].shown = true;
             if (state == Release::RELEASE_OPENED) {
                 point(row, FIRST2, Pointer::VERTICAL, r, 1);
@@ -141,23 +141,23 @@ Plan planChapterList(const ChapterTable& chapters, const OpenedList& opened) {
             row.buttons[FIRST2].stamp = state == Release::RELEASE_CLEARED;
         }
 
-        if (chapter.getGameNo() != 0) {
-            const Release secondState = stateOf(opened, chapter.getSecondNo());
-            if (isOpened(opened, chapter.getGameNo())) {
-                const Release state = stateOf(opened, chapter.getGameNo());
+        if (chapter.gameNo != 0) {
+            const Release secondState = stateOf(opened, chapter.secondNo);
+            if (isOpened(opened, chapter.gameNo)) {
+                const Release state = stateOf(opened, chapter.gameNo);
                 row.buttons[GAME].shown = true;
                 if (state == Release::RELEASE_OPENED ||
                     (extraRule && state == Release::RELEASE_CLEARED && secondState < Release::RELEASE_SECOND_LATER)) {
                     point(row, GAME, Pointer::HORIZONTAL, r, 1);
                 }
             }
-            if (routeB && isOpened(opened, chapter.getGame2No())) {
+            if (routeB && isOpened(opened, chapter.game2No)) {
                 row.buttons[GAME2].shown = true;
-                if (stateOf(opened, chapter.getGame2No()) == Release::RELEASE_OPENED) {
+                if (stateOf(opened, chapter.game2No) == Release::RELEASE_OPENED) {
                     point(row, GAME2, Pointer::VERTICAL, r, 1);
                 }
             }
-            if (isOpened(opened, chapter.getSecondNo())) {
+            if (isOpened(opened, chapter.secondNo)) {
                 row.buttons[SECOND].shown = true;
                 if (secondState == Release::RELEASE_OPENED || secondState == Release::RELEASE_SECOND_OPENED ||
                     (secondState == Release::RELEASE_SECOND_LATER && extraRule)) {
@@ -165,15 +165,15 @@ Plan planChapterList(const ChapterTable& chapters, const OpenedList& opened) {
                 }
                 row.buttons[SECOND].stamp = secondState == Release::RELEASE_CLEARED;
             }
-            if (routeB && isOpened(opened, chapter.getSecond2No())) {
-                const Release state = stateOf(opened, chapter.getSecond2No());
+            if (routeB && isOpened(opened, chapter.second2No)) {
+                const Release state = stateOf(opened, chapter.second2No);
                 row.buttons[SECOND2].shown = true;
                 if (state == Release::RELEASE_OPENED || state == Release::RELEASE_SECOND_OPENED) {
                     point(row, SECOND2, Pointer::VERTICAL, r, 2);
                 }
                 row.buttons[SECOND2].stamp = state == Release::RELEASE_CLEARED;
             }
-            const bool secondOpened = isOpened(opened, chapter.getSecondNo());
+            const bool secondOpened = isOpened(opened, chapter.secondNo);
             for (size_t j = 0; j < chapter._endNoList.size(); ++j) {
                 if (isOpened(opened, chapter._endNoList[j])) {
                     char label[32];

@@ -65,7 +65,7 @@ public:
         int route = 0;
         int sceneNo = 0;
         int sceneType = 0;
-        LoadingScene::NextSceneType nextScene = LoadingScene::NEXT_CHAPTER;
+        LoadingScene::NextSceneType nextScene = SceneKind::Chapter;
     };
     const ChosenPart& getChosenPart() const { return _chosenPart; }
     // Starts the chosen part (the confirmation's OK).

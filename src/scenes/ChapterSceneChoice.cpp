@@ -37,28 +37,28 @@ struct PartChoice {
 // The question and what starts, for each part button. The first half of a
 // chapter without a development part is asked about without "前編".
 constexpr PartChoice kChoices[] = {
-    {"ButtonFirst", "【%s  前編】\nこのパートをプレイしますか？", 0, SaveData::SCENE_NOVEL_FIRST, LoadingScene::NEXT_NOVEL},
+    {"ButtonFirst", "【%s  前編】\nこのパートをプレイしますか？", 0, SaveData::SCENE_NOVEL_FIRST, SceneKind::Novel},
     {"ButtonFirst2", "【%s Bルート 前編】\nこのパートをプレイしますか？", 1, SaveData::SCENE_NOVEL_FIRST,
-     LoadingScene::NEXT_NOVEL},
+     SceneKind::Novel},
     {"ButtonGame", "【%s  開発パート】\nこのパートをプレイしますか？", 0, SaveData::SCENE_CHAPTER,
-     LoadingScene::NEXT_GAME},
+     SceneKind::Game},
     {"ButtonGame2", "【%s Bルート 開発パート】\nこのパートをプレイしますか？", 1, SaveData::SCENE_CHAPTER,
-     LoadingScene::NEXT_GAME},
+     SceneKind::Game},
     {"ButtonSecond", "【%s  後編】\nこのパートをプレイしますか？", 0, SaveData::SCENE_NOVEL_SECOND,
-     LoadingScene::NEXT_NOVEL},
+     SceneKind::Novel},
     {"ButtonSecond2", "【%s Bルート 後編】\nこのパートをプレイしますか？", 1, SaveData::SCENE_NOVEL_SECOND,
-     LoadingScene::NEXT_NOVEL},
+     SceneKind::Novel},
 };
 constexpr const char* kSingleQuestion = "【%s】\nこのパートをプレイしますか？";
 
 int sceneNumberOf(const ChapterData& chapter, const std::string& button) {
     if (button == "ButtonFirst" || button == "ButtonGame") {
-        return chapter.getFirstSceneNo();
+        return chapter.firstSceneNo;
     }
     if (button == "ButtonFirst2" || button == "ButtonGame2") {
-        return chapter.getFirst2SceneNo();
+        return chapter.first2SceneNo;
     }
-    return button == "ButtonSecond" ? chapter.getSecondSceneNo() : chapter.getSecond2SceneNo();
+    return button == "ButtonSecond" ? chapter.secondSceneNo : chapter.second2SceneNo;
 }
 
 std::string withName(const char* pattern, const std::string& name) {
@@ -95,14 +95,14 @@ void ChapterScene::onTouchButtonMove(vq::Ref* sender, vq::ui::TouchEventType typ
         vq::log("ChapterScene: %s is no part button", name.c_str());
         return;
     }
-    _chosenPart.chapterNo = chapter->getChapterNo();
+    _chosenPart.chapterNo = chapter->chapterNo;
     _chosenPart.route = choice->route;
     _chosenPart.sceneNo = sceneNumberOf(*chapter, name);
     _chosenPart.sceneType = choice->sceneType;
     _chosenPart.nextScene = choice->next;
 
-    const bool single = chapter->getGameNo() == 0 && name == "ButtonFirst";
-    const std::string question = withName(single ? kSingleQuestion : choice->question, chapter->getName());
+    const bool single = chapter->gameNo == 0 && name == "ButtonFirst";
+    const std::string question = withName(single ? kSingleQuestion : choice->question, chapter->name);
     AudioManager::getInstance()->playSe("ui_ok", false);
     DialogManager::getInstance()->createConfirmDialog(
         this, question,
@@ -139,7 +139,7 @@ void ChapterScene::startChosenPart() {
         slot->setEndTime(0);
     }
     saves->writeSaveData();
-    LoadingScene::changeScene(_chosenPart.nextScene, LoadingScene::AD_WAIT, 0, true, kStartFade);
+    LoadingScene::changeScene(_chosenPart.nextScene, LoadingAd::Wait, 0, true, kStartFade);
 }
 
 void ChapterScene::onTouchButtonTitle(vq::Ref* /*sender*/, vq::ui::TouchEventType type) {

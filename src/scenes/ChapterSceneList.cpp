@@ -56,17 +56,17 @@ const char* partLabel(PartButton button) {
 std::string partImage(const ChapterData& chapter, PartButton button) {
     switch (button) {
     case ChapterListPlan::FIRST:
-        return chapter.getFirstImage();
+        return chapter.firstImage;
     case ChapterListPlan::FIRST2:
-        return chapter.getFirst2Image();
+        return chapter.first2Image;
     case ChapterListPlan::GAME:
-        return chapter.getGameImage();
+        return chapter.gameImage;
     case ChapterListPlan::GAME2:
-        return chapter.getGame2Image();
+        return chapter.game2Image;
     case ChapterListPlan::SECOND:
-        return chapter.getSecondImage();
+        return chapter.secondImage;
     default:
-        return chapter.getSecond2Image();
+        return chapter.second2Image;
     }
 }
 
@@ -187,9 +187,9 @@ void ChapterScene::createChapterList() {
                 widget->loadTextures(picture, picture, secondHalf ? kSecondDisabled : picture);
             } else {
                 // The layout's own plain picture stays; the part's name says what it is.
-                vq::logWarning("ChapterScene: picture %s of chapter %d is missing; a plain button stands in", picture.c_str(),
-                        chapter.getChapterNo());
-                widget->setTitleText(chapter.getName() + " " + partLabel(button));
+                vq::logWarning("ChapterScene: picture %s of chapter %d is missing; a plain button stands in",
+                               picture.c_str(), chapter.chapterNo);
+                widget->setTitleText(chapter.name + " " + partLabel(button));
             }
             widget->setPositionX(widget->getPositionX() + x0);
             widget->setUserObject(row.chapter ? const_cast<ChapterData*>(row.chapter) : nullptr);
@@ -216,7 +216,7 @@ void ChapterScene::createChapterList() {
         }
         vq::ui::Widget* wrap = vq::ui::Widget::create();
         wrap->setContentSize(item->getContentSize());
-        wrap->setName("Chapter" + std::to_string(chapter.getChapterNo()));
+        wrap->setName("Chapter" + std::to_string(chapter.chapterNo));
         wrap->addChild(item);
         list->pushBackCustomItem(wrap);
     }

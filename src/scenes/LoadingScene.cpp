@@ -59,18 +59,28 @@ LoadingScene* LoadingScene::findLayer(vq::Scene* scene) {
 }
 
 void LoadingScene::changeScene(NextSceneType type, AdType adType, int infoType, bool isSaved, float fadeTime) {
+    show(SceneChange{type, adType, infoType, isSaved, fadeTime, false});
+}
+
+bool LoadingScene::show(const SceneChange& change) {
     vq::Scene* scene = createScene();
     LoadingScene* loading = findLayer(scene);
     if (!loading) {
         vq::logWarning("LoadingScene could not be built");
-        return;
+        return false;
     }
-    loading->setNextSceneType(type);
-    loading->setAdType(adType);
-    loading->setInfoType(infoType);
-    loading->setIsSaved(isSaved);
+    loading->setNextSceneType(change.next);
+    loading->setAdType(change.ad);
+    loading->setInfoType(change.infoType);
+    loading->setIsSaved(change.isSaved);
     loading->setupScene();
-    vq::Director::getInstance()->replaceScene(vq::TransitionFade::create(std::min(fadeTime, kMaxEntryFade), scene));
+    if (change.first) {
+        vq::Director::getInstance()->runWithScene(scene);
+    } else {
+        vq::Director::getInstance()->replaceScene(
+            vq::TransitionFade::create(std::min(change.fadeTime, kMaxEntryFade), scene));
+    }
+    return true;
 }
 
 LoadingScene::~LoadingScene() {
@@ -145,10 +155,10 @@ void LoadingScene::setupScene() {
     if (vq::Node* center = vq::ui::seekNodeByName(root, "PanelCenter")) {
         center->setVisible(false);
     }
-    if (getAdType() == AD_NONE) {
+    if (getAdType() == AdType::None) {
         return;
     }
-    if (getNextSceneType() == NEXT_CHAPTER) {
+    if (getNextSceneType() == NextSceneType::Chapter) {
         // The layout's line sends the player on to the next part; a way back
         // to the chapter select ends a sitting instead.
         if (auto* info = vq::ui::seekByName<vq::ui::Text>(root, "TextInfo")) {
@@ -203,7 +213,7 @@ void LoadingScene::setupEvent() {
         return; // already loading
     }
     GameManager* gm = GameManager::getInstance();
-    if (getAdType() == AD_WAIT) {
+    if (getAdType() == AdType::Wait) {
         gm->setEnableBannerAd(false);
         gm->setEnableRectangleAd(true);
         _isAdShown = PlatformEx::NativeBridge::isRectangleAdShown();
@@ -223,8 +233,9 @@ void LoadingScene::setupEvent() {
     // holds the next scene (retained here, on the main thread) and hands it
     // back with the completion, which the main thread runs and destroys; the
     // scheduler outlives every scene.
-    vq::runInBackground([next = std::move(next), link = std::move(link), scheduler]() mutable {
-        prepareScene(next.get());
+    vq::runInBackground([type = getNextSceneType(), next = std::move(next), link = std::move(link),
+                         scheduler]() mutable {
+        prepareScene(type, next.get());
         scheduler->runOnMainThread([next = std::move(next), link = std::move(link)]() {
             if (link->layer) {
                 link->layer->onPreparationFinished();
@@ -290,7 +301,7 @@ void LoadingScene::moveToNextScene() {
     }
     _isMoving = true;
     GameManager* gm = GameManager::getInstance();
-    if (getAdType() == AD_WAIT) {
+    if (getAdType() == AdType::Wait) {
         gm->setEnableRectangleAd(false);
     }
     gm->setEnableBannerAd(true);

@@ -2,6 +2,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
+#include "ui/SceneRouter.h"
 
 #include <memory>
 
@@ -19,15 +20,11 @@ public:
     static constexpr const char* LAYER_NAME = "LoadingScene";
     static constexpr const char* LAYOUT_FILE = "LoadingScene.csb";
 
-    enum NextSceneType : int {
-        NEXT_CHAPTER = 1, // the chapter select
-        NEXT_NOVEL = 2,   // a story part
-        NEXT_GAME = 9,    // a development part
-    };
-    enum AdType : int {
-        AD_NONE = 0, // move on by itself
-        AD_WAIT = 1, // hide the banner; while the host shows its rectangle ad, wait for ButtonOK
-    };
+    // The scene made next (the story and the development part through the
+    // router, whose kinds these are), and whether to wait for ButtonOK under
+    // the host's rectangle ad (LoadingAd::Wait) or move on by itself.
+    using NextSceneType = SceneKind;
+    using AdType = LoadingAd;
 
     // A new scene holding a new loading layer.
     static vq::Scene* createScene();
@@ -36,8 +33,11 @@ public:
 
     // The whole calling sequence in one call, for story and development code:
     // a new loading scene told where to go, set up, and shown behind a fade.
-    static void changeScene(NextSceneType type, AdType adType = AD_NONE, int infoType = 0, bool isSaved = false,
+    static void changeScene(NextSceneType type, AdType adType = AdType::None, int infoType = 0, bool isSaved = false,
                             float fadeTime = 1.0f);
+    // The same for a change the router hands on; a first scene runs at once
+    // instead of behind a fade. False when the loading scene could not be built.
+    static bool show(const SceneChange& change);
     // The loading layer of a scene made by createScene, or nullptr.
     static LoadingScene* findLayer(vq::Scene* scene);
 
@@ -62,7 +62,9 @@ public:
     // Prepares the display for IsSaved and AdType; callers call it after
     // setting the members and before showing the scene.
     void setupScene();
-    // The scene NextSceneType names. An unknown type opens the chapter select.
+    // The scene NextSceneType names: the chapter select made here, the
+    // others by the router's routes. An unknown type, or one the router
+    // cannot make, opens the chapter select.
     vq::Scene* createNextScene();
     // The next scene's preparation step (its layer's asyncLoadScenes).
     // Runs on the preparation thread.
@@ -88,7 +90,7 @@ private:
     };
     // The body of asyncLoadScene; touches nothing of the loading layer, which
     // may be gone before the thread ends.
-    static void prepareScene(vq::Scene* scene);
+    static void prepareScene(NextSceneType type, vq::Scene* scene);
     // The completion, on the main thread.
     void onPreparationFinished();
     // After the wind-down: ButtonOK under a shown ad, else the next scene.
@@ -96,9 +98,9 @@ private:
     void startCharaMotion(vq::Node* chara);
 
     vq::RefPtr<vq::Node> _mainNode;
-    NextSceneType _nextSceneType = NEXT_CHAPTER;
+    NextSceneType _nextSceneType = NextSceneType::Chapter;
     vq::RefPtr<vq::Scene> _nextSceneObj;
-    AdType _adType = AD_NONE;
+    AdType _adType = AdType::None;
     int _infoType = 0;
     bool _isSaved = false;
     bool _isEndLoadScene = false;

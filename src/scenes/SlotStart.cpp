@@ -1,10 +1,12 @@
 #include "scenes/SlotStart.h"
 
+#include "scenes/ChapterScene.h"
+
 #include "engine/ui/Button.h"
 #include "services/AudioManager.h"
-#include "story/NovelScene.h"
 #include "ui/DialogManager.h"
 #include "ui/SaveLoadLayer.h"
+#include "ui/SceneRouter.h"
 
 namespace {
 constexpr const char* kButtonPicture = "images/parts/common/common_dialog_btn1.png";
@@ -13,7 +15,7 @@ constexpr const char* kButtonPressed = "images/parts/common/common_dialog_frame1
 
 namespace SlotStart {
 
-bool startPosition(const std::string& position) { return NovelScene::startFromPositionBlob(position); }
+bool startPosition(const std::string& position) { return SceneRouter::startFromPosition(position); }
 
 void addLoadButton(vq::Node* parent, vq::Node* screen, const vq::Vec2& point, const vq::Size& size,
                    std::function<bool()> blocked) {
@@ -24,7 +26,7 @@ void addLoadButton(vq::Node* parent, vq::Node* screen, const vq::Vec2& point, co
     button->setScale9Enabled(true);
     button->setCapInsets(vq::Rect(30, 30, 36, 36));
     button->setContentSize(size);
-    button->setTitleFontName(NovelScene::MESSAGE_FONT);
+    button->setTitleFontName(ChapterScene::FONT_NAME);
     button->setTitleFontSize(size.height * 0.44f);
     button->setTitleText("ロード");
     button->setName("ButtonLoad");

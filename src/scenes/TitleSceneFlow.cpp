@@ -26,14 +26,14 @@ void TitleScene::changeNextScene(float fadeTime) {
     SaveManager* saves = SaveManager::getInstance();
     SaveData* slot = saves->getSaveData();
     const int saved = slot ? slot->getEndSceneType() : SaveData::SCENE_NONE;
-    LoadingScene::NextSceneType next = LoadingScene::NEXT_NOVEL;
+    LoadingScene::NextSceneType next = SceneKind::Novel;
     if (saved == SaveData::SCENE_CHAPTER) {
-        next = LoadingScene::NEXT_CHAPTER;
+        next = SceneKind::Chapter;
     } else if (saved == SaveData::SCENE_GAME) {
-        next = LoadingScene::NEXT_GAME;
+        next = SceneKind::Game;
     } else if (saved == SaveData::SCENE_NONE) {
         if (GameSettings::TEST_MODE == 1) {
-            next = LoadingScene::NEXT_CHAPTER;
+            next = SceneKind::Chapter;
         } else {
             // A new game: the first story scene of chapter 1.
             if (!slot) {
@@ -50,7 +50,7 @@ void TitleScene::changeNextScene(float fadeTime) {
             saves->writeSaveData();
         }
     }
-    LoadingScene::changeScene(next, LoadingScene::AD_NONE, 0, false, fadeTime);
+    LoadingScene::changeScene(next, LoadingAd::None, 0, false, fadeTime);
 }
 
 void TitleScene::wireButtons(vq::Node* root) {

@@ -12,10 +12,10 @@
 #include "engine/scene/TransitionFade.h"
 #include "engine/scene/TransitionTileFade.h"
 #include "foundation/GameManager.h"
-#include "scenes/LoadingScene.h"
 #include "services/AudioManager.h"
 #include "services/Converter.h"
 #include "story/ScriptNumbers.h"
+#include "ui/SceneRouter.h"
 
 #include <cstdlib>
 
@@ -72,6 +72,6 @@ void NovelScene::execEnd(EventData* event) {
 }
 
 void NovelScene::changeToNextScene(int nextSceneType, float fadeTime, int adType, int infoType) {
-    LoadingScene::changeScene(static_cast<LoadingScene::NextSceneType>(nextSceneType),
-                              static_cast<LoadingScene::AdType>(adType), infoType, true, fadeTime);
+    SceneRouter::changeScene(SceneChange{static_cast<SceneKind>(nextSceneType), static_cast<LoadingAd>(adType),
+                                         infoType, true, fadeTime, false});
 }

@@ -13,8 +13,8 @@
 #include "foundation/GameManager.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveManager.h"
-#include "scenes/LoadingScene.h"
 #include "services/AudioManager.h"
+#include "ui/SceneRouter.h"
 
 namespace {
 
@@ -77,6 +77,10 @@ bool NovelScene::startFromPositionBlob(const std::string& blob) {
     record->setEndTime(0);
     saves->writeSaveData();
     AudioManager::getInstance()->stopBgm(kStartFade, true);
-    LoadingScene::changeScene(LoadingScene::NEXT_NOVEL, LoadingScene::AD_NONE, 0, true, kStartFade);
+    SceneChange change;
+    change.next = SceneKind::Novel;
+    change.isSaved = true;
+    change.fadeTime = kStartFade;
+    SceneRouter::changeScene(change);
     return true;
 }

@@ -2,13 +2,12 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
-#include "engine/scene/Director.h"
 #include "foundation/GameCommandLine.h"
 #include "foundation/GameManager.h"
 #include "persistence/SaveManager.h"
-#include "scenes/LoadingScene.h"
 #include "story/NovelScene.h"
 #include "story/SceneData.h"
+#include "ui/SceneRouter.h"
 
 namespace StoryWarp {
 
@@ -23,19 +22,19 @@ ChapterPart findChapterPart(int sceneNo) {
             int scene;
             int route;
             int sceneType;
-        } parts[] = {{chapter->getFirstSceneNo(), 0, SaveData::SCENE_NOVEL_FIRST},
-                     {chapter->getFirst2SceneNo(), 1, SaveData::SCENE_NOVEL_FIRST},
-                     {chapter->getSecondSceneNo(), 0, SaveData::SCENE_NOVEL_SECOND},
-                     {chapter->getSecond2SceneNo(), 1, SaveData::SCENE_NOVEL_SECOND}};
+        } parts[] = {{chapter->firstSceneNo, 0, SaveData::SCENE_NOVEL_FIRST},
+                     {chapter->first2SceneNo, 1, SaveData::SCENE_NOVEL_FIRST},
+                     {chapter->secondSceneNo, 0, SaveData::SCENE_NOVEL_SECOND},
+                     {chapter->second2SceneNo, 1, SaveData::SCENE_NOVEL_SECOND}};
         for (const auto& p : parts) {
             if (p.scene <= 0) {
                 continue;
             }
             if (p.scene == sceneNo) {
-                return {true, chapter->getChapterNo(), p.route, p.sceneType};
+                return {true, chapter->chapterNo, p.route, p.sceneType};
             }
             if (!sameHundred.found && p.scene / 100 == sceneNo / 100) {
-                sameHundred = {true, chapter->getChapterNo(), 0, SaveData::SCENE_NOVEL_FIRST};
+                sameHundred = {true, chapter->chapterNo, 0, SaveData::SCENE_NOVEL_FIRST};
             }
         }
     }
@@ -77,15 +76,13 @@ bool begin(const vq::RunConfig& runConfig) {
     saves->setSaveData(slot);
     NovelScene::setWarpLabel(config.startLabel);
 
-    vq::Scene* scene = LoadingScene::createScene();
-    LoadingScene* loading = LoadingScene::findLayer(scene);
-    if (!loading) {
+    SceneChange change;
+    change.next = SceneKind::Novel;
+    change.first = true;
+    if (!SceneRouter::changeScene(change)) {
         vq::logWarning("warp: the loading scene could not be built");
         return false;
     }
-    loading->setNextSceneType(LoadingScene::NEXT_NOVEL);
-    loading->setupScene();
-    vq::Director::getInstance()->runWithScene(scene);
     return true;
 }
 

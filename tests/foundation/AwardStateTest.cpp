@@ -25,8 +25,8 @@ protected:
     }
     AwardData* addAward(int no, int state) {
         vq::RefPtr<AwardData> award = AwardData::create();
-        award->setNo(no);
-        award->setState(static_cast<State>(state));
+        award->no = no;
+        award->state = static_cast<State>(state);
         registry()->_awardList[no] = award;
         return award;
     }
@@ -39,16 +39,16 @@ protected:
     }
     ChapterData* addChapter(int key, int first, int game, int second, std::vector<int> endings) {
         vq::RefPtr<ChapterData> chapter = ChapterData::create();
-        chapter->setChapterNo(key);
-        chapter->setFirstNo(first);
-        chapter->setGameNo(game);
-        chapter->setSecondNo(second);
+        chapter->chapterNo = key;
+        chapter->firstNo = first;
+        chapter->gameNo = game;
+        chapter->secondNo = second;
         chapter->_endNoList = std::move(endings);
         registry()->_chapterList[key] = chapter;
         return chapter;
     }
     bool commonSaveWritten() const { return std::filesystem::exists(_saves.path() + "save/save000.sav"); }
-    int stateOf(int no) { return AwardData::stored(registry()->_awardList.at(no)->getState()); }
+    int stateOf(int no) { return AwardData::stored(registry()->_awardList.at(no)->state); }
 
     vqtest::TempDir _saves;
     std::string _previousWritable;

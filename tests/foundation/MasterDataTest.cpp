@@ -48,12 +48,12 @@ TEST_F(MasterDataTest, SettingsStoresChaptersUnderTheirKeyNumber) {
     ChapterData* seventh = registry()->getChapterData(7);
     ASSERT_NE(third, nullptr);
     ASSERT_NE(seventh, nullptr);
-    EXPECT_EQ(third->getFirstNo(), 301);
+    EXPECT_EQ(third->firstNo, 301);
     EXPECT_EQ(third->_endNoList, (std::vector<int>{391, 392}));
-    EXPECT_EQ(seventh->getChapterNo(), 5);
-    EXPECT_EQ(seventh->getTitle(), "嵐の前");
-    EXPECT_EQ(seventh->getSecond2SceneNo(), 731);
-    EXPECT_EQ(seventh->getGameNo(), 0);
+    EXPECT_EQ(seventh->chapterNo, 5);
+    EXPECT_EQ(seventh->title, "嵐の前");
+    EXPECT_EQ(seventh->second2SceneNo, 731);
+    EXPECT_EQ(seventh->gameNo, 0);
     EXPECT_EQ(registry()->getChapterData(5), nullptr);
 }
 
@@ -99,9 +99,9 @@ TEST_F(MasterDataTest, AwardsTakeTheTextsOfTheDeviceLanguage) {
         GameManager::deleteInstance();
         ASSERT_TRUE(registry()->readAwardsFile());
         ASSERT_EQ(registry()->_awardList.size(), 2u) << c.lang;
-        EXPECT_EQ(registry()->_awardList[101]->getName(), c.name101) << c.lang;
-        EXPECT_EQ(registry()->_awardList[130]->getDescription(), c.desc130) << c.lang;
-        EXPECT_EQ(AwardData::stored(registry()->_awardList[130]->getState()), 4) << c.lang;
+        EXPECT_EQ(registry()->_awardList[101]->name, c.name101) << c.lang;
+        EXPECT_EQ(registry()->_awardList[130]->description, c.desc130) << c.lang;
+        EXPECT_EQ(AwardData::stored(registry()->_awardList[130]->state), 4) << c.lang;
     }
 }
 
@@ -130,7 +130,7 @@ TEST_F(MasterDataTest, AwardsFollowTheDeviceOnlyWhereTheGameHasItsLanguage) {
         writeData("settings.json", std::string(R"({"Settings": {)") + c.languages + R"( "GameNormaCnt": [1]}})");
         ASSERT_TRUE(registry()->readSettingsFile());
         ASSERT_TRUE(registry()->readAwardsFile());
-        EXPECT_EQ(registry()->_awardList[101]->getName(), c.name) << c.languages << " on " << c.lang;
+        EXPECT_EQ(registry()->_awardList[101]->name, c.name) << c.languages << " on " << c.lang;
     }
 }
 
@@ -258,11 +258,11 @@ TEST_F(MasterDataTest, WrongTypedValuesAreLoggedAndTreatedAsAbsent) {
     EXPECT_EQ(registry()->getCharacter(3)->ExpTable, (std::vector<int32_t>{1, 4}));
     EXPECT_TRUE(registry()->_gameNormaList.empty());
     ASSERT_NE(registry()->getChapterData(1), nullptr);
-    EXPECT_EQ(registry()->getChapterData(1)->getChapterNo(), 0);
-    EXPECT_EQ(registry()->getChapterData(1)->getFirstNo(), 101);
+    EXPECT_EQ(registry()->getChapterData(1)->chapterNo, 0);
+    EXPECT_EQ(registry()->getChapterData(1)->firstNo, 101);
     EXPECT_EQ(registry()->getChapterData(2), nullptr);
-    EXPECT_EQ(AwardData::stored(registry()->_awardList.at(101)->getState()), 0);
-    EXPECT_EQ(registry()->_awardList.at(0)->getName(), "half");
+    EXPECT_EQ(AwardData::stored(registry()->_awardList.at(101)->state), 0);
+    EXPECT_EQ(registry()->_awardList.at(0)->name, "half");
 }
 
 TEST_F(MasterDataTest, DeepNestingAndLargeInputDoNotCrash) {

@@ -34,8 +34,8 @@ TEST_F(SampleDataTest, LoadsWithoutASingleLogLineInEitherLanguage) {
         loadAll();
         EXPECT_TRUE(log.lines().empty()) << lang << ": " << (log.lines().empty() ? "" : log.lines().front());
         for (const auto& [no, award] : registry()->_awardList) {
-            EXPECT_FALSE(award->getName().empty()) << lang << " award " << no;
-            EXPECT_FALSE(award->getDescription().empty()) << lang << " award " << no;
+            EXPECT_FALSE(award->name.empty()) << lang << " award " << no;
+            EXPECT_FALSE(award->description.empty()) << lang << " award " << no;
         }
     }
 }
@@ -71,37 +71,37 @@ TEST_F(SampleDataTest, ChaptersHaveThePartsTheFlowNeeds) {
     // A new player starts with part 101 opened and story scene 101.
     ChapterData* first = registry()->getChapterData(1);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->getFirstNo(), 101);
-    EXPECT_EQ(first->getFirstSceneNo(), 101);
-    EXPECT_NE(first->getGameNo(), 0);
-    EXPECT_NE(first->getSecondNo(), 0);
-    EXPECT_NE(first->getSecondSceneNo(), 0);
+    EXPECT_EQ(first->firstNo, 101);
+    EXPECT_EQ(first->firstSceneNo, 101);
+    EXPECT_NE(first->gameNo, 0);
+    EXPECT_NE(first->secondNo, 0);
+    EXPECT_NE(first->secondSceneNo, 0);
     EXPECT_FALSE(first->_endNoList.empty());
     ChapterData* second = registry()->getChapterData(2);
     ASSERT_NE(second, nullptr);
-    EXPECT_NE(second->getFirst2No(), 0);
-    EXPECT_NE(second->getGame2No(), 0);
-    EXPECT_NE(second->getSecond2No(), 0);
-    EXPECT_NE(second->getSecond2SceneNo(), 0);
+    EXPECT_NE(second->first2No, 0);
+    EXPECT_NE(second->game2No, 0);
+    EXPECT_NE(second->second2No, 0);
+    EXPECT_NE(second->second2SceneNo, 0);
 
     std::set<int> partNumbers;
     for (const auto& [key, chapter] : registry()->_chapterList) {
-        EXPECT_EQ(chapter->getChapterNo(), key) << "Chapter" << key;
-        EXPECT_FALSE(chapter->getName().empty()) << key;
-        EXPECT_FALSE(chapter->getTitle().empty()) << key;
-        EXPECT_FALSE(chapter->getFirstImage().empty()) << key;
+        EXPECT_EQ(chapter->chapterNo, key) << "Chapter" << key;
+        EXPECT_FALSE(chapter->name.empty()) << key;
+        EXPECT_FALSE(chapter->title.empty()) << key;
+        EXPECT_FALSE(chapter->firstImage.empty()) << key;
         // A development part comes with its second half; every chapter has an ending.
-        EXPECT_EQ(chapter->getGameNo() != 0, chapter->getSecondNo() != 0) << key;
+        EXPECT_EQ(chapter->gameNo != 0, chapter->secondNo != 0) << key;
         EXPECT_FALSE(chapter->_endNoList.empty()) << key;
-        std::vector<int> numbers = {chapter->getFirstNo(), chapter->getFirst2No(), chapter->getGameNo(),
-                                    chapter->getGame2No(), chapter->getSecondNo(), chapter->getSecond2No()};
+        std::vector<int> numbers = {chapter->firstNo, chapter->first2No, chapter->gameNo,
+                                    chapter->game2No, chapter->secondNo, chapter->second2No};
         numbers.insert(numbers.end(), chapter->_endNoList.begin(), chapter->_endNoList.end());
         for (int n : numbers) {
             if (n != 0) {
                 EXPECT_TRUE(partNumbers.insert(n).second) << "part number " << n << " used twice";
             }
         }
-        if (chapter->getGameNo() != 0) {
+        if (chapter->gameNo != 0) {
             EXPECT_GE(registry()->_gameNormaList.size(), static_cast<size_t>(key)) << "no quota for chapter " << key;
         }
     }
@@ -112,7 +112,7 @@ TEST_F(SampleDataTest, EveryComputedAwardIsInTheTable) {
     EXPECT_GE(registry()->_awardList.size(), 15u);
     for (int no : {101, 111, 161, 162, 163, 171, 172, 173, 181}) {
         ASSERT_TRUE(registry()->_awardList.count(no)) << no;
-        EXPECT_LE(registry()->_awardList.at(no)->getState(), AwardData::AWARD_STATE_LOCKED_MAX) << no;
+        EXPECT_LE(registry()->_awardList.at(no)->state, AwardData::AWARD_STATE_LOCKED_MAX) << no;
     }
 }
 

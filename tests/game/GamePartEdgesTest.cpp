@@ -166,7 +166,7 @@ TEST_F(GamePartEdges, TheLoadingSceneOpensThePartPreparedThroughTheMainThreadQue
     gm->_vertsList = {{"tutorial1", 1}, {"tutorial2", 1}};
     vq::Director::getInstance()->runWithScene(vq::Scene::create());
     frames(1);
-    LoadingScene::changeScene(LoadingScene::NEXT_GAME, LoadingScene::AD_NONE, 0, true, 0.5f);
+    LoadingScene::changeScene(SceneKind::Game, LoadingAd::None, 0, true, 0.5f);
     ASSERT_TRUE(runUntil([] { return runningGame() != nullptr; }, 10)) << "the part is shown";
     frames(60);
     scene = runningGame();

@@ -130,7 +130,7 @@ TEST_F(GamePlay, ChapterOneFromTheTutorialToTheSecondHalf) {
     }
     {
         ASSERT_NE(loading, nullptr) << "the second half opens through the loading scene";
-        EXPECT_EQ(loading->getNextSceneType(), LoadingScene::NEXT_NOVEL);
+        EXPECT_EQ(loading->getNextSceneType(), SceneKind::Novel);
     }
     EXPECT_EQ(gm->_chapterUnlockedList[103], 1);
     EXPECT_EQ(gm->getSceneType(), 3);
@@ -342,7 +342,7 @@ TEST_F(GamePlay, LeavingForTheChapterSelectAsksAndSavesTheReset) {
     }
     {
         ASSERT_NE(loading, nullptr) << "the chapter select opens through the loading scene";
-        EXPECT_EQ(loading->getNextSceneType(), LoadingScene::NEXT_CHAPTER);
+        EXPECT_EQ(loading->getNextSceneType(), SceneKind::Chapter);
     }
     scene = nullptr;
 }

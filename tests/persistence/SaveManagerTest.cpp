@@ -372,8 +372,8 @@ TEST_F(SaveTest, CommonRecordIsCopiedIntoTheRegistry) {
     GameManager* game = GameManager::getInstance();
     for (int no : {101, 171}) {
         AwardData* award = AwardData::create();
-        award->setNo(no);
-        award->setState(AwardData::AWARD_STATE_LOCKED);
+        award->no = no;
+        award->state = AwardData::AWARD_STATE_LOCKED;
         game->_awardList[no] = award;
     }
     putArchive(0, fullCommonDictionary());
@@ -401,6 +401,6 @@ TEST_F(SaveTest, CommonRecordIsCopiedIntoTheRegistry) {
     EXPECT_EQ(game->_chapterUnlockedList, saves->getSaveCommonData()->ChapterUnlockedList);
     EXPECT_EQ(game->_gameClearList, saves->getSaveCommonData()->GameClearList);
     EXPECT_EQ(game->_awardStateList, saves->getSaveCommonData()->AwardStateList);
-    EXPECT_EQ(game->_awardList[101]->getState(), AwardData::AWARD_STATE_OBTAINED);
-    EXPECT_EQ(game->_awardList[171]->getState(), AwardData::AWARD_STATE_UNLOCKED);
+    EXPECT_EQ(game->_awardList[101]->state, AwardData::AWARD_STATE_OBTAINED);
+    EXPECT_EQ(game->_awardList[171]->state, AwardData::AWARD_STATE_UNLOCKED);
 }

@@ -112,10 +112,10 @@ protected:
         }
         for (int no : {1, 2}) {
             ChapterData* chapter = ChapterData::create();
-            chapter->setChapterNo(no);
-            chapter->setFirstNo(no * 100 + 1);
-            chapter->setGameNo(no * 100 + 2);
-            chapter->setSecondNo(no * 100 + 3);
+            chapter->chapterNo = no;
+            chapter->firstNo = no * 100 + 1;
+            chapter->gameNo = no * 100 + 2;
+            chapter->secondNo = no * 100 + 3;
             game->_chapterList[no] = chapter;
         }
     }

@@ -23,14 +23,14 @@ struct Parts {
 
 ChapterData* makeChapter(int no, const Parts& p) {
     ChapterData* c = ChapterData::create();
-    c->setChapterNo(no);
-    c->setName("第" + std::to_string(no) + "章");
-    c->setFirstNo(p.first);
-    c->setGameNo(p.game);
-    c->setSecondNo(p.second);
-    c->setFirst2No(p.first2);
-    c->setGame2No(p.game2);
-    c->setSecond2No(p.second2);
+    c->chapterNo = no;
+    c->name = "第" + std::to_string(no) + "章";
+    c->firstNo = p.first;
+    c->gameNo = p.game;
+    c->secondNo = p.second;
+    c->first2No = p.first2;
+    c->game2No = p.game2;
+    c->second2No = p.second2;
     c->_endNoList = p.endings;
     return c;
 }

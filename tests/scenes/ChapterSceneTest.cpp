@@ -122,7 +122,7 @@ TEST_P(ChoosingAPart, AsksThenSavesTheSlotAndStartsItThroughTheLoadingScene) {
 
     ASSERT_TRUE(runUntil([] { return runningName() == "LoadingScene"; }));
     LoadingScene* loading = runningLayer<LoadingScene>(LoadingScene::LAYER_NAME);
-    EXPECT_EQ(loading->getAdType(), LoadingScene::AD_WAIT);
+    EXPECT_EQ(loading->getAdType(), LoadingAd::Wait);
     EXPECT_TRUE(loading->getIsSaved());
     // The desktop host shows no ad, so nothing waits for the player's OK.
     EXPECT_TRUE(runUntil([&] { return runningName() == c.opens; })) << runningName();
@@ -282,7 +282,7 @@ TEST_F(ChapterFlow, GoingToTheBackgroundSavesThePlayTime) {
 
 TEST_F(ChapterFlow, RowWhosePictureIsMissingGetsAPlainButton) {
     prepare({{101, 9}, {102, 2}});
-    GameManager::getInstance()->getChapterData(1)->setGameImage("chapter01_missing.png");
+    GameManager::getInstance()->getChapterData(1)->gameImage = "chapter01_missing.png";
     vqtest::LogCapture log;
     ChapterScene* scene = enter();
     ASSERT_NE(scene, nullptr);

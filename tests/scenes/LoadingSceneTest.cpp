@@ -1,6 +1,6 @@
 // The loading scene: what it shows for each caller, when it moves on, the
 // preparation of the next scene, the pictures it lets go, and a type no scene
-// answers to.
+// (or no route of the scene router) answers to.
 
 #include "SceneFlowFixture.h"
 
@@ -9,6 +9,7 @@
 #include "engine/scene/TransitionFade.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "foundation/AppDelegate.h"
 #include "scenes/ChapterScene.h"
 #include "services/NativeBridge.h"
 #include "support/LogCapture.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -50,6 +52,10 @@ class LoadingFlow : public SceneFlow {
 protected:
     LoadingScene* show(LoadingScene::NextSceneType next, LoadingScene::AdType ad, bool saved) {
         launch();
+        return present(next, ad, saved);
+    }
+    // show on a game launched already.
+    LoadingScene* present(LoadingScene::NextSceneType next, LoadingScene::AdType ad, bool saved) {
         vq::Scene* scene = LoadingScene::createScene();
         LoadingScene* loading = LoadingScene::findLayer(scene);
         loading->setNextSceneType(next);
@@ -76,7 +82,7 @@ struct Display {
 };
 
 void PrintTo(const Display& d, std::ostream* os) {
-    *os << "ad type " << d.ad << (d.saved ? ", saved" : "") << (d.hostShowsAd ? ", the host shows an ad" : "");
+    *os << "ad type " << static_cast<int>(d.ad) << (d.saved ? ", saved" : "") << (d.hostShowsAd ? ", the host shows an ad" : "");
 }
 
 class LoadingDisplay : public LoadingFlow, public testing::WithParamInterface<Display> {};
@@ -84,7 +90,7 @@ class LoadingDisplay : public LoadingFlow, public testing::WithParamInterface<Di
 TEST_P(LoadingDisplay, ShowsWhatTheCallerAskedAndMovesOnAfterTheIndicatorEnds) {
     const Display& d = GetParam();
     AdHost host(d.hostShowsAd);
-    LoadingScene* loading = show(LoadingScene::NEXT_CHAPTER, d.ad, d.saved);
+    LoadingScene* loading = show(SceneKind::Chapter, d.ad, d.saved);
     ASSERT_NE(loading, nullptr);
     ASSERT_NE(loading->getMainNode(), nullptr);
     EXPECT_EQ(visible(loading, "PanelSaved"), d.saved);
@@ -93,8 +99,8 @@ TEST_P(LoadingDisplay, ShowsWhatTheCallerAskedAndMovesOnAfterTheIndicatorEnds) {
 
     ASSERT_TRUE(runUntil([&] { return loading->getIsEndLoadScene(); }));
     // The ad's panel, and the wait for OK under it, only with an ad on screen.
-    const bool adShown = d.ad == LoadingScene::AD_WAIT && d.hostShowsAd;
-    EXPECT_EQ(host.asked, d.ad == LoadingScene::AD_WAIT ? 1 : 0);
+    const bool adShown = d.ad == LoadingAd::Wait && d.hostShowsAd;
+    EXPECT_EQ(host.asked, d.ad == LoadingAd::Wait ? 1 : 0);
     EXPECT_EQ(visible(loading, "PanelCenter"), adShown);
     if (adShown) {
         auto* chara = vq::ui::seekByName<vq::ui::Button>(loading->getMainNode(), "ButtonChara");
@@ -127,10 +133,10 @@ TEST_P(LoadingDisplay, ShowsWhatTheCallerAskedAndMovesOnAfterTheIndicatorEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Callers, LoadingDisplay,
-                         testing::Values(Display{LoadingScene::AD_NONE, false, false},
-                                         Display{LoadingScene::AD_NONE, true, true},
-                                         Display{LoadingScene::AD_WAIT, true, false},
-                                         Display{LoadingScene::AD_WAIT, true, true}));
+                         testing::Values(Display{LoadingAd::None, false, false},
+                                         Display{LoadingAd::None, true, true},
+                                         Display{LoadingAd::Wait, true, false},
+                                         Display{LoadingAd::Wait, true, true}));
 
 // The mascot under the ad walks inside its frame on either screen shape.
 TEST_F(LoadingFlow, TheMascotStaysInItsFrame) {
@@ -138,7 +144,7 @@ TEST_F(LoadingFlow, TheMascotStaysInItsFrame) {
     for (const bool is43 : {false, true}) {
         AppDelegate::_is43 = is43;
         AppDelegate::_designResolutionSize = is43 ? vq::Size(768, 1024) : vq::Size(640, 1136);
-        LoadingScene* loading = show(LoadingScene::NEXT_NOVEL, LoadingScene::AD_WAIT, false);
+        LoadingScene* loading = show(SceneKind::Novel, LoadingAd::Wait, false);
         auto* chara = vq::ui::seekByName<vq::ui::Button>(loading->getMainNode(), "ButtonChara");
         ASSERT_NE(chara, nullptr);
         const float frameWidth = chara->getParent()->getContentSize().width;
@@ -162,19 +168,19 @@ TEST_F(LoadingFlow, TheWaitingLineFitsTheNextScene) {
     struct Case {
         LoadingScene::NextSceneType next;
         const char* line;
-    } cases[] = {{LoadingScene::NEXT_NOVEL, "ひと息ついたら、次のパートへ。"},
-                 {LoadingScene::NEXT_CHAPTER, "ひと息ついたら、また続きを。"}};
+    } cases[] = {{SceneKind::Novel, "ひと息ついたら、次のパートへ。"},
+                 {SceneKind::Chapter, "ひと息ついたら、また続きを。"}};
     for (const Case& c : cases) {
-        LoadingScene* loading = show(c.next, LoadingScene::AD_WAIT, true);
+        LoadingScene* loading = show(c.next, LoadingAd::Wait, true);
         auto* info = vq::ui::seekByName<vq::ui::Text>(loading->getMainNode(), "TextInfo");
         ASSERT_NE(info, nullptr);
-        EXPECT_EQ(info->getString(), c.line) << c.next;
+        EXPECT_EQ(info->getString(), c.line) << static_cast<int>(c.next);
         vq::Director::getInstance()->reset();
     }
 }
 
 TEST_F(LoadingFlow, PreparesTheChapterSelectBeforeItIsShown) {
-    LoadingScene* loading = show(LoadingScene::NEXT_CHAPTER, LoadingScene::AD_NONE, false);
+    LoadingScene* loading = show(SceneKind::Chapter, LoadingAd::None, false);
     ASSERT_TRUE(runUntil([&] { return loading->getIsEndLoadScene(); }));
     auto* tracks = dynamic_cast<vq::NullTrackPlayer*>(vq::AudioSystem::getTrackPlayer());
     ASSERT_NE(tracks, nullptr);
@@ -190,7 +196,7 @@ TEST_F(LoadingFlow, PreparesTheChapterSelectBeforeItIsShown) {
 TEST_F(LoadingFlow, LetsGoOfPicturesTheScenesOnScreenNoLongerUse) {
     vq::TextureCache* textures = vq::TextureCache::getInstance();
     ASSERT_NE(textures->addImage("images/title/title_logo.png"), nullptr);
-    show(LoadingScene::NEXT_CHAPTER, LoadingScene::AD_NONE, false);
+    show(SceneKind::Chapter, LoadingAd::None, false);
     EXPECT_EQ(textures->getTextureForKey("images/title/title_logo.png"), nullptr);
     // The next scene's own sheet stays.
     EXPECT_NE(textures->getTextureForKey("images/parts/chapter/ChapterImagePlist.png"), nullptr);
@@ -198,9 +204,45 @@ TEST_F(LoadingFlow, LetsGoOfPicturesTheScenesOnScreenNoLongerUse) {
 
 TEST_F(LoadingFlow, UnknownNextSceneTypeGoesToTheChapterSelect) {
     vqtest::LogCapture log;
-    show(static_cast<LoadingScene::NextSceneType>(5), LoadingScene::AD_NONE, false);
+    show(static_cast<LoadingScene::NextSceneType>(5), LoadingAd::None, false);
     EXPECT_TRUE(runUntil([] { return runningName() == "ChapterScene"; }));
     EXPECT_TRUE(log.contains("unknown next scene type 5"));
+}
+
+// A program that forgot its scene routes: the story and the development part
+// cannot be made, so the player lands on the chapter select with a warning,
+// and a change asked for with no transition leaves the running scene.
+class LoadingWithoutRoutes : public LoadingFlow {
+protected:
+    void TearDown() override {
+        AppDelegate::installSceneRoutes();
+        LoadingFlow::TearDown();
+    }
+};
+
+TEST_F(LoadingWithoutRoutes, APartWithNoRouteGoesToTheChapterSelect) {
+    for (const SceneKind next : {SceneKind::Novel, SceneKind::Game}) {
+        launch(); // the application object installs the routes: clear them after
+        SceneRouter::clear();
+        vqtest::LogCapture log;
+        present(next, LoadingAd::None, false);
+        EXPECT_TRUE(runUntil([] { return runningName() == "ChapterScene"; })) << static_cast<int>(next);
+        EXPECT_TRUE(log.contains("no route makes scene kind " + std::to_string(static_cast<int>(next))));
+        vq::Director::getInstance()->reset();
+    }
+}
+
+TEST_F(LoadingWithoutRoutes, AChangeWithNoTransitionKeepsTheRunningScene) {
+    launch();
+    vq::Scene* running = vq::Scene::create();
+    run(running);
+    frame();
+    SceneRouter::clear();
+    vqtest::LogCapture log;
+    EXPECT_FALSE(SceneRouter::changeScene(SceneChange{SceneKind::Chapter, LoadingAd::None, 0, true, 1.0f, false}));
+    frame();
+    EXPECT_EQ(vq::Director::getInstance()->getRunningScene(), running);
+    EXPECT_TRUE(log.contains("no transition shows a change to scene kind 1"));
 }
 
 TEST_F(LoadingFlow, LayoutWithoutItsIndicatorStillMovesOn) {
@@ -214,9 +256,9 @@ TEST_F(LoadingFlow, LayoutWithoutItsIndicatorStillMovesOn) {
     files->setSearchPaths({VELQUOR_ASSETS_DIR "/images/16-9", VELQUOR_ASSETS_DIR "/images", VELQUOR_ASSETS_DIR});
     files->purgeCachedEntries();
     vqtest::LogCapture log;
-    for (const LoadingScene::AdType ad : {LoadingScene::AD_NONE, LoadingScene::AD_WAIT}) {
-        show(LoadingScene::NEXT_CHAPTER, ad, true);
-        EXPECT_TRUE(runUntil([] { return runningName() == "ChapterScene"; })) << "ad type " << ad;
+    for (const LoadingScene::AdType ad : {LoadingAd::None, LoadingAd::Wait}) {
+        show(SceneKind::Chapter, ad, true);
+        EXPECT_TRUE(runUntil([] { return runningName() == "ChapterScene"; })) << "ad type " << static_cast<int>(ad);
     }
     EXPECT_TRUE(log.contains("SpriteLoadingCircle or TextLoading is not found"));
 }
@@ -225,15 +267,15 @@ TEST_F(LoadingFlow, ChangeSceneShowsAConfiguredLoadingSceneBehindAFade) {
     launch();
     run(vq::Scene::create());
     frame();
-    LoadingScene::changeScene(LoadingScene::NEXT_GAME, LoadingScene::AD_WAIT, 3, true, 1.5f);
+    LoadingScene::changeScene(SceneKind::Game, LoadingAd::Wait, 3, true, 1.5f);
     frame();
     auto* fade = dynamic_cast<vq::TransitionFade*>(vq::Director::getInstance()->getRunningScene());
     ASSERT_NE(fade, nullptr);
     EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f) << "a longer fade into the loading screen is only waiting";
     LoadingScene* loading = LoadingScene::findLayer(fade->getInScene());
     ASSERT_NE(loading, nullptr);
-    EXPECT_EQ(loading->getNextSceneType(), LoadingScene::NEXT_GAME);
-    EXPECT_EQ(loading->getAdType(), LoadingScene::AD_WAIT);
+    EXPECT_EQ(loading->getNextSceneType(), SceneKind::Game);
+    EXPECT_EQ(loading->getAdType(), LoadingAd::Wait);
     EXPECT_EQ(loading->getInfoType(), 3);
     EXPECT_TRUE(loading->getIsSaved());
 }

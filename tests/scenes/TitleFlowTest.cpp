@@ -31,7 +31,7 @@ protected:
         int next = -1;
         runUntil([&] {
             if (LoadingScene* loading = runningLayer<LoadingScene>(LoadingScene::LAYER_NAME)) {
-                next = loading->getNextSceneType();
+                next = static_cast<int>(loading->getNextSceneType());
             }
             return next != -1;
         });
@@ -55,7 +55,7 @@ TEST_F(TitleFlow, NewPlayerTapOpensTheFirstStorySceneThroughOneLoadingScene) {
     tap(vq::Vec2(320, 568));
     frames(0.3f);
     tap(vq::Vec2(320, 568)); // a second tap changes nothing
-    EXPECT_EQ(watchLoading(), LoadingScene::NEXT_NOVEL);
+    EXPECT_EQ(watchLoading(), static_cast<int>(SceneKind::Novel));
     ASSERT_TRUE(runUntil([] { return runningName() == "NovelScene"; }));
     frames(1.0f);
     EXPECT_EQ(_shown, (std::vector<std::string>{"TitleScene", "LoadingScene", "NovelScene"}));

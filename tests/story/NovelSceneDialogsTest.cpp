@@ -214,9 +214,9 @@ TEST_F(NovelSceneDialogsTest, EndHandsOverToTheLoadingSceneWithItsNextScene) {
         LoadingScene::NextSceneType next;
         const char* adType;
         const char* infoType;
-    } cases[] = {{"1", LoadingScene::NEXT_GAME, "0", "0"},
-                 {"0", LoadingScene::NEXT_CHAPTER, "1", "3"},
-                 {"", LoadingScene::NEXT_CHAPTER, "0", "2"}};
+    } cases[] = {{"1", SceneKind::Game, "0", "0"},
+                 {"0", SceneKind::Chapter, "1", "3"},
+                 {"", SceneKind::Chapter, "0", "2"}};
     for (const Case& c : cases) {
         writeScene(1006, {{"playbgm", {"title"}}, {"save", {"p"}}, {"end", {c.target, "0.5", c.adType, c.infoType}}});
         start(1006);
@@ -232,7 +232,7 @@ TEST_F(NovelSceneDialogsTest, EndHandsOverToTheLoadingSceneWithItsNextScene) {
         LoadingScene* loading = LoadingScene::findLayer(vq::Director::getInstance()->getRunningScene());
         ASSERT_NE(loading, nullptr) << c.target;
         EXPECT_EQ(loading->getNextSceneType(), c.next) << c.target;
-        EXPECT_EQ(loading->getAdType(), std::atoi(c.adType)) << c.target;
+        EXPECT_EQ(static_cast<int>(loading->getAdType()), std::atoi(c.adType)) << c.target;
         EXPECT_EQ(loading->getInfoType(), std::atoi(c.infoType)) << c.target;
         EXPECT_TRUE(loading->getIsSaved());
         vq::Director::getInstance()->reset();
@@ -253,7 +253,7 @@ TEST_F(NovelSceneMissingScriptTest, ASceneWithoutItsScriptGoesBackToTheChapterSe
     run(1.5f);
     LoadingScene* loading = LoadingScene::findLayer(vq::Director::getInstance()->getRunningScene());
     ASSERT_NE(loading, nullptr);
-    EXPECT_EQ(loading->getNextSceneType(), LoadingScene::NEXT_CHAPTER);
+    EXPECT_EQ(loading->getNextSceneType(), SceneKind::Chapter);
 }
 
 } // namespace

@@ -268,7 +268,7 @@ TEST_F(NovelSceneReplayTest, TheReplayDoesNotRepeatWhatIsSavedAlready) {
          [] {
              game()->_awardStateList.erase(121);
              if (const auto it = game()->_awardList.find(121); it != game()->_awardList.end()) {
-                 it->second->setState(AwardData::AWARD_STATE_LOCKED);
+                 it->second->state = AwardData::AWARD_STATE_LOCKED;
              }
          },
          [] { return game()->_awardStateList.count(121) != 0; }},

@@ -50,12 +50,12 @@ TEST_F(NovelSceneScreenTest, TheHeaderNamesTheChapterAndItsHalf) {
     ASSERT_NE(chapter, nullptr);
     const HeaderCase cases[] = {{2, 1, "前編"}, {0, 1, "前編"}, {2, 0, ""}, {3, 0, "後編"}, {7, 1, ""}};
     for (const HeaderCase& c : cases) {
-        chapter->setGameNo(c.gameNo);
+        chapter->gameNo = c.gameNo;
         slot()->setEndSceneType(static_cast<SaveData::SceneType>(c.sceneType));
         NovelScene* novel = start(980);
         EXPECT_EQ(text(novel, "TextPart"), c.part) << c.sceneType << " " << c.gameNo;
-        EXPECT_EQ(text(novel, "TextChapter"), chapter->getName());
-        EXPECT_EQ(text(novel, "TextTitle"), chapter->getTitle());
+        EXPECT_EQ(text(novel, "TextChapter"), chapter->name);
+        EXPECT_EQ(text(novel, "TextTitle"), chapter->title);
         // The entry status is saved at once.
         EXPECT_TRUE(std::filesystem::exists(data.path() + "save/save001.sav"));
         vq::Director::getInstance()->reset();
@@ -107,7 +107,7 @@ TEST_F(NovelSceneScreenTest, TheBackKeyClosesTheHistoryFirstThenAsksToReturnOnly
     EXPECT_EQ(runningNovel(), novel);
 
     vq::Director::getInstance()->reset();
-    game()->_chapterUnlockedList[chapter->getFirstNo()] = 9;
+    game()->_chapterUnlockedList[chapter->firstNo] = 9;
     novel = start(982);
     EXPECT_TRUE(enabled(novel, "ButtonChapter"));
     vq::Node* history = vq::Node::create();

@@ -63,7 +63,7 @@ TEST_F(NovelSceneSlotsTest, ASlotHoldsThePartTheLineAndAPositionThatStartsThere)
     run(0.8f);
     LoadingScene* loading = LoadingScene::findLayer(vq::Director::getInstance()->getRunningScene());
     ASSERT_NE(loading, nullptr);
-    EXPECT_EQ(loading->getNextSceneType(), LoadingScene::NEXT_NOVEL);
+    EXPECT_EQ(loading->getNextSceneType(), SceneKind::Novel);
     vq::Director::getInstance()->reset();
 }
 

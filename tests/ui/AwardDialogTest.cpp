@@ -27,10 +27,10 @@ void useAwards(const std::vector<std::pair<int, State>>& awards) {
     gm->_awardList.clear();
     for (const auto& [no, state] : awards) {
         AwardData* award = AwardData::create();
-        award->setNo(no);
-        award->setName("賞" + std::to_string(no));
-        award->setDescription("説明" + std::to_string(no));
-        award->setState(state);
+        award->no = no;
+        award->name = "賞" + std::to_string(no);
+        award->description = "説明" + std::to_string(no);
+        award->state = state;
         gm->_awardList[no] = award;
     }
 }
@@ -141,7 +141,7 @@ TEST_F(AwardDialogTest, BannersAnnouncePendingAwardsOneAfterTheOther) {
         }
         EXPECT_LE(showing, 1) << "banners overlap";
     };
-    const auto state = [](int no) { return GameManager::getInstance()->_awardList.at(no)->getState(); };
+    const auto state = [](int no) { return GameManager::getInstance()->_awardList.at(no)->state; };
     const auto banner = [](vq::Node* host) { return host->getChildByName(DialogManager::AWARD_GET_LAYER); };
     // 30 frames a second: the banner slides in for 0.2 s, stays 5.5 s, slides
     // out for 0.1 s and leaves 0.2 s later, at 6 s.

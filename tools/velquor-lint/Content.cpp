@@ -174,10 +174,10 @@ bool loadContent(const std::string& root, Content& content, Report& report) {
 std::vector<ChapterPart> getChapterParts() {
     std::vector<ChapterPart> parts;
     for (const auto& [key, chapter] : GameManager::getInstance()->_chapterList) {
-        const ChapterPart all[] = {{key, "FirstSceneNo", "first half", chapter->getFirstSceneNo()},
-                                   {key, "SecondSceneNo", "second half", chapter->getSecondSceneNo()},
-                                   {key, "First2SceneNo", "first half, route B", chapter->getFirst2SceneNo()},
-                                   {key, "Second2SceneNo", "second half, route B", chapter->getSecond2SceneNo()}};
+        const ChapterPart all[] = {{key, "FirstSceneNo", "first half", chapter->firstSceneNo},
+                                   {key, "SecondSceneNo", "second half", chapter->secondSceneNo},
+                                   {key, "First2SceneNo", "first half, route B", chapter->first2SceneNo},
+                                   {key, "Second2SceneNo", "second half, route B", chapter->second2SceneNo}};
         for (const ChapterPart& part : all) {
             if (part.sceneNo != 0) {
                 parts.push_back(part);

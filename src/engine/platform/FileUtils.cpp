@@ -229,7 +229,7 @@ std::string FileUtils::getWritablePath() const {
         }
         // Outside the lock: a log sink may well ask for the writable folder itself.
         if (firstTime) {
-            log("FileUtils: cannot create the writable folder %s", path.c_str());
+            logWarning("FileUtils: cannot create the writable folder %s", path.c_str());
         }
     }
     return path;

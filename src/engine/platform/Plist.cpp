@@ -369,7 +369,7 @@ bool Plist::readFile(const std::string& filename, ValueMap& out) {
     out.clear();
     std::string contents;
     if (!FileUtils::getInstance()->getContents(filename, contents)) {
-        log("Plist: file not found %s.", filename.c_str());
+        logWarning("Plist: file not found %s.", filename.c_str());
         return false;
     }
     return readData(contents.data(), contents.size(), out, filename);
@@ -424,7 +424,7 @@ bool Plist::writeToFile(const ValueMap& dict, const std::string& fullPath) {
         return false;
     }
     if (!FileUtils::getInstance()->writeStringToFile(text, fullPath)) {
-        log("Plist: cannot write %s", fullPath.c_str());
+        logWarning("Plist: cannot write %s", fullPath.c_str());
         return false;
     }
     return true;

@@ -148,8 +148,8 @@ bool ParticleSystemConfig::fromValueMap(const ValueMap& dict, const std::string&
                                 ? beside
                                 : files->fullPathForFilename(name);
             if (c.texturePath.empty()) {
-                log("particle file %s: its texture %s is not found; plain squares are drawn", sourcePath.c_str(),
-                    name.c_str());
+                logWarning("particle file %s: its texture %s is not found; plain squares are drawn", sourcePath.c_str(),
+                           name.c_str());
             }
         }
     }
@@ -160,7 +160,7 @@ bool ParticleSystemConfig::fromValueMap(const ValueMap& dict, const std::string&
 bool ParticleSystemConfig::fromFile(const std::string& filename, ParticleSystemConfig& out) {
     const std::string full = FileUtils::getInstance()->fullPathForFilename(filename);
     if (full.empty()) {
-        log("particle file %s is not found.", filename.c_str());
+        logWarning("particle file %s is not found.", filename.c_str());
         return false;
     }
     ValueMap dict;

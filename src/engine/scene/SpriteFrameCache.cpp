@@ -200,7 +200,7 @@ bool SpriteFrameCache::parseSheet(const std::string& document, const std::string
     }
     out.texturePath = locatePicture(pictureName, plistPath);
     if (out.texturePath.empty()) {
-        log("sprite sheet %s refused: its picture %s is not found.", plistPath.c_str(), pictureName.c_str());
+        logWarning("sprite sheet %s refused: its picture %s is not found.", plistPath.c_str(), pictureName.c_str());
         return false;
     }
     return true;
@@ -222,7 +222,7 @@ bool SpriteFrameCache::loadSheet(const std::string& plist, const std::string& te
     FileUtils* files = FileUtils::getInstance();
     const std::string full = files->fullPathForFilename(plist);
     if (full.empty()) {
-        log("sprite sheet %s is not found.", plist.c_str());
+        logWarning("sprite sheet %s is not found.", plist.c_str());
         return false;
     }
     {
@@ -233,7 +233,7 @@ bool SpriteFrameCache::loadSheet(const std::string& plist, const std::string& te
     }
     std::string document;
     if (!files->getContents(full, document)) {
-        log("sprite sheet %s could not be read.", plist.c_str());
+        logWarning("sprite sheet %s could not be read.", plist.c_str());
         return false;
     }
     Sheet sheet;
@@ -243,7 +243,7 @@ bool SpriteFrameCache::loadSheet(const std::string& plist, const std::string& te
     if (!textureFile.empty()) {
         sheet.texturePath = locatePicture(textureFile, full);
         if (sheet.texturePath.empty()) {
-            log("sprite sheet %s refused: its picture %s is not found.", plist.c_str(), textureFile.c_str());
+            logWarning("sprite sheet %s refused: its picture %s is not found.", plist.c_str(), textureFile.c_str());
             return false;
         }
     }
@@ -338,7 +338,7 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
     }
     std::lock_guard<std::mutex> lock(_mutex);
     if (_reportedMissing.insert(name).second) {
-        log("sprite frame %s is not found.", name.c_str());
+        logWarning("sprite frame %s is not found.", name.c_str());
     }
     return nullptr;
 }

@@ -19,7 +19,7 @@ bool ensureTtf() {
         return true;
     }
     if (TTF_Init() != 0) {
-        vq::log("the font renderer could not start: %s", TTF_GetError());
+        vq::logWarning("the font renderer could not start: %s", TTF_GetError());
         return false;
     }
     return true;
@@ -42,7 +42,7 @@ bool Font::init(const std::string& file, int size) {
     }
     _font = TTF_OpenFont(file.c_str(), size);
     if (!_font) {
-        vq::log("font %s could not be opened: %s", file.c_str(), TTF_GetError());
+        vq::logWarning("font %s could not be opened: %s", file.c_str(), TTF_GetError());
         return false;
     }
     _file = file;
@@ -88,8 +88,8 @@ bool Font::renderGlyph(char32_t codePoint, Glyph& out) {
 
     SDL_Surface* rendered = TTF_RenderGlyph32_Blended(_font, static_cast<Uint32>(codePoint), SDL_Color{255, 255, 255, 255});
     if (!rendered) {
-        vq::log("glyph U+%04X of %s could not be drawn: %s", static_cast<unsigned>(codePoint), _file.c_str(),
-                TTF_GetError());
+        vq::logWarning("glyph U+%04X of %s could not be drawn: %s", static_cast<unsigned>(codePoint), _file.c_str(),
+                       TTF_GetError());
         return false;
     }
     // RGBA32 is R, G, B, A in memory whatever the byte order, as Image keeps it.

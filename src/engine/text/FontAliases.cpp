@@ -72,8 +72,8 @@ std::string FontAliases::resolve(const std::string& fontName) {
     }
     const std::string fallback = getFallbackFile();
     if (_reported.insert(fontName).second) {
-        vq::log("font %s is not found, using %s instead.", fontName.c_str(),
-                fallback.empty() ? "nothing (no Japanese gothic installed)" : fallback.c_str());
+        vq::logWarning("font %s is not found, using %s instead.", fontName.c_str(),
+                       fallback.empty() ? "nothing (no Japanese gothic installed)" : fallback.c_str());
     }
     return fallback;
 }

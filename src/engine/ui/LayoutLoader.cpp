@@ -206,8 +206,8 @@ private:
             const std::string particleFile = d.getString("file");
             Node* particle = particleFile.empty() ? nullptr : ParticleSystemQuad::create(particleFile);
             if (!particle) {
-                vq::log("%s: particle \"%s\" of %s could not be made; an empty node stands in", file.c_str(),
-                        particleFile.c_str(), owner);
+                vq::logWarning("%s: particle \"%s\" of %s could not be made; an empty node stands in", file.c_str(),
+                               particleFile.c_str(), owner);
             }
             return particle;
         }
@@ -224,8 +224,8 @@ private:
                 sprite = Sprite::create(image);
             }
             if (!sprite) {
-                vq::log("%s: picture %s of %s not found; an empty sprite stands in", file.c_str(), image.c_str(),
-                        d.name.empty() ? "a sprite" : d.name.c_str());
+                vq::logWarning("%s: picture %s of %s not found; an empty sprite stands in", file.c_str(), image.c_str(),
+                               d.name.empty() ? "a sprite" : d.name.c_str());
             }
         }
         if (!sprite) {

@@ -192,8 +192,8 @@ public:
         const auto& types = typeKeys();
         auto typeIt = types.find(type);
         if (typeIt == types.end()) {
-            vq::log("%s: node \"%s\" has the unknown type \"%s\"; made a plain node", ctx, node.name.c_str(),
-                    type.c_str());
+            vq::logWarning("%s: node \"%s\" has the unknown type \"%s\"; made a plain node", ctx, node.name.c_str(),
+                           type.c_str());
             type = "Node";
             typeIt = types.find(type);
         }
@@ -236,8 +236,8 @@ public:
             }
             auto keyIt = keys.find(key);
             if (keyIt == keys.end()) {
-                vq::log("%s: node \"%s\" (%s): unknown key \"%s\" skipped", ctx, node.name.c_str(), type.c_str(),
-                        key.c_str());
+                vq::logWarning("%s: node \"%s\" (%s): unknown key \"%s\" skipped", ctx, node.name.c_str(), type.c_str(),
+                               key.c_str());
                 continue;
             }
             LayoutProperty property;
@@ -287,7 +287,7 @@ public:
                 if (!anim.IsObject() || !json::readString(anim, "name", a.name, ctx) ||
                     !json::readInt(anim, "start", a.start, ctx) || !json::readInt(anim, "end", a.end, ctx) ||
                     a.start < 0 || a.end < a.start) {
-                    vq::log("%s: an animation range needs a name and frames 0 <= start <= end; skipped", ctx);
+                    vq::logWarning("%s: an animation range needs a name and frames 0 <= start <= end; skipped", ctx);
                     continue;
                 }
                 timeline.animations.push_back(std::move(a));
@@ -298,7 +298,7 @@ public:
                 TimelineEvent e;
                 if (!event.IsObject() || !json::readInt(event, "frame", e.frame, ctx) ||
                     !json::readString(event, "name", e.name, ctx) || e.frame < 0) {
-                    vq::log("%s: a frame event needs a frame and a name; skipped", ctx);
+                    vq::logWarning("%s: a frame event needs a frame and a name; skipped", ctx);
                     continue;
                 }
                 timeline.events.push_back(std::move(e));
@@ -327,24 +327,25 @@ private:
         const char* ctx = _context.c_str();
         std::string property;
         if (!obj.IsObject() || !json::readString(obj, "property", property, ctx)) {
-            vq::log("%s: a timeline track needs a \"property\"; skipped", ctx);
+            vq::logWarning("%s: a timeline track needs a \"property\"; skipped", ctx);
             return false;
         }
         if (!trackPropertyFromName(property, track.property)) {
-            vq::log("%s: unknown track property \"%s\"; skipped", ctx, property.c_str());
+            vq::logWarning("%s: unknown track property \"%s\"; skipped", ctx, property.c_str());
             return false;
         }
         json::readString(obj, "node", track.node, ctx);
         const auto* keys = json::readArray(obj, "keys", ctx);
         if (!keys) {
-            vq::log("%s: track %s of \"%s\" has no \"keys\"; skipped", ctx, property.c_str(), track.node.c_str());
+            vq::logWarning("%s: track %s of \"%s\" has no \"keys\"; skipped", ctx, property.c_str(),
+                           track.node.c_str());
             return false;
         }
         for (const auto& key : keys->GetArray()) {
             KeyFrame frame;
             if (!key.IsObject() || !json::readInt(key, "frame", frame.frame, ctx) || frame.frame < 0) {
-                vq::log("%s: a key frame of %s/%s has no frame number; skipped", ctx, track.node.c_str(),
-                        property.c_str());
+                vq::logWarning("%s: a key frame of %s/%s has no frame number; skipped", ctx, track.node.c_str(),
+                               property.c_str());
                 continue;
             }
             const auto* value = json::member(key, "value");
@@ -385,13 +386,13 @@ private:
                 }
             }
             if (!ok) {
-                vq::log("%s: key frame %d of %s/%s has a bad value; skipped", ctx, frame.frame, track.node.c_str(),
-                        property.c_str());
+                vq::logWarning("%s: key frame %d of %s/%s has a bad value; skipped", ctx, frame.frame,
+                               track.node.c_str(), property.c_str());
                 continue;
             }
             std::string ease;
             if (json::readString(key, "ease", ease, ctx) && !easeFromName(ease, frame.ease)) {
-                vq::log("%s: unknown ease \"%s\"; linear is used", ctx, ease.c_str());
+                vq::logWarning("%s: unknown ease \"%s\"; linear is used", ctx, ease.c_str());
             }
             track.keys.push_back(std::move(frame));
         }
@@ -414,8 +415,8 @@ private:
         }
         track.keys.resize(kept);
         if (track.keys.empty()) {
-            vq::log("%s: track %s of \"%s\" has no usable key frame; skipped", ctx, property.c_str(),
-                    track.node.c_str());
+            vq::logWarning("%s: track %s of \"%s\" has no usable key frame; skipped", ctx, property.c_str(),
+                           track.node.c_str());
             return false;
         }
         return true;
@@ -432,9 +433,9 @@ bool LayoutParser::parse(const std::string& text, const std::string& context, La
     out = LayoutData();
     rapidjson::Document doc;
     if (!json::parse(text, doc)) {
-        vq::log("%s: not a layout file (JSON error %u at offset %zu: %s)", context.c_str(),
-                static_cast<unsigned>(doc.GetParseError()), doc.GetErrorOffset(),
-                rapidjson::GetParseError_En(doc.GetParseError()));
+        vq::logWarning("%s: not a layout file (JSON error %u at offset %zu: %s)", context.c_str(),
+                       static_cast<unsigned>(doc.GetParseError()), doc.GetErrorOffset(),
+                       rapidjson::GetParseError_En(doc.GetParseError()));
         return false;
     }
     if (!doc.IsObject()) {
@@ -470,7 +471,7 @@ bool LayoutParser::parse(const std::string& text, const std::string& context, La
         const char* key = member.name.GetString();
         if (std::strcmp(key, "format") && std::strcmp(key, "version") && std::strcmp(key, "root") &&
             std::strcmp(key, "timeline") && std::strcmp(key, "comment")) {
-            vq::log("%s: unknown key \"%s\" skipped", context.c_str(), key);
+            vq::logWarning("%s: unknown key \"%s\" skipped", context.c_str(), key);
         }
     }
     return true;

@@ -19,7 +19,7 @@ bool WidgetImage::load(const std::string& name, const char* owner) {
     _name = name;
     Picture picture;
     if (!findPicture(name, picture)) {
-        vq::log("%s: picture %s not found", owner && *owner ? owner : "widget", name.c_str());
+        vq::logWarning("%s: picture %s not found", owner && *owner ? owner : "widget", name.c_str());
         return false;
     }
     _texture = picture.texture;

@@ -151,7 +151,7 @@ Mix_Chunk* SdlMixerDevice::ChunkCache::get(const std::string& file) {
     // Decode outside the lock: the loading thread preloads while the main thread plays.
     std::vector<uint8_t> data;
     if (file.empty() || !FileUtils::getInstance()->getContents(file, data) || data.empty()) {
-        log("audio: %s is not found or read faild.", file.c_str());
+        logWarning("audio: %s is not found or read faild.", file.c_str());
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));

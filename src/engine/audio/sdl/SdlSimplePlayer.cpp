@@ -20,7 +20,7 @@ bool SdlSimplePlayer::loadMusic(const std::string& file) {
     }
     freeMusic();
     if (file.empty() || !FileUtils::getInstance()->getContents(file, _musicData) || _musicData.empty()) {
-        log("audio: %s is not found or read faild.", file.c_str());
+        logWarning("audio: %s is not found or read faild.", file.c_str());
         return false;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(_musicData.data(), static_cast<int>(_musicData.size()));
