@@ -18,6 +18,9 @@ void write(const SaveCommonData& record, vq::ValueMap& dict) {
     dict["ConfigWindowOpacity"] =
         finiteFloat(options.windowOpacity, defaults.windowOpacity, kRecord, "ConfigWindowOpacity");
     dict["ConfigSkipUnread"] = vq::Value(options.skipUnread);
+    if (!options.language.empty()) {
+        dict["ConfigLanguage"] = vq::Value(options.language);
+    }
     vq::ValueMap read;
     for (const auto& [sceneNo, runs] : record.ReadTextList.getScenes()) {
         read.emplace(std::to_string(sceneNo), vq::Value(ReadTextLog::formatRuns(runs)));
@@ -38,6 +41,14 @@ void read(const vq::ValueMap& dict, SaveCommonData& record, SaveValueRules::KeyR
     }
     if (const auto v = reader.boolean(dict, "ConfigSkipUnread")) {
         options.skipUnread = *v;
+    }
+    if (const vq::Value* language = reader.single(dict, "ConfigLanguage")) {
+        // A language this build does not have is no choice: the system's locale decides again.
+        const std::string code = language->asString();
+        options.language = code == "en" || code == "ja" ? code : "";
+        if (options.language.empty()) {
+            reader.leftOut("ConfigLanguage", "is no language of the game");
+        }
     }
     if (const vq::ValueMap* scenes = reader.dictionary(dict, "ReadTextList")) {
         record.ReadTextList.clear();

@@ -123,6 +123,7 @@ void NovelScene::wireScene() {
 
     preloadSound();
     wireDesktopPlay();
+    listenForLanguage();
 }
 
 void NovelScene::preloadSound() {
