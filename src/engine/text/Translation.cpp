@@ -136,6 +136,10 @@ int TranslationCatalog::addPoText(std::string_view text, const std::string& wher
             logWarning("translation %s:%d: %s; the entry is left out (its original is shown)", shownWhere.c_str(), line,
                        what);
         }
+        if (!r.started) {
+            r.started = true;
+            r.firstLine = line;
+        }
         r.broken = true;
         r.current = nullptr;
     };
@@ -174,7 +178,8 @@ int TranslationCatalog::addPoText(std::string_view text, const std::string& wher
             }
             continue;
         }
-        if ((keyword == "msgctxt" || keyword == "msgid") && (r.hasStr || r.broken)) {
+        // A new entry begins: the one before ends, whole or not.
+        if ((keyword == "msgctxt" || keyword == "msgid") && (r.hasStr || r.broken || r.hasId)) {
             finish();
         }
         if (!r.started) {
