@@ -3,6 +3,7 @@
 #include "engine/base/Ref.h"
 
 #include <string>
+#include <vector>
 
 // One award of the awards file, with its texts in the device language.
 class AwardData : public vq::Ref {
@@ -34,6 +35,11 @@ public:
     virtual void setName(std::string name);
     virtual std::string getDescription() const;
     virtual void setDescription(std::string description);
+    // The award's texts in each language it has ("ja", "en"), kept so that
+    // useLanguage can show another one without reading the file again.
+    void setTexts(const std::string& language, std::string name, std::string description);
+    // Shows the texts of that language where the award has them; else it keeps its own.
+    void useLanguage(const std::string& language);
     virtual AwardStateType getState() const;
     virtual void setState(AwardStateType state);
     virtual bool init();
@@ -47,5 +53,9 @@ private:
     int _no = 0;
     std::string _name;
     std::string _description;
+    struct Texts {
+        std::string language, name, description;
+    };
+    std::vector<Texts> _texts;
     AwardStateType _state = AWARD_STATE_HIDDEN;
 };

@@ -101,13 +101,13 @@ float CharacterData::getProcessRate() const { return getProcessRate(_condition);
 std::string CharacterData::getConditionName() const {
     switch (_condition) {
     case CONDITION_NORMAL:
-        return "フツー";
+        return vq::tr("フツー");
     case CONDITION_TOP:
-        return "ゼッコーチョー";
+        return vq::tr("ゼッコーチョー");
     case CONDITION_SPECIAL:
-        return "スペシャル";
+        return vq::tr("スペシャル");
     case CONDITION_SLUMP:
-        return "フチョー";
+        return vq::tr("フチョー");
     }
     return "";
 }

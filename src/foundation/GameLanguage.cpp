@@ -6,6 +6,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/text/Translation.h"
+#include "foundation/GameManager.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -93,6 +94,7 @@ std::string apply(const std::string& code) {
         vq::log("language %s: %d translated texts", language.c_str(), translated);
     }
     vq::Translation::install(language, std::move(catalog));
+    GameManager::getInstance()->useTextLanguage(language);
     vq::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(vq::Translation::EVENT_CHANGED);
     return language;
 }

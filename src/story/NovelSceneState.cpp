@@ -3,6 +3,7 @@
 
 #include "story/NovelScene.h"
 
+#include "engine/text/Translation.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Log.h"

@@ -12,6 +12,8 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/text/Translation.h"
+#include "foundation/GameLanguage.h"
 #include "persistence/SaveManager.h"
 #include "ui/DialogManager.h"
 #include "ui/DialogParts.h"
@@ -57,7 +59,7 @@ vq::ui::Text* addText(vq::Node* page, const char* name, const std::string& text,
 // A slider as the first page's, for a 0..1 option.
 void addSlider(vq::Node* page, const char* name, const char* caption, float y, float value,
                std::function<void(float)> onChange) {
-    addText(page, (std::string("Text") + (name + 6)).c_str(), caption, 24, kInk, 60, y + 40);
+    addText(page, (std::string("Text") + (name + 6)).c_str(), vq::tr(caption), 24, kInk, 60, y + 40);
     vq::ui::Slider* slider = vq::ui::Slider::create();
     slider->setName(name);
     slider->loadBarTexture("images/parts/common/common_slider_bar.png");
@@ -74,6 +76,46 @@ void addSlider(vq::Node* page, const char* name, const char* caption, float y, f
         }
     });
     page->addChild(slider);
+}
+
+// The language row: one button per language, the one in force in the ink
+// colour. A tap switches at once (what is on screen follows) and is kept with
+// the options when the dialog closes. Each language's name is written in
+// itself, so a player lost in the other language still finds their own.
+void addLanguageRow(vq::Node* page) {
+    constexpr float kRowY = 114;
+    addText(page, "TextLanguage", vq::tr("言語"), 20, kInk, 60, kRowY);
+    std::vector<std::pair<vq::ui::Button*, std::string>> buttons;
+    float x = 180;
+    for (const auto& [code, caption] : {std::pair<const char*, const char*>{"ja", "日本語"}, {"en", "English"}}) {
+        vq::ui::Button* button = vq::ui::Button::create();
+        button->setName(std::string("ButtonLanguage_") + code);
+        button->setTitleFontName(kFont);
+        button->setTitleFontSize(20);
+        button->setTitleText(caption);
+        button->setAnchorPoint(vq::Vec2(0, 0.5f));
+        button->setPosition(vq::Vec2(x, kRowY));
+        x += 130;
+        page->addChild(button);
+        buttons.emplace_back(button, code);
+    }
+    auto paint = [buttons] {
+        for (const auto& [button, code] : buttons) {
+            button->setTitleColor(code == vq::Translation::language() ? kInk : kNote);
+        }
+    };
+    paint();
+    for (const auto& [button, code] : buttons) {
+        button->addTouchEventListener([code = code, paint](vq::Ref*, vq::ui::TouchEventType type) {
+            if (type != vq::ui::TouchEventType::ENDED || code == vq::Translation::language()) {
+                return;
+            }
+            dialogparts::playSe("ui_ok");
+            options()->language = code;
+            GameLanguage::apply(code);
+            paint();
+        });
+    }
 }
 
 } // namespace
@@ -121,9 +163,10 @@ void dialogparts::addPlayOptionsPage(vq::Node* configRoot, int theme) {
         announce();
     });
     page->addChild(skip);
-    addText(page, "TextSkipUnread", "未読の文章もスキップする", 24, kInk, 116, 182);
-    addText(page, "TextSkipUnreadNote", "オフにすると、読んだ文章だけを飛ばします", 18, kNote, 116, 148);
-    addText(page, "TextKeysNote", "A: オート　Ctrl: 押す間スキップ　ホイール: 履歴", 18, kNote, 60, 80);
+    addText(page, "TextSkipUnread", vq::tr("未読の文章もスキップする"), 24, kInk, 116, 182);
+    addText(page, "TextSkipUnreadNote", vq::tr("オフにすると、読んだ文章だけを飛ばします"), 18, kNote, 116, 148);
+    addLanguageRow(page);
+    addText(page, "TextKeysNote", vq::tr("A: オート　Ctrl: 押す間スキップ　ホイール: 履歴"), 18, kNote, 60, 80);
 
     vq::ui::Button* turn = vq::ui::Button::create(DialogManager::getInstance()->getDialogThemeBtnPath(
         static_cast<DialogManager::DialogTheme>(theme)));
@@ -139,13 +182,13 @@ void dialogparts::addPlayOptionsPage(vq::Node* configRoot, int theme) {
     // Wide enough for the longer of its two labels with room at both ends.
     float widest = 0;
     for (const char* label : {kToFirst, kToSecond}) {
-        turn->setTitleText(label);
+        turn->setTitleText(vq::tr(label));
         if (vq::Label* title = turn->getTitleRenderer()) {
             widest = std::max(widest, title->getContentSize().width);
         }
     }
     turn->setContentSize(vq::Size(std::max(kPageButtonWidth, widest + 2 * kPageButtonPadding), kPageButtonHeight));
-    turn->setTitleText(kToSecond);
+    turn->setTitleText(vq::tr(kToSecond));
     turn->addTouchEventListener([turn, page, firstPage](vq::Ref*, vq::ui::TouchEventType type) {
         if (type != vq::ui::TouchEventType::ENDED) {
             return;
@@ -156,7 +199,7 @@ void dialogparts::addPlayOptionsPage(vq::Node* configRoot, int theme) {
         for (vq::Node* node : firstPage) {
             node->setVisible(!second);
         }
-        turn->setTitleText(second ? kToFirst : kToSecond);
+        turn->setTitleText(vq::tr(second ? kToFirst : kToSecond));
     });
     panel->addChild(turn);
 }
