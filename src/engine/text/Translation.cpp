@@ -254,12 +254,18 @@ int TranslationCatalog::addFolder(const std::string& folder) {
     return added;
 }
 
-const std::string* TranslationCatalog::find(std::string_view original, std::string_view context) const {
+const TranslationCatalog::Entry* TranslationCatalog::findEntry(std::string_view original,
+                                                               std::string_view context) const {
     if (_index.empty()) {
         return nullptr;
     }
     const auto found = _index.find(key(context, original));
-    return found == _index.end() ? nullptr : &_entries[found->second].translation;
+    return found == _index.end() ? nullptr : &_entries[found->second];
+}
+
+const std::string* TranslationCatalog::find(std::string_view original, std::string_view context) const {
+    const Entry* entry = findEntry(original, context);
+    return entry ? &entry->translation : nullptr;
 }
 
 namespace Translation {

@@ -37,6 +37,8 @@ public:
 
     // The translation of `original` (under `context`), or nullptr.
     const std::string* find(std::string_view original, std::string_view context = {}) const;
+    // The translated entry itself (where it stands, for a checker), or nullptr.
+    const Entry* findEntry(std::string_view original, std::string_view context = {}) const;
     const std::vector<Entry>& entries() const { return _entries; }
     bool empty() const { return _index.empty(); }
 
