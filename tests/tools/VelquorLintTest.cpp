@@ -212,6 +212,8 @@ TEST_F(VelquorLintTest, EachFixtureGivesItsOneFinding) {
          "the message has no en translation: players in that language see the original"},
         {"translation-stale", "", "", "warning", "lang/en/scenes/scene001.po", 15, -1,
          "translates \"さようなら。\", which scene 1 no longer has: the text changed or went (mark it #~ or remove it)"},
+        {"translation-broken", "", "", "error", "lang/en/scenes/scene001.po", 16, -1,
+         "a broken string; the entry is left out (its original is shown)"},
         {"translation-long", "", "", "error", "lang/en/scenes/scene001.po", 6, -1,
          "the en translation of scenes/scene001.json event 11 takes 7 lines; the window holds 4 (with its picture, "
          "talkwin type 0): shorten it (a translation cannot split a talk)"},
