@@ -5,7 +5,9 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/text/Translation.h"
+#include "engine/ui/Retranslate.h"
 #include "foundation/GameManager.h"
 
 #include <cctype>
@@ -95,7 +97,12 @@ std::string apply(const std::string& code) {
     }
     vq::Translation::install(language, std::move(catalog));
     GameManager::getInstance()->useTextLanguage(language);
-    vq::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(vq::Translation::EVENT_CHANGED);
+    // What is on screen follows at once: the texts built from originals, then
+    // whatever a scene shows of its own (the story's message) on the event.
+    vq::Director* director = vq::Director::getInstance();
+    vq::ui::retranslateTree(director->getRunningScene());
+    vq::ui::retranslateTree(director->getNotificationNode());
+    director->getEventDispatcher()->dispatchCustomEvent(vq::Translation::EVENT_CHANGED);
     return language;
 }
 

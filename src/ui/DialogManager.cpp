@@ -148,12 +148,12 @@ void DialogManager::setVisibleButton(vq::Node* parent, const std::string& button
 
 void DialogManager::setTitleStringButton(vq::Node* parent, const std::string& buttonName, const std::string& title) {
     if (auto* button = findInDialog<vq::ui::Button>(parent, buttonName)) {
-        button->setTitleText(vq::tr(title));
+        button->setTitleSource(title);
     }
 }
 
 void DialogManager::setMessage(vq::Node* parent, const std::string& text) {
     if (auto* message = findInDialog<vq::ui::Text>(parent, "TextMessage")) {
-        message->setString(vq::tr(text));
+        message->setSourceString(text);
     }
 }

@@ -54,7 +54,7 @@ MessageBox buildMessageBox(DialogManager& manager, const std::string& message, D
         // the box taller, so no line runs under the buttons or out of the frame.
         const float width = size.width - 2 * kMessageMargin;
         text->setTextAreaSize(vq::Size(width, 0));
-        text->setString(vq::tr(message));
+        text->setSourceString(message);
         const vq::Label* label = text->getVirtualRenderer();
         const float needed = label ? static_cast<float>(label->getStringNumLines()) * label->getLineHeight() : 0;
         box.size.height = std::max(size.height, needed + kMessageBottom);

@@ -47,7 +47,8 @@ void announce() { vq::Director::getInstance()->getEventDispatcher()->dispatchCus
 
 vq::ui::Text* addText(vq::Node* page, const char* name, const std::string& text, float size, const vq::Color3B& color,
                       float x, float y) {
-    vq::ui::Text* label = vq::ui::Text::create(text, kFont, size);
+    vq::ui::Text* label = vq::ui::Text::create("", kFont, size);
+    label->setSourceString(text);
     label->setName(name);
     label->setTextColor(vq::Color4B(color.r, color.g, color.b, 255));
     label->setAnchorPoint(vq::Vec2(0, 0.5f));
@@ -59,7 +60,7 @@ vq::ui::Text* addText(vq::Node* page, const char* name, const std::string& text,
 // A slider as the first page's, for a 0..1 option.
 void addSlider(vq::Node* page, const char* name, const char* caption, float y, float value,
                std::function<void(float)> onChange) {
-    addText(page, (std::string("Text") + (name + 6)).c_str(), vq::tr(caption), 24, kInk, 60, y + 40);
+    addText(page, (std::string("Text") + (name + 6)).c_str(), caption, 24, kInk, 60, y + 40);
     vq::ui::Slider* slider = vq::ui::Slider::create();
     slider->setName(name);
     slider->loadBarTexture("images/parts/common/common_slider_bar.png");
@@ -84,24 +85,31 @@ void addSlider(vq::Node* page, const char* name, const char* caption, float y, f
 // itself, so a player lost in the other language still finds their own.
 void addLanguageRow(vq::Node* page) {
     constexpr float kRowY = 114;
-    addText(page, "TextLanguage", vq::tr("言語"), 20, kInk, 60, kRowY);
+    addText(page, "TextLanguage", "言語", 20, kInk, 60, kRowY);
     std::vector<std::pair<vq::ui::Button*, std::string>> buttons;
-    float x = 180;
+    static const auto captionOf = [](const std::string& code) { return std::string(code == "en" ? "English" : "日本語"); };
+    float x = 330;
     for (const auto& [code, caption] : {std::pair<const char*, const char*>{"ja", "日本語"}, {"en", "English"}}) {
         vq::ui::Button* button = vq::ui::Button::create();
         button->setName(std::string("ButtonLanguage_") + code);
         button->setTitleFontName(kFont);
         button->setTitleFontSize(20);
         button->setTitleText(caption);
-        button->setAnchorPoint(vq::Vec2(0, 0.5f));
+        // A title without a picture: the touch area is given, a word's width and a finger's height.
+        button->ignoreContentAdaptWithSize(false);
+        button->setContentSize(vq::Size(130, 44));
+        button->setAnchorPoint(vq::Vec2(0.5f, 0.5f));
         button->setPosition(vq::Vec2(x, kRowY));
-        x += 130;
+        x += 140;
         page->addChild(button);
         buttons.emplace_back(button, code);
     }
     auto paint = [buttons] {
         for (const auto& [button, code] : buttons) {
-            button->setTitleColor(code == vq::Translation::language() ? kInk : kNote);
+            // The language in force in the ink colour and underlined by brackets of its own.
+            const bool current = code == vq::Translation::language();
+            button->setTitleColor(current ? kInk : kNote);
+            button->setTitleText(current ? "［" + captionOf(code) + "］" : captionOf(code));
         }
     };
     paint();
@@ -163,10 +171,10 @@ void dialogparts::addPlayOptionsPage(vq::Node* configRoot, int theme) {
         announce();
     });
     page->addChild(skip);
-    addText(page, "TextSkipUnread", vq::tr("未読の文章もスキップする"), 24, kInk, 116, 182);
-    addText(page, "TextSkipUnreadNote", vq::tr("オフにすると、読んだ文章だけを飛ばします"), 18, kNote, 116, 148);
+    addText(page, "TextSkipUnread", "未読の文章もスキップする", 24, kInk, 116, 182);
+    addText(page, "TextSkipUnreadNote", "オフにすると、読んだ文章だけを飛ばします", 18, kNote, 116, 148);
     addLanguageRow(page);
-    addText(page, "TextKeysNote", vq::tr("A: オート　Ctrl: 押す間スキップ　ホイール: 履歴"), 18, kNote, 60, 80);
+    addText(page, "TextKeysNote", "A: オート　Ctrl: 押す間スキップ　ホイール: 履歴", 18, kNote, 60, 80);
 
     vq::ui::Button* turn = vq::ui::Button::create(DialogManager::getInstance()->getDialogThemeBtnPath(
         static_cast<DialogManager::DialogTheme>(theme)));
@@ -188,7 +196,7 @@ void dialogparts::addPlayOptionsPage(vq::Node* configRoot, int theme) {
         }
     }
     turn->setContentSize(vq::Size(std::max(kPageButtonWidth, widest + 2 * kPageButtonPadding), kPageButtonHeight));
-    turn->setTitleText(vq::tr(kToSecond));
+    turn->setTitleSource(kToSecond);
     turn->addTouchEventListener([turn, page, firstPage](vq::Ref*, vq::ui::TouchEventType type) {
         if (type != vq::ui::TouchEventType::ENDED) {
             return;
@@ -199,7 +207,7 @@ void dialogparts::addPlayOptionsPage(vq::Node* configRoot, int theme) {
         for (vq::Node* node : firstPage) {
             node->setVisible(!second);
         }
-        turn->setTitleText(vq::tr(second ? kToFirst : kToSecond));
+        turn->setTitleSource(second ? kToFirst : kToSecond);
     });
     panel->addChild(turn);
 }

@@ -123,7 +123,7 @@ private:
             button->loadTextures(d.getString("normal"), d.getString("pressed"), d.getString("disabled"));
             if (d.find("titleFont")) button->setTitleFontName(d.getString("titleFont"));
             if (d.find("titleFontSize")) button->setTitleFontSize(d.getFloat("titleFontSize", 24));
-            if (d.find("title")) button->setTitleText(tr(d.getString("title")));
+            if (d.find("title")) button->setTitleSource(d.getString("title"));
             if (d.find("titleColor")) button->setTitleColor(d.getColor("titleColor", Color3B::WHITE));
             if (d.find("pressedZoom")) button->setZoomScale(d.getFloat("pressedZoom", 0.1f));
             button->setEnabled(d.getBool("enabled", true));
@@ -145,7 +145,7 @@ private:
             }
             Vec2 area = d.getVec2("areaSize", d.hasSize ? Vec2(d.size.width, d.size.height) : Vec2::ZERO);
             if (area.x > 0 || area.y > 0) text->setTextAreaSize(Size(area.x, area.y));
-            text->setString(tr(d.getString("text")));
+            text->setSourceString(d.getString("text"));
             return text;
         }
         if (t == "Slider") {
