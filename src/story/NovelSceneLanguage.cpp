@@ -1,7 +1,7 @@
 // The story in the player's language: when the language changes while a
 // message is on screen, its speaker and text are looked up again and laid out
 // anew in the window, shown whole (as after a tap), without firing its
-// effects, sounds or waits a second time.
+// effects, sounds or waits a second time; the history's entry for it follows.
 
 #include "story/NovelScene.h"
 
@@ -11,6 +11,8 @@
 #include "engine/text/Translation.h"
 #include "engine/ui/Text.h"
 #include "story/script/ScriptManager.h"
+
+#include <algorithm>
 
 void NovelScene::listenForLanguage() {
     auto* changed = vq::EventListenerCustom::create(vq::Translation::EVENT_CHANGED,
@@ -29,8 +31,17 @@ void NovelScene::relayMessage() {
         return;
     }
     ScriptManager* script = ScriptManager::getInstance();
-    if (auto* name = dynamic_cast<vq::ui::Text*>(_nodes.textCharName)) {
-        name->setString(script->parseText(vq::tr(event->getArgs(1))).text);
+    auto withoutPlaceholders = [](std::string text) {
+        text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+        return text;
+    };
+    auto* name = dynamic_cast<vq::ui::Text*>(_nodes.textCharName);
+    // The history's newest entry is this message as it was shown: it follows too.
+    const std::string speakerText = script->parseText(vq::tr(event->getArgs(1))).text;
+    const bool historyHasIt = !_backLogList.empty() && name &&
+                              _backLogList.back() == withoutPlaceholders(name->getString() + ":" + label->getString());
+    if (name) {
+        name->setString(speakerText);
     }
     const TextProcessType process = getTextProcess();
     // An aborting message steps on by itself from its own timing; a message
@@ -52,4 +63,7 @@ void NovelScene::relayMessage() {
     setEscapementEffect(0, "");
     setIsSkip(skip);
     setIsLoadSkip(false);
+    if (historyHasIt) {
+        _backLogList.back() = withoutPlaceholders(speakerText + ":" + label->getString());
+    }
 }

@@ -61,6 +61,8 @@ TEST_F(LanguageSwitchTest, TheMessageAndTheNameOnScreenFollowTheLanguageAtOnce) 
     ASSERT_NE(label()->getLetter(12), nullptr);
     EXPECT_EQ(label()->getLetter(12)->getColor(), vq::Color3B(0xff, 0, 0)) << "the m of meeting";
     EXPECT_GE(label()->getStringNumLines(), linesBefore);
+    ASSERT_EQ(novel->getBackLogList().size(), 1u);
+    EXPECT_EQ(novel->getBackLogList().back(), "A voice:There is a meeting today.");
 
     switchTo("ja");
     EXPECT_EQ(speakerName(), "謎の声");
