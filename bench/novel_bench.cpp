@@ -11,6 +11,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/LayoutLoader.h"
+#include "engine/text/Translation.h"
+#include "foundation/GameLanguage.h"
 #include "foundation/GameManager.h"
 #include "persistence/SaveManager.h"
 #include "services/AudioManager.h"
@@ -111,6 +113,41 @@ void BM_NovelBusiestFrame(benchmark::State& state) {
     director->setRenderer(nullptr);
 }
 BENCHMARK(BM_NovelBusiestFrame)->Unit(benchmark::kMillisecond);
+
+// The switch of language on a running story, as a tap in the options does it:
+// the English catalog read from its folder (a thousand entries in twenty
+// files, more than the sample game's 611 messages), installed, and the message
+// on screen with its speaker looked up and laid out again. Alternates between
+// English and Japanese; each iteration is one switch.
+void BM_LanguageSwitchOnRunningStory(benchmark::State& state) {
+    StoryWorld world;
+    const std::string message = "締め切りまであと三日。今夜のうちに画面の仕上げを終わらせて、明日は朝からテストに回したい。";
+    std::filesystem::create_directories(world.dir / "lang/en/scenes");
+    for (int file = 0; file < 20; ++file) {
+        std::ofstream po(world.dir / ("lang/en/scenes/scene" + std::to_string(100 + file) + ".po"));
+        for (int i = 0; i < 50; ++i) {
+            po << "msgid \"" << message << file << "-" << i << "\"\nmsgstr \"Three days to the deadline. Tonight we "
+               << "finish the screens, and tomorrow morning they go to testing. " << file << "-" << i << "\"\n\n";
+        }
+    }
+    std::ofstream(world.dir / "lang/en/ui.po")
+        << "msgid \"" << message << "\"\nmsgstr \"Three days to the deadline. Tonight we finish the screens, and "
+        << "tomorrow morning they go to testing, [c no=1].\"\n";
+    world.writeScene(990, R"(
+        { "Command": "talk", "Args": ["[c no=2]", ")" + message + R"("] },
+        { "Command": "talk", "Args": ["", "次"] })");
+    world.show(990, "");
+    vq::Director* director = vq::Director::getInstance();
+    for (int i = 0; i < 30; ++i) {
+        director->mainLoop(1.0f / 60);
+    }
+    int i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(GameLanguage::apply((++i & 1) ? "en" : "ja"));
+    }
+    GameLanguage::apply("ja");
+}
+BENCHMARK(BM_LanguageSwitchOnRunningStory)->Unit(benchmark::kMillisecond);
 
 void BM_NovelReplayToTheLastSavePoint(benchmark::State& state) {
     StoryWorld world;

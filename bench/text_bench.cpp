@@ -55,6 +55,25 @@ void BM_LabelBuild200LetterMessage(benchmark::State& state) {
 }
 BENCHMARK(BM_LabelBuild200LetterMessage);
 
+// The longest English message the window holds (four lines of the message
+// font at the window's width, about twice the letters of the longest Japanese
+// one, 127), with a name put in by the markup, laid out in the message window
+// as the story lays it (570 points wide): wrapped at spaces.
+void BM_LabelBuildLongestEnglishMessage(benchmark::State& state) {
+    const std::string text =
+        "\"Three days to the deadline, Kai. Tonight we finish every screen of the menu, and tomorrow morning the "
+        "whole build goes to testing,\" Mio said, pinning the schedule to the wall. \"So, coffee first? "
+        "Then we run all the way to the end, together!\"";
+    vq::Label::createWithTTF(text, kGothic, 28, vq::Size(570, 0));
+    for (auto _ : state) {
+        vq::AutoreleasePool::Scope pool;
+        vq::Label* label = vq::Label::createWithTTF(text, kGothic, 28, vq::Size(570, 0));
+        benchmark::DoNotOptimize(label->getStringNumLines());
+    }
+    state.counters["letters"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_LabelBuildLongestEnglishMessage);
+
 void BM_LabelSetString120Letters(benchmark::State& state) {
     vq::AutoreleasePool::Scope outer;
     const std::string texts[2] = {storyText(1), storyText(2)};

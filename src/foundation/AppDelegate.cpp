@@ -8,6 +8,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
 #include "foundation/AppLifecycleListener.h"
+#include "foundation/GameCommandLine.h"
+#include "foundation/GameLanguage.h"
 #include "foundation/GameManager.h"
 #include "foundation/GameSettings.h"
 #include "foundation/LaunchRules.h"
@@ -71,6 +73,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     setupView();
     loadMasterData();
     loadSaveData();
+    applyLanguage();
     const bool highPerformance = GameManager::getInstance()->getConfigHighPerformance();
     vq::Director::getInstance()->setAnimationInterval(LaunchRules::frameInterval(highPerformance));
     if (!StoryWarp::begin(getRunConfig())) {
@@ -147,6 +150,15 @@ void AppDelegate::loadSaveData() {
         gm->setSceneType(slot->getEndSceneType());
         gm->_vertsList = slot->VertsList;
     }
+}
+
+void AppDelegate::applyLanguage() {
+    const SaveCommonData* common = SaveManager::getInstance()->getSaveCommonData();
+    const std::string saved = common ? common->PlayOptionList.language : "";
+    // A headless run (a test, a scripted play-through) does not follow the
+    // machine's locale: its screenshots must be the same on every machine.
+    const std::string locale = getRunConfig().headless ? "" : GameLanguage::systemLocale();
+    GameLanguage::apply(GameLanguage::choose(GameOptions::fromRunConfig(getRunConfig()).language, saved, locale));
 }
 
 void AppDelegate::runTitleScene() {

@@ -38,6 +38,8 @@ protected:
     // The common save (written afresh on the first launch) and save slot 1
     // into the registry.
     void loadSaveData();
+    // The language of this run: --language, the options' choice, the system's locale.
+    void applyLanguage();
     void runTitleScene();
 
     // The main layer of the running scene that saves on going to the

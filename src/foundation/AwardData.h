@@ -3,6 +3,7 @@
 #include "engine/base/Ref.h"
 
 #include <string>
+#include <vector>
 
 // One award of the awards file, with its texts in the device language: a
 // plain record, shared by reference from the registry's award list.
@@ -40,9 +41,20 @@ public:
     const std::string& getDescription() const { return description; }
     AwardStateType getState() const { return state; }
     void setState(AwardStateType value) { state = value; }
+    // The award's texts in each language it has ("ja", "en"), kept so that
+    // useLanguage can show another one without reading the file again.
+    void setTexts(const std::string& language, std::string shownName, std::string shownDescription);
+    // Shows the texts of that language where the award has them; else it keeps its own.
+    void useLanguage(const std::string& language);
 
 protected:
     AwardData() = default;
     template <typename T, typename... Args>
     friend T* vq::createAutoreleased(Args&&... args);
+
+private:
+    struct Texts {
+        std::string language, name, description;
+    };
+    std::vector<Texts> _texts;
 };

@@ -1,5 +1,7 @@
 #include "foundation/CharacterData.h"
 
+#include "engine/text/Translation.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -24,10 +26,11 @@ int CharacterData::readCharacterNo(const std::string& text) {
 }
 
 std::string CharacterData::getNameForCommand(const std::string& name) const {
+    // Shown in the player's language: characters.json's names are originals of the catalog.
     if (name == "c") {
-        return getName();
+        return vq::tr(getName());
     }
-    return name == "cf" ? getFullName() : std::string();
+    return name == "cf" ? vq::tr(getFullName()) : std::string();
 }
 void CharacterData::setFullName(std::string fullName) { _fullName = std::move(fullName); }
 std::string CharacterData::getVoice() const { return _voice; }
@@ -98,13 +101,13 @@ float CharacterData::getProcessRate() const { return getProcessRate(_condition);
 std::string CharacterData::getConditionName() const {
     switch (_condition) {
     case CONDITION_NORMAL:
-        return "フツー";
+        return vq::tr("フツー");
     case CONDITION_TOP:
-        return "ゼッコーチョー";
+        return vq::tr("ゼッコーチョー");
     case CONDITION_SPECIAL:
-        return "スペシャル";
+        return vq::tr("スペシャル");
     case CONDITION_SLUMP:
-        return "フチョー";
+        return vq::tr("フチョー");
     }
     return "";
 }

@@ -3,6 +3,7 @@
 #include "engine/base/LogText.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/desktop/CommandLine.h"
+#include "foundation/GameLanguage.h"
 
 #include <charconv>
 
@@ -32,6 +33,9 @@ GameOptions GameOptions::fromRunConfig(const vq::RunConfig& config) {
     if (const auto label = config.programOptions.find("--label"); label != config.programOptions.end()) {
         options.startLabel = label->second;
     }
+    if (const auto language = config.programOptions.find("--language"); language != config.programOptions.end()) {
+        options.language = GameLanguage::normalize(language->second);
+    }
     options.analytics = !given(config, "--no-analytics");
     return options;
 }
@@ -53,12 +57,20 @@ const vq::ProgramOptions& gameCommandLine() {
                             ? std::string("--label wants a label name of the scene script")
                             : std::string();
              }},
+            {"--language", true,
+             [](const std::string& value) {
+                 return GameLanguage::normalize(value).empty() || value.size() != 2
+                            ? "--language wants en or ja, not '" + vq::printableText(value, 40) + "'"
+                            : std::string();
+             }},
             {"--no-analytics", false, nullptr},
         },
-        "[--scene N [--label NAME]] [--no-analytics] ",
+        "[--scene N [--label NAME]] [--language en|ja] [--no-analytics] ",
         "  --scene N             for authors: open story scene N at once, with fresh story state\n"
         "                        (a save slot of its own; the player's saves are not touched)\n"
         "  --label NAME          with --scene: start at this label of the scene script\n"
+        "  --language en|ja      show the game in English or Japanese for this run (the options\n"
+        "                        dialog's choice and the system's locale decide without it)\n"
         "  --no-analytics        write no analytics records (analytics.jsonl in the data folder)\n",
         [](const vq::CommandLineOptions& given) {
             const auto& own = given.config.programOptions;

@@ -130,6 +130,9 @@ public:
     // texts exist in it ("Languages" of the settings, all when not given),
     // else the first language the game lists.
     std::string getTextLanguage() const;
+    // The player's language changed: the awards show their texts in it where
+    // the game is complete in it ("Languages"), else in the first language listed.
+    void useTextLanguage(const std::string& language);
     // An award's name or description as shown: [c no=N] and [cf no=N] stand for
     // the name and full name of character N, as in the story's messages.
     std::string replaceCharacterNames(const std::string& text) const;
@@ -176,6 +179,7 @@ private:
     std::string _shareContext;
     std::string _shareFooter;
     std::vector<std::string> _textLanguages; // the languages the game's texts are complete in
+    std::string _shownLanguage;              // the player's language once one is in force
     double _sessionPlayTime = 0.0;
     bool _isCapturing = false;
     bool _shareHanded = false;

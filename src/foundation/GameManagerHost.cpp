@@ -5,6 +5,7 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "engine/text/Translation.h"
 #include "services/AudioManager.h"
 #include "services/NativeBridge.h"
 
@@ -20,7 +21,8 @@ void GameManager::setEnableBannerAd(bool /*enable*/) { PlatformEx::NativeBridge:
 void GameManager::setEnableRectangleAd(bool /*enable*/) { PlatformEx::NativeBridge::setEnableRectangleAd(false); }
 
 std::string GameManager::composeShareText(const std::string& text) const {
-    return (text.empty() ? getShareContext() : text) + getShareFooter();
+    // The settings' share line is an original of the catalog (data.po), sent in the player's language.
+    return (text.empty() ? vq::tr(getShareContext()) : text) + getShareFooter();
 }
 
 void GameManager::openShareDialog(std::string text) {

@@ -242,13 +242,37 @@ bool GameManager::readAwardsFile() {
         readStringField(entry, nameKey, context, [&](std::string v) { award->name = std::move(v); });
         readStringField(entry, descriptionKey.c_str(), context,
                         [&](std::string v) { award->description = std::move(v); });
+        // The texts of every language the game is complete in, so that the
+        // awards follow the player's language when it changes.
+        for (const char* other : {"ja", "en"}) {
+            const bool listed = _textLanguages.empty() ||
+                                std::find(_textLanguages.begin(), _textLanguages.end(), other) != _textLanguages.end();
+            const std::string otherDescription = std::string(other) + "-desc";
+            std::string name;
+            std::string description;
+            if (listed && vq::json::readString(entry, other, name, context.c_str())) {
+                vq::json::readString(entry, otherDescription.c_str(), description, context.c_str());
+                award->setTexts(other, std::move(name), std::move(description));
+            }
+        }
         _awardList[award->no] = award;
     }
     return true;
 }
 
+void GameManager::useTextLanguage(const std::string& language) {
+    _shownLanguage = language;
+    const std::string shown = getTextLanguage();
+    for (auto& [no, award] : _awardList) {
+        if (award) {
+            award->useLanguage(shown);
+        }
+    }
+}
+
 std::string GameManager::getTextLanguage() const {
-    const std::string device = deviceLanguage();
+    // The language the player chose once one is in force; before that, the device's.
+    const std::string device = _shownLanguage.empty() ? std::string(deviceLanguage()) : _shownLanguage;
     if (_textLanguages.empty() ||
         std::find(_textLanguages.begin(), _textLanguages.end(), device) != _textLanguages.end()) {
         return device;

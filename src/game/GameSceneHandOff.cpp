@@ -7,6 +7,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
+#include "engine/text/Translation.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/SeekNode.h"
 #include "foundation/GameManager.h"
@@ -100,7 +101,7 @@ void GameScene::showCapacityNotice(vq::ui::Layout* panel, int no) {
     if (!panel || getChildByName(name)) {
         return;
     }
-    vq::Label* text = vq::Label::createWithTTF("キャパオーバー", FONT_NAME, 28);
+    vq::Label* text = vq::Label::createWithTTF(vq::tr("キャパオーバー"), FONT_NAME, 28);
     if (!text) {
         return;
     }
@@ -178,7 +179,7 @@ void GameScene::showDropRefused(vq::ui::Layout* panel) {
         }
     }
     showPanelNote(panel, "TextDropRefused",
-                  _isDrinkSelected ? "手がいっぱい！\nドリンクは残ります" : "手がいっぱい！\nタスクは机に戻ります", 1.8f);
+                  vq::tr(_isDrinkSelected ? "手がいっぱい！\nドリンクは残ります" : "手がいっぱい！\nタスクは机に戻ります"), 1.8f);
     AudioManager::getInstance()->playSe("ui_cancel", false);
 }
 

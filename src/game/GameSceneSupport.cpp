@@ -7,6 +7,7 @@
 #include "engine/action/ActionInterval.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
+#include "engine/text/Translation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/SeekNode.h"
@@ -262,13 +263,13 @@ void GameScene::execRewardedProcess() {
     if (status == GameManager::RewardVideoStatus::VIDEO_REWARDED) {
         AudioManager::getInstance()->playSe("lvup", false);
         image = kBonusImage;
-        text += "\n・全員ゼッコーチョー！";
+        text += vq::tr("\n・全員ゼッコーチョー！");
         setConditionGoodAll(GameSimulation::VIDEO_RATIO, true);
         gm->setVideoEndTime(static_cast<int>(_nowTime()));
         const std::string label = std::to_string(gm->getChapterNo()) + "章";
         AnalyticsHelper::sendAnalyticsEvent(_mainNode->getName(), label + "開発", "リワード視聴", label, 0);
     } else if (status == GameManager::RewardVideoStatus::VIDEO_CLOSED || status == GameManager::RewardVideoStatus::VIDEO_ERROR) {
-        text += "正常に処理されませんでした。";
+        text += vq::tr("正常に処理されませんでした。");
     } else {
         return;
     }

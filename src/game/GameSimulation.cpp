@@ -1,5 +1,6 @@
 #include "game/GameSimulation.h"
 
+#include "engine/text/Translation.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -157,22 +158,26 @@ std::string getConditionNote(const CharacterData* member) {
     }
     std::string note;
     switch (member->getCondition()) {
-    case CharacterData::CONDITION_NORMAL: note = "フツー\nいつもの速さで作業中"; break;
+    case CharacterData::CONDITION_NORMAL: note = vq::tr("フツー\nいつもの速さで作業中"); break;
     case CharacterData::CONDITION_TOP: {
         const float normal = member->getProcessRate(CharacterData::CONDITION_NORMAL);
         const int times = normal > 0 ? static_cast<int>(std::lround(member->getProcessRate(CharacterData::CONDITION_TOP) / normal)) : 1;
-        note = "ゼッコーチョー\n作業スピード" + std::to_string(times) + "倍！";
+        // The number goes where the text holds %d: a translation may move it.
+        note = vq::tr("ゼッコーチョー\n作業スピード%d倍！");
+        if (const size_t at = note.find("%d"); at != std::string::npos) {
+            note.replace(at, 2, std::to_string(times));
+        }
         break;
     }
-    case CharacterData::CONDITION_SLUMP: note = "フチョー\n作業がすこし遅い"; break;
-    case CharacterData::CONDITION_SPECIAL: note = "スペシャル\nあっという間に片付く"; break;
+    case CharacterData::CONDITION_SLUMP: note = vq::tr("フチョー\n作業がすこし遅い"); break;
+    case CharacterData::CONDITION_SPECIAL: note = vq::tr("スペシャル\nあっという間に片付く"); break;
     default: return "";
     }
     const int seconds = static_cast<int>(std::ceil(member->getConditionTime()));
     if (member->getConditionTime() > 0 && seconds > 0) {
         char left[48];
-        std::snprintf(left, sizeof left, "\nのこり %d:%02d", seconds / 60, seconds % 60);
-        note += left;
+        std::snprintf(left, sizeof left, " %d:%02d", seconds / 60, seconds % 60);
+        note += "\n" + vq::tr("のこり") + left;
     }
     return note;
 }
@@ -235,8 +240,8 @@ constexpr const char* kTopAll = "\n・全員ゼッコーチョー！";
 constexpr const char* kHeroMax = "\n・主人公タスクMAX";
 
 void grantGoodAllAndHeroMax(BonusGrant& grant, float ratio) {
-    grant.text += kTopAll;
-    grant.text += kHeroMax;
+    grant.text += vq::tr(kTopAll);
+    grant.text += vq::tr(kHeroMax);
     grant.playSound = true;
     grant.goodAllRatio = std::max(grant.goodAllRatio, ratio);
     grant.heroTasksMax = true;
@@ -246,22 +251,22 @@ void grantGoodAllAndHeroMax(BonusGrant& grant, float ratio) {
 void applyBonusRule(int chapter, int part, int rule, BonusGrant& grant) {
     switch (rule) {
     case 11:
-        grant.text += kTopAll;
+        grant.text += vq::tr(kTopAll);
         grant.playSound = true;
         grant.goodAllRatio = std::max(grant.goodAllRatio, 1.0f);
         return;
     case 21:
-        grant.text += "\n・エナジードリンク x2 ゲット！";
+        grant.text += vq::tr("\n・エナジードリンク x2 ゲット！");
         grant.playSound = true;
         grant.drinks += 2;
         return;
     case 31: case 41: case 51: case 61: case 71:
-        grant.text += "\n・エナジードリンク x1 ゲット！";
+        grant.text += vq::tr("\n・エナジードリンク x1 ゲット！");
         grant.playSound = true;
         grant.drinks += 1;
         return;
     case 22: case 26: case 32: case 36: case 42: case 46: case 52: case 54: case 56: case 62:
-        grant.text += kHeroMax;
+        grant.text += vq::tr(kHeroMax);
         grant.playSound = true;
         grant.heroTasksMax = true;
         return;
@@ -317,7 +322,7 @@ std::string getBonusText(const BonusGrant& grant, int joinedMembers) {
     std::string text = grant.text;
     const int cut = grant.memberNormaCut * std::max(joinedMembers, 0);
     if (cut > 0) {
-        text += "\n・チームノルマ -" + std::to_string(cut);
+        text += vq::tr("\n・チームノルマ -") + std::to_string(cut);
     }
     return text;
 }

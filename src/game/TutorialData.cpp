@@ -4,6 +4,7 @@
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/text/Translation.h"
 
 #include <cstdlib>
 
@@ -129,7 +130,7 @@ std::string TutorialData::text(int tutorial, int stepNo, int norma, const std::s
     if (!found) {
         return "";
     }
-    std::string text = found->text;
+    std::string text = vq::tr(found->text);
     replaceAll(text, "{norma}", std::to_string(norma));
     replaceAll(text, "{hero}", heroName);
     return text;

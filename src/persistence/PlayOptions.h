@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 // The options of the desktop-style story play that the phone dialog does not
 // have. Speeds run from 0 (slowest) to 1 (fastest); 0.5 is the pace the
@@ -41,6 +42,9 @@ struct PlayOptions {
             return 1.0f;
         }
     }
+
+    // "en" or "ja" as the player chose it; empty until then (the system's locale decides).
+    std::string language;
 
     // Any speed lands in 0..1; a value that is not a number is the default.
     static float clampUnit(float value, float fallback) {

@@ -27,6 +27,9 @@ void write(const SaveCommonData& record, vq::ValueMap& dict) {
         finiteFloat(options.windowOpacity, defaults.windowOpacity, kRecord, "ConfigWindowOpacity");
     dict["ConfigSkipUnread"] = vq::Value(options.skipUnread);
     dict["ConfigTextSize"] = vq::Value(PlayOptions::knownTextSize(options.textSize));
+    if (!options.language.empty()) {
+        dict["ConfigLanguage"] = vq::Value(options.language);
+    }
     vq::ValueMap read;
     for (const auto& [sceneNo, runs] : record.ReadTextList.getScenes()) {
         read.emplace(std::to_string(sceneNo), vq::Value(ReadTextLog::formatRuns(runs)));
@@ -59,6 +62,14 @@ void read(const vq::ValueMap& dict, SaveCommonData& record, SaveValueRules::KeyR
     }
     if (const auto v = reader.integer(dict, "ConfigTextSize", PlayOptions::TEXT_SIZE_SMALL, PlayOptions::TEXT_SIZE_LARGE)) {
         options.textSize = *v;
+    }
+    if (const vq::Value* language = reader.single(dict, "ConfigLanguage")) {
+        // A language this build does not have is no choice: the system's locale decides again.
+        const std::string code = language->asString();
+        options.language = code == "en" || code == "ja" ? code : "";
+        if (options.language.empty()) {
+            reader.leftOut("ConfigLanguage", "is no language of the game");
+        }
     }
     if (const vq::ValueMap* scenes = reader.dictionary(dict, "ReadTextList")) {
         record.ReadTextList.clear();

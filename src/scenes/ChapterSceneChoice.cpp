@@ -2,6 +2,7 @@
 
 #include "scenes/ChapterScene.h"
 
+#include "engine/text/Translation.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/TransitionFade.h"
@@ -61,7 +62,7 @@ int sceneNumberOf(const ChapterData& chapter, const std::string& button) {
     return button == "ButtonSecond" ? chapter.secondSceneNo : chapter.second2SceneNo;
 }
 
-std::string withName(const char* pattern, const std::string& name) {
+std::string withName(const std::string& pattern, const std::string& name) {
     std::string text = pattern;
     const size_t at = text.find("%s");
     if (at != std::string::npos) {
@@ -102,7 +103,7 @@ void ChapterScene::onTouchButtonMove(vq::Ref* sender, vq::ui::TouchEventType typ
     _chosenPart.nextScene = choice->next;
 
     const bool single = chapter->gameNo == 0 && name == "ButtonFirst";
-    const std::string question = withName(single ? kSingleQuestion : choice->question, chapter->name);
+    const std::string question = withName(vq::tr(single ? kSingleQuestion : choice->question), vq::tr(chapter->name));
     AudioManager::getInstance()->playSe("ui_ok", false);
     DialogManager::getInstance()->createConfirmDialog(
         this, question,

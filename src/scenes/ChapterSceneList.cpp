@@ -2,6 +2,7 @@
 
 #include "scenes/ChapterScene.h"
 
+#include "engine/text/Translation.h"
 #include "engine/action/ActionEase.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Log.h"
@@ -189,7 +190,7 @@ void ChapterScene::createChapterList() {
                 // The layout's own plain picture stays; the part's name says what it is.
                 vq::logWarning("ChapterScene: picture %s of chapter %d is missing; a plain button stands in",
                                picture.c_str(), chapter.chapterNo);
-                widget->setTitleText(chapter.name + " " + partLabel(button));
+                widget->setTitleText(vq::tr(chapter.name) + " " + vq::tr(partLabel(button)));
             }
             widget->setPositionX(widget->getPositionX() + x0);
             widget->setUserObject(row.chapter ? const_cast<ChapterData*>(row.chapter) : nullptr);

@@ -1,5 +1,6 @@
 #include "scenes/LoadingScene.h"
 
+#include "engine/text/Translation.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Log.h"
@@ -162,7 +163,7 @@ void LoadingScene::setupScene() {
         // The layout's line sends the player on to the next part; a way back
         // to the chapter select ends a sitting instead.
         if (auto* info = vq::ui::seekByName<vq::ui::Text>(root, "TextInfo")) {
-            info->setString(kBackToChapterInfo);
+            info->setString(vq::tr(kBackToChapterInfo));
         }
     }
     if (auto* chara = vq::ui::seekByName<vq::ui::Button>(root, "ButtonChara")) {

@@ -3,6 +3,7 @@
 
 #include "story/NovelScene.h"
 
+#include "engine/text/Translation.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Log.h"
@@ -241,16 +242,16 @@ void NovelScene::setSceneHeader() {
         }
     };
     if (chapter) {
-        setText("TextChapter", chapter->getName());
-        setText("TextTitle", chapter->getTitle());
+        setText("TextChapter", vq::tr(chapter->getName()));
+        setText("TextTitle", vq::tr(chapter->getTitle()));
     }
     switch (game->getSceneType()) {
     case 0:
     case 2:
-        setText("TextPart", chapter && chapter->getGameNo() != 0 ? "前編" : "");
+        setText("TextPart", chapter && chapter->getGameNo() != 0 ? vq::tr("前編") : "");
         break;
     case 3:
-        setText("TextPart", "後編");
+        setText("TextPart", vq::tr("後編"));
         break;
     case 7:
         setText("TextPart", "");

@@ -448,6 +448,10 @@ private:
     bool _isStarted = false;
     bool _isScriptMissing = false;
 
+    // the player's language: the message on screen laid out again when it changes
+    void listenForLanguage();
+    void relayMessage();
+
     // desktop play
     void wireDesktopPlay();
     void updateDesktopPlay(float dt);

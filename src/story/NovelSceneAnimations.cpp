@@ -2,6 +2,7 @@
 
 #include "story/NovelScene.h"
 
+#include "engine/text/Translation.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Log.h"
@@ -59,7 +60,7 @@ void viewMark(vq::Node* parent, const char* circleName, const char* textName, co
 } // namespace
 
 void NovelScene::viewSavingAnimation() {
-    viewMark(getMainNode(), "SavingCircle", "SavingText", "0xffe40081", "セーブ中…", kMarkX);
+    viewMark(getMainNode(), "SavingCircle", "SavingText", "0xffe40081", vq::tr("セーブ中…"), kMarkX);
 }
 
 void NovelScene::viewSaveEndAnimation() {
@@ -72,7 +73,7 @@ void NovelScene::viewSaveEndAnimation() {
     vq::RefPtr<vq::Node> holdCircle(circle);
     vq::RefPtr<vq::Label> holdText(text);
     runAction(vq::Sequence::create(
-        vq::DelayTime::create(0.5f), vq::CallFunc::create([holdText] { holdText->setString("セーブ完了"); }),
+        vq::DelayTime::create(0.5f), vq::CallFunc::create([holdText] { holdText->setString(vq::tr("セーブ完了")); }),
         vq::DelayTime::create(1.0f), vq::CallFunc::create([holdCircle, holdText] {
             holdCircle->runAction(vq::Spawn::create(vq::FadeOut::create(0.5f), vq::ScaleTo::create(0.5f, 0)));
             holdText->runAction(vq::FadeOut::create(0.5f));

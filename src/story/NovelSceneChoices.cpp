@@ -8,6 +8,7 @@
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
+#include "engine/text/Translation.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Text.h"
@@ -108,7 +109,7 @@ void NovelScene::viewSelectMode(EventData* event) {
             }
             continue;
         }
-        const std::string caption = script->parseText(fields[0]).text;
+        const std::string caption = script->parseText(vq::Translation::sceneText(getSceneNo(), fields[0])).text;
         const std::string label = fields[1];
         const int number = std::atoi(fields[2].c_str());
         const bool taken = game->isExistSelectedNum(number);

@@ -3,6 +3,7 @@
 
 #include "story/NovelScene.h"
 
+#include "engine/text/Translation.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
@@ -55,14 +56,14 @@ void NovelScene::wireScene() {
     if (_nodes.buttonShare) {
         _nodes.buttonShare->addTouchEventListener(onEnded([this] {
             GameManager* game = GameManager::getInstance();
-            const std::string chapterNo = std::to_string(game->getChapterNo()) + "章";
+            const std::string chapterNo = std::to_string(game->getChapterNo()) + vq::tr("章");
             AnalyticsHelper::sendAnalyticsEvent(LAYER_NAME, chapterNo, "シェア", chapterNo, 0);
             std::string part;
             if (auto* text = vq::ui::seekByName<vq::ui::Text>(_nodes.panelHeader, "TextPart")) {
                 part = text->getString();
             }
             ChapterData* chapter = game->getChapterData();
-            const std::string route = game->getChapterPartNo() == 1 ? "Bルート" : "";
+            const std::string route = game->getChapterPartNo() == 1 ? vq::tr("Bルート") : "";
             game->openShareDialog("【" + (chapter ? chapter->getName() : std::string()) + route + part + "】" +
                                   (chapter ? chapter->getTitle() : std::string()));
         }));
@@ -123,6 +124,7 @@ void NovelScene::wireScene() {
 
     preloadSound();
     wireDesktopPlay();
+    listenForLanguage();
 }
 
 void NovelScene::preloadSound() {

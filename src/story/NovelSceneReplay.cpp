@@ -7,6 +7,7 @@
 #include "story/NovelScene.h"
 
 #include "engine/base/Log.h"
+#include "engine/text/Translation.h"
 #include "foundation/GameManager.h"
 #include "persistence/SaveManager.h"
 #include "ui/ScreenNotice.h"

@@ -11,6 +11,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Sprite.h"
+#include "engine/text/Translation.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Text.h"
 #include "foundation/GameManager.h"
@@ -154,7 +155,9 @@ void NovelScene::execTalk(EventData* event) {
     if (!countMessage()) {
         return;
     }
-    const std::string speaker = event->getArgs(1);
+    // Both are looked up in the player's language with their markup: the
+    // catalog's originals are the script's texts as they stand.
+    const std::string speaker = vq::Translation::sceneText(getSceneNo(), event->getArgs(1));
     std::string voice = event->getArgs(3);
     float speed = event->getArgs(4).empty() ? kDefaultTalkSpeed : argReal(event, 4);
 
@@ -195,7 +198,7 @@ void NovelScene::execTalk(EventData* event) {
         name->setString(speakerText);
     }
 
-    ParsedText parsed = boundMessage(event->getArgs(2));
+    ParsedText parsed = boundMessage(vq::Translation::sceneText(getSceneNo(), event->getArgs(2)));
     const std::string message = parsed.text;
     const bool plainWindow = _nodes.spriteMsgBg && _nodes.spriteMsgBg->isVisible();
     vq::Label* label = reused;

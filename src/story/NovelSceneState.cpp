@@ -3,6 +3,7 @@
 
 #include "story/NovelScene.h"
 
+#include "engine/text/Translation.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Log.h"
@@ -232,11 +233,11 @@ bool NovelScene::applyHeroName(const std::string& name) {
 
 void NovelScene::execBonusView(EventData* event) {
     AudioManager::getInstance()->playSe("lvup", false);
-    std::string text = "\n\n" + event->getArgs(1);
+    std::string text = "\n\n" + vq::Translation::sceneText(getSceneNo(), event->getArgs(1));
     int lines = 1;
     for (int i = 2; i <= 3; ++i) {
         if (!event->getArgs(i).empty()) {
-            text += "\n" + event->getArgs(i);
+            text += "\n" + vq::Translation::sceneText(getSceneNo(), event->getArgs(i));
             ++lines;
         }
     }

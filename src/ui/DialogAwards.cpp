@@ -2,6 +2,7 @@
 
 #include "ui/DialogManager.h"
 
+#include "engine/text/Translation.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/base/RefPtr.h"
@@ -50,7 +51,7 @@ vq::ui::Widget* buildAwardItem(const AwardData& award) {
     const bool got = state >= AwardData::AWARD_STATE_OBTAINED;
     const bool secret = state <= AwardData::AWARD_STATE_SECRET;
     if (auto* name = need<vq::ui::Text>(item, "TextAward", file)) {
-        name->setString(secret ? kSecretName : GameManager::getInstance()->replaceCharacterNames(award.getName()));
+        name->setString(secret ? vq::tr(kSecretName) : GameManager::getInstance()->replaceCharacterNames(award.getName()));
         if (!got) {
             name->setTextColor(kGreyText);
         }

@@ -3,6 +3,7 @@
 
 #include "ui/DialogManager.h"
 
+#include "engine/text/Translation.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
@@ -147,12 +148,12 @@ void DialogManager::setVisibleButton(vq::Node* parent, const std::string& button
 
 void DialogManager::setTitleStringButton(vq::Node* parent, const std::string& buttonName, const std::string& title) {
     if (auto* button = findInDialog<vq::ui::Button>(parent, buttonName)) {
-        button->setTitleText(title);
+        button->setTitleSource(title);
     }
 }
 
 void DialogManager::setMessage(vq::Node* parent, const std::string& text) {
     if (auto* message = findInDialog<vq::ui::Text>(parent, "TextMessage")) {
-        message->setString(text);
+        message->setSourceString(text);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "ui/DialogManager.h"
 
+#include "engine/text/Translation.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
@@ -53,7 +54,7 @@ MessageBox buildMessageBox(DialogManager& manager, const std::string& message, D
         // the box taller, so no line runs under the buttons or out of the frame.
         const float width = size.width - 2 * kMessageMargin;
         text->setTextAreaSize(vq::Size(width, 0));
-        text->setString(message);
+        text->setSourceString(message);
         const vq::Label* label = text->getVirtualRenderer();
         const float needed = label ? static_cast<float>(label->getStringNumLines()) * label->getLineHeight() : 0;
         box.size.height = std::max(size.height, needed + kMessageBottom);

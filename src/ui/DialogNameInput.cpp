@@ -3,6 +3,7 @@
 
 #include "ui/DialogManager.h"
 
+#include "engine/text/Translation.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleSystemQuad.h"
@@ -149,7 +150,7 @@ void DialogManager::fadeoutDialog(vq::Node* parent, float time) {
 void DialogManager::refuseHeroName(vq::Node* parent, const std::string& reason) {
     vq::Node* panel = nameInputPanel(parent);
     if (auto* hint = panel ? vq::ui::seekByName<vq::ui::Text>(panel, "TextHint") : nullptr) {
-        hint->setString(reason);
+        hint->setSourceString(reason);
         hint->setTextColor(kRefusedHintColor);
     }
 }

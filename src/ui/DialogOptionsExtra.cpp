@@ -12,6 +12,8 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/text/Translation.h"
+#include "foundation/GameLanguage.h"
 #include "persistence/SaveManager.h"
 #include "ui/DialogManager.h"
 #include "ui/DialogParts.h"
@@ -45,7 +47,8 @@ void announce() { vq::Director::getInstance()->getEventDispatcher()->dispatchCus
 
 vq::ui::Text* addText(vq::Node* page, const char* name, const std::string& text, float size, const vq::Color3B& color,
                       float x, float y) {
-    vq::ui::Text* label = vq::ui::Text::create(text, kFont, size);
+    vq::ui::Text* label = vq::ui::Text::create("", kFont, size);
+    label->setSourceString(text);
     label->setName(name);
     label->setTextColor(vq::Color4B(color.r, color.g, color.b, 255));
     label->setAnchorPoint(vq::Vec2(0, 0.5f));
@@ -126,6 +129,52 @@ void addTextSizeRow(vq::Node* page, int theme, float y) {
     mark(buttons, PlayOptions::knownTextSize(options()->textSize));
 }
 
+// The language row: one button per language, the one in force in the ink
+// colour. A tap switches at once (what is on screen follows) and is kept with
+// the options when the dialog closes. Each language's name is written in
+// itself, so a player lost in the other language still finds their own.
+void addLanguageRow(vq::Node* page, float kRowY) {
+    addText(page, "TextLanguage", "言語", 20, kInk, 60, kRowY);
+    std::vector<std::pair<vq::ui::Button*, std::string>> buttons;
+    static const auto captionOf = [](const std::string& code) { return std::string(code == "en" ? "English" : "日本語"); };
+    float x = 330;
+    for (const auto& [code, caption] : {std::pair<const char*, const char*>{"ja", "日本語"}, {"en", "English"}}) {
+        vq::ui::Button* button = vq::ui::Button::create();
+        button->setName(std::string("ButtonLanguage_") + code);
+        button->setTitleFontName(kFont);
+        button->setTitleFontSize(20);
+        button->setTitleText(caption);
+        // A title without a picture: the touch area is given, a word's width and a finger's height.
+        button->ignoreContentAdaptWithSize(false);
+        button->setContentSize(vq::Size(130, 44));
+        button->setAnchorPoint(vq::Vec2(0.5f, 0.5f));
+        button->setPosition(vq::Vec2(x, kRowY));
+        x += 140;
+        page->addChild(button);
+        buttons.emplace_back(button, code);
+    }
+    auto paint = [buttons] {
+        for (const auto& [button, code] : buttons) {
+            // The language in force in the ink colour and underlined by brackets of its own.
+            const bool current = code == vq::Translation::language();
+            button->setTitleColor(current ? kInk : kNote);
+            button->setTitleText(current ? "［" + captionOf(code) + "］" : captionOf(code));
+        }
+    };
+    paint();
+    for (const auto& [button, code] : buttons) {
+        button->addTouchEventListener([code = code, paint](vq::Ref*, vq::ui::TouchEventType type) {
+            if (type != vq::ui::TouchEventType::ENDED || code == vq::Translation::language()) {
+                return;
+            }
+            dialogparts::playSe("ui_ok");
+            options()->language = code;
+            GameLanguage::apply(code);
+            paint();
+        });
+    }
+}
+
 } // namespace
 
 void dialogparts::addPlayOptionsPage(vq::Node* configRoot, int theme) {
@@ -174,7 +223,8 @@ void dialogparts::addPlayOptionsPage(vq::Node* configRoot, int theme) {
     addText(page, "TextSkipUnread", "未読の文章もスキップする", 24, kInk, 116, 182);
     addText(page, "TextSkipUnreadNote", "オフにすると、読んだ文章だけを飛ばします", 18, kNote, 116, 148);
     addTextSizeRow(page, theme, 100);
-    addText(page, "TextKeysNote", "A: オート　Ctrl: 押す間スキップ　ホイール: 履歴", 18, kNote, 60, 38);
+    addLanguageRow(page, 52);
+    addText(page, "TextKeysNote", "A: オート　Ctrl: 押す間スキップ　ホイール: 履歴", 18, kNote, 60, 14);
 
     vq::ui::Button* turn = vq::ui::Button::create(DialogManager::getInstance()->getDialogThemeBtnPath(
         static_cast<DialogManager::DialogTheme>(theme)));
@@ -190,13 +240,13 @@ void dialogparts::addPlayOptionsPage(vq::Node* configRoot, int theme) {
     // Wide enough for the longer of its two labels with room at both ends.
     float widest = 0;
     for (const char* label : {kToFirst, kToSecond}) {
-        turn->setTitleText(label);
+        turn->setTitleText(vq::tr(label));
         if (vq::Label* title = turn->getTitleRenderer()) {
             widest = std::max(widest, title->getContentSize().width);
         }
     }
     turn->setContentSize(vq::Size(std::max(kPageButtonWidth, widest + 2 * kPageButtonPadding), kPageButtonHeight));
-    turn->setTitleText(kToSecond);
+    turn->setTitleSource(kToSecond);
     turn->addTouchEventListener([turn, page, firstPage](vq::Ref*, vq::ui::TouchEventType type) {
         if (type != vq::ui::TouchEventType::ENDED) {
             return;
@@ -207,7 +257,7 @@ void dialogparts::addPlayOptionsPage(vq::Node* configRoot, int theme) {
         for (vq::Node* node : firstPage) {
             node->setVisible(!second);
         }
-        turn->setTitleText(second ? kToFirst : kToSecond);
+        turn->setTitleSource(second ? kToFirst : kToSecond);
     });
     panel->addChild(turn);
 }

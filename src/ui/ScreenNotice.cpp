@@ -1,5 +1,6 @@
 #include "ui/ScreenNotice.h"
 
+#include "engine/text/Translation.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Log.h"
@@ -197,7 +198,7 @@ void ScreenNotice::show(const std::string& text) {
         queue = NoticeQueue::create();
         overlay->addChild(queue, kNotificationZ, NODE_NAME);
     }
-    queue->add(text);
+    queue->add(vq::tr(text));
 }
 
 void ScreenNotice::listen() {

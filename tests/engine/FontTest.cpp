@@ -48,6 +48,28 @@ TEST_F(FontLookup, TheContentsFontNamesFindTheInstalledFonts) {
     EXPECT_TRUE(log.lines().empty()) << "known names resolve quietly";
 }
 
+// The message font holds English too: every letter and the punctuation a
+// translation uses, with Latin letters of their own widths (not the
+// full-width cells of the Japanese letters).
+TEST_F(FontLookup, TheMessageFontHoldsTheLettersOfEnglish) {
+    vq::FontCache* cache = vq::FontCache::getInstance();
+    vq::Font* font = cache->getFont(kGothicName, 28);
+    ASSERT_NE(font, nullptr);
+    const std::u32string letters = U"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
+                                   U".,;:!?'\"()[]-/&%#*+=@$~_\u2018\u2019\u201C\u201D\u2014\u2013\u2026\u00E9\u00E8\u00FC";
+    for (const char32_t c : letters) {
+        const vq::Glyph* glyph = cache->findGlyph(font, c);
+        ASSERT_NE(glyph, nullptr) << static_cast<uint32_t>(c);
+        EXPECT_NE(glyph->texture.get(), nullptr) << "no picture for U+" << std::hex << static_cast<uint32_t>(c);
+        EXPECT_GT(glyph->advance, 0) << std::hex << static_cast<uint32_t>(c);
+    }
+    const float narrow = cache->findGlyph(font, U'i')->advance;
+    const float wide = cache->findGlyph(font, U'W')->advance;
+    const float kana = cache->findGlyph(font, U'あ')->advance;
+    EXPECT_LT(narrow * 2, wide) << "Latin letters are proportional";
+    EXPECT_LT(wide, kana * 1.01f);
+}
+
 TEST_F(FontLookup, AFontTheAssetsShipWinsOverTheAlias) {
     const std::string shipped = _assets.path() + kGothicName;
     std::filesystem::create_directories(std::filesystem::path(shipped).parent_path());

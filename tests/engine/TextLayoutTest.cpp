@@ -68,6 +68,36 @@ TEST(TextLayout, BreaksLinesAsJapaneseAndLatinReadersExpect) {
     }
 }
 
+// English as the translation shows it: wrapped at spaces, a word kept whole
+// where it fits, cut only when it is longer than a line, nothing hyphenated.
+TEST(TextLayout, BreaksEnglishAtSpacesAndKeepsWordsWhole) {
+    const struct {
+        const char* text;
+        float width;
+        std::vector<std::u32string> lines;
+    } cases[] = {
+        {"I will go to the office today.", 100, {U"I will go ", U"to the ", U"office ", U"today."}},
+        // Punctuation stays with its word, at either end.
+        {"Wait, \"what?\" she said.", 80, {U"Wait, ", U"\"what?\" ", U"she ", U"said."}},
+        {"I said (really) yes", 100, {U"I said ", U"(really) ", U"yes"}},
+        {"Yes... no!", 60, {U"Yes... ", U"no!"}},
+        // A word longer than a line starts a line of its own and is cut only where it overflows.
+        {"a supercalifragilistic day", 80, {U"a ", U"supercal", U"ifragili", U"stic day"}},
+        // A hyphenated word breaks nowhere but where it must; no hyphen is added.
+        {"my brand-new car", 100, {U"my ", U"brand-new ", U"car"}},
+        // A name put in by the markup (between placeholders) wraps as one word with what touches it.
+        {"Good morning, \rKai\r!", 120, {U"Good ", U"morning, ", U"\rKai\r!"}},
+        {"Good morning, \rKai\r!", 170, {U"Good morning, ", U"\rKai\r!"}},
+        // Several blanks stay at the end of the line they follow.
+        {"ab   cd", 40, {U"ab   ", U"cd"}},
+        // A line feed of the translation still ends a line.
+        {"ab\ncd ef", 40, {U"ab", U"cd ", U"ef"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(linesOf(c.text, c.width), c.lines) << c.text;
+    }
+}
+
 TEST(TextLayout, TrailingBlanksDoNotCountInTheLineWidth) {
     const vq::TextLines lines = vq::breakLines(vq::splitLetters("ab  \ncd"), tenWide, 0);
     ASSERT_EQ(lines.lineCount(), 2);

@@ -1,5 +1,5 @@
 // The game's own options on the engine's command line: the engine knows
-// none of them, the game adds --scene, --label and --no-analytics.
+// none of them, the game adds --scene, --label, --language and --no-analytics.
 
 #include "engine/platform/desktop/CommandLine.h"
 #include "foundation/GameCommandLine.h"
@@ -23,6 +23,10 @@ TEST(GameCommandLine, TheWarpOptionsOfTheCommandLine) {
         GameOptions::fromRunConfig(vq::parseCommandLine({"--scene", "12"}, gameCommandLine()).options.config);
     EXPECT_EQ(plain.startLabel, "");
     EXPECT_TRUE(plain.analytics);
+    EXPECT_EQ(plain.language, "") << "no --language: the options and the locale decide";
+    EXPECT_EQ(GameOptions::fromRunConfig(vq::parseCommandLine({"--language", "en"}, gameCommandLine()).options.config)
+                  .language,
+              "en");
 
     struct Bad {
         std::vector<std::string> args;
@@ -37,13 +41,16 @@ TEST(GameCommandLine, TheWarpOptionsOfTheCommandLine) {
         {{"--scene", "1", "--label="}, "--label wants"},
         {{"--scene", "1", "--demo"}, "not of the --demo"},
         {{"--no-analytics=1"}, "takes no value"},
+        {{"--language", "fr"}, "--language wants en or ja"},
+        {{"--language", "en_US"}, "--language wants en or ja"},
+        {{"--language"}, "needs a value"},
     };
     for (const Bad& b : bad) {
         const vq::CommandLineResult result = vq::parseCommandLine(b.args, gameCommandLine());
         EXPECT_EQ(result.status, vq::CommandLineResult::Status::ERROR) << b.says;
         EXPECT_NE(result.error.find(b.says), std::string::npos) << result.error;
     }
-    EXPECT_NE(vq::commandLineUsage("velquor", gameCommandLine()).find("--scene N [--label NAME]] [--no-analytics] [--demo]"),
+    EXPECT_NE(vq::commandLineUsage("velquor", gameCommandLine()).find("--scene N [--label NAME]] [--language en|ja] [--no-analytics] [--demo]"),
               std::string::npos);
 }
 

@@ -134,6 +134,34 @@ TEST_F(MasterDataTest, AwardsFollowTheDeviceOnlyWhereTheGameHasItsLanguage) {
     }
 }
 
+// The player's language in force (the options, --language) replaces the
+// device's, at once and on awards already read, still only where the game has it.
+TEST_F(MasterDataTest, AwardsSwitchToThePlayersLanguageWhereTheGameHasIt) {
+    writeData("awards.json",
+              R"({"Awards": [{"No": 101, "ja": "はじめての結末", "ja-desc": "結末", "en": "First ending", "en-desc": "An ending"}]})");
+    const struct {
+        const char* languages;
+        const char* language;
+        const char* name;
+        const char* description;
+    } cases[] = {
+        {R"("Languages": ["ja", "en"],)", "en", "First ending", "An ending"},
+        {R"("Languages": ["ja", "en"],)", "ja", "はじめての結末", "結末"},
+        {R"("Languages": ["ja"],)", "en", "はじめての結末", "結末"},
+        {"", "en", "First ending", "An ending"},
+    };
+    for (const auto& c : cases) {
+        GameManager::deleteInstance();
+        writeData("settings.json", std::string(R"({"Settings": {)") + c.languages + R"( "GameNormaCnt": [1]}})");
+        ASSERT_TRUE(registry()->readSettingsFile());
+        ASSERT_TRUE(registry()->readAwardsFile());
+        registry()->useTextLanguage(c.language == std::string("en") ? "ja" : "en");
+        registry()->useTextLanguage(c.language);
+        EXPECT_EQ(registry()->_awardList[101]->getName(), c.name) << c.languages << " in " << c.language;
+        EXPECT_EQ(registry()->_awardList[101]->getDescription(), c.description) << c.languages;
+    }
+}
+
 TEST_F(MasterDataTest, AwardTextsNameTheCharactersAsTheyAreNow) {
     writeData("characters.json", R"({"Characters": [{"No": 1, "Name": "アキ", "FullName": "新見 アキ"}]})");
     ASSERT_TRUE(registry()->readCharactersFile());

@@ -86,7 +86,7 @@ TEST_F(PlayOptionsSave, NewKeysRoundTripAndOlderSavesReadAsDefaults) {
     SaveManager* saves = SaveManager::getInstance();
     saves->setSaveCommonData(SaveCommonData::create());
     SaveCommonData* record = saves->getSaveCommonData();
-    record->PlayOptionList = PlayOptions{0.9f, 0.1f, 0.4f, false};
+    record->PlayOptionList = PlayOptions{0.9f, 0.1f, 0.4f, false, PlayOptions::TEXT_SIZE_LARGE, "en"};
     record->ReadTextList.markRange(101, 0, 40);
     record->ReadTextList.markRead(205, 3);
     ASSERT_TRUE(saves->writeCommonData());
@@ -98,6 +98,8 @@ TEST_F(PlayOptionsSave, NewKeysRoundTripAndOlderSavesReadAsDefaults) {
     EXPECT_FLOAT_EQ(back->PlayOptionList.autoSpeed, 0.1f);
     EXPECT_FLOAT_EQ(back->PlayOptionList.windowOpacity, 0.4f);
     EXPECT_FALSE(back->PlayOptionList.skipUnread);
+    EXPECT_EQ(back->PlayOptionList.textSize, PlayOptions::TEXT_SIZE_LARGE);
+    EXPECT_EQ(back->PlayOptionList.language, "en");
     EXPECT_TRUE(back->ReadTextList.isRead(101, 40));
     EXPECT_FALSE(back->ReadTextList.isRead(101, 41));
     EXPECT_TRUE(back->ReadTextList.isRead(205, 3));
@@ -105,7 +107,7 @@ TEST_F(PlayOptionsSave, NewKeysRoundTripAndOlderSavesReadAsDefaults) {
     // A save of the first format has none of the keys; a hostile one has odd values.
     vq::ValueMap old = SaveManager::getInstance()->buildCommonDictionary(0);
     for (const char* key : {"ConfigTextSpeed", "ConfigAutoSpeed", "ConfigWindowOpacity", "ConfigSkipUnread",
-                            "ReadTextList"}) {
+                            "ConfigLanguage", "ReadTextList"}) {
         old.erase(key);
     }
     SaveManager::deleteInstance();
@@ -116,10 +118,12 @@ TEST_F(PlayOptionsSave, NewKeysRoundTripAndOlderSavesReadAsDefaults) {
     EXPECT_EQ(fresh->PlayOptionList.skipUnread, defaults.skipUnread);
     EXPECT_FLOAT_EQ(fresh->PlayOptionList.windowOpacity, defaults.windowOpacity);
     EXPECT_TRUE(fresh->ReadTextList.empty());
+    EXPECT_EQ(fresh->PlayOptionList.language, ""); // no choice made: the system's locale decides
 
     vq::ValueMap hostile = old;
     hostile["ConfigTextSpeed"] = vq::Value(40.0f);
     hostile["ConfigWindowOpacity"] = vq::Value(-3.0f);
+    hostile["ConfigLanguage"] = vq::Value("../../etc");
     hostile["ReadTextList"] = vq::Value(vq::ValueMap{{"101", vq::Value("0-3,zz")}, {"7", vq::Value(vq::ValueVector{})}});
     vqtest::LogCapture log;
     SaveManager::getInstance()->applyCommonDictionary(hostile);
@@ -127,6 +131,8 @@ TEST_F(PlayOptionsSave, NewKeysRoundTripAndOlderSavesReadAsDefaults) {
     EXPECT_FLOAT_EQ(fresh->PlayOptionList.windowOpacity, 0.0f);
     EXPECT_TRUE(fresh->ReadTextList.isRead(101, 3));
     EXPECT_TRUE(log.contains("ReadTextList/101"));
+    EXPECT_EQ(fresh->PlayOptionList.language, "");
+    EXPECT_TRUE(log.contains("ConfigLanguage"));
 }
 
 } // namespace

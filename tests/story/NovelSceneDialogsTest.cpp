@@ -250,8 +250,13 @@ TEST_F(NovelSceneMissingScriptTest, ASceneWithoutItsScriptGoesBackToTheChapterSe
     files->purgeCachedEntries();
     start(1007);
     EXPECT_TRUE(log.contains("JSON解析エラー"));
-    run(1.5f);
-    LoadingScene* loading = LoadingScene::findLayer(vq::Director::getInstance()->getRunningScene());
+    // The loading scene's preparation runs on a thread of its own: by the time
+    // the fades are over it may have ended, and the chapter select is up already.
+    LoadingScene* loading = nullptr;
+    for (int i = 0; i < 90 && !loading; ++i) {
+        frame();
+        loading = LoadingScene::findLayer(vq::Director::getInstance()->getRunningScene());
+    }
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->getNextSceneType(), SceneKind::Chapter);
 }

@@ -207,6 +207,16 @@ TEST_F(VelquorLintTest, EachFixtureGivesItsOneFinding) {
         {"reader-complaint", "", "", "error", scene, 0, -1, "event 1 is not an object"},
         {"json-syntax", "", "", "error", scene, 5, -1,
          "not valid JSON: Missing a comma or ']' after an array element."},
+        // A translation (lang/<code>/, see docs/translation.md) against the scripts.
+        {"translation-missing", "", "", "warning", scene, 16, 11,
+         "the message has no en translation: players in that language see the original"},
+        {"translation-stale", "", "", "warning", "lang/en/scenes/scene001.po", 15, -1,
+         "translates \"さようなら。\", which scene 1 no longer has: the text changed or went (mark it #~ or remove it)"},
+        {"translation-broken", "", "", "error", "lang/en/scenes/scene001.po", 16, -1,
+         "a broken string; the entry is left out (its original is shown)"},
+        {"translation-long", "", "", "error", "lang/en/scenes/scene001.po", 6, -1,
+         "the en translation of scenes/scene001.json event 11 takes 7 lines; the window holds 4 (with its picture, "
+         "talkwin type 0): shorten it (a translation cannot split a talk)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fixture) + " " + c.skipNode + c.retypeNode);
@@ -225,7 +235,8 @@ TEST_F(VelquorLintTest, EachFixtureGivesItsOneFinding) {
             EXPECT_TRUE(finding["line"].IsNull());
         } else {
             EXPECT_EQ(finding["line"].GetInt(), c.line);
-            EXPECT_EQ(finding["column"].GetInt(), 5);
+            // An event's opening brace, or the start of a translation's msgid line.
+            EXPECT_EQ(finding["column"].GetInt(), std::string(c.file).find(".po") != std::string::npos ? 1 : 5);
         }
         if (c.event < 0) {
             EXPECT_TRUE(finding["event"].IsNull());

@@ -5,7 +5,10 @@
 #include "DialogRun.h"
 
 #include "engine/scene/Node.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/text/Translation.h"
 #include "engine/ui/CheckBox.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/SeekNode.h"
 #include "engine/ui/Slider.h"
 #include "persistence/SaveManager.h"
@@ -27,6 +30,7 @@ std::string tapSlider(int frame, int percent, int y) {
 constexpr const char* kTapPage = "tap 320 202";
 constexpr const char* kTapSkipUnread = "tap 116 408";
 constexpr const char* kTapClose = "tap 540 846";
+constexpr const char* kTapEnglish = "tap 510 278";
 
 vq::Node* config(vq::Node* host) { return host->getChildByName(DialogManager::CONFIG_LAYER); }
 bool shown(vq::Node* host, const char* name) {
@@ -111,6 +115,45 @@ TEST_F(PlayOptionsPageTest, TheTextSizeRowChoosesOneOfThreeSizes) {
     resetGame();
     ASSERT_TRUE(SaveManager::getInstance()->readCommonData());
     EXPECT_EQ(options().textSize, PlayOptions::TEXT_SIZE_SMALL);
+}
+
+std::string textOf(vq::Node* host, const char* name) {
+    auto* text = dynamic_cast<vq::ui::Text*>(vq::ui::seekNodeByName(config(host), name));
+    return text ? text->getString() : "<none>";
+}
+
+// The language row: a tap on English switches at once, the open dialog's
+// texts (its layout's and the page's own) follow, and the choice is saved.
+TEST_F(PlayOptionsPageTest, TheLanguageRowSwitchesTheOpenDialogAtOnceAndIsSaved) {
+    DialogRun run;
+    run.open = [](vq::Node* host) {
+        // The test catalog stands where the game's lang/ folder would.
+        vq::FileUtils::getInstance()->addSearchPath(std::string(VELQUOR_FIXTURES_DIR) + "/translation/");
+        DialogManager::getInstance()->createConfigDialog(host);
+    };
+    run.input = std::string("3 ") + kTapPage + "\n5 " + kTapEnglish + "\n9 " + kTapClose + "\n";
+    run.frames = 12;
+    run.probes = {
+        {3, [](vq::Node* host) {
+             EXPECT_EQ(vq::Translation::language(), "ja");
+             EXPECT_EQ(textOf(host, "TextTextSpeed"), "文字の速さ");
+             EXPECT_EQ(textOf(host, "TextTitle"), "オプション");
+         }},
+        {5, [](vq::Node* host) {
+             EXPECT_EQ(vq::Translation::language(), "en");
+             EXPECT_EQ(options().language, "en");
+             // The game's own catalog, where it is found, stands before the test's.
+             EXPECT_TRUE(textOf(host, "TextTextSpeed") == "Text speed" || textOf(host, "TextTextSpeed") == "Text Speed")
+                 << textOf(host, "TextTextSpeed");
+             EXPECT_EQ(textOf(host, "TextTitle"), "Options");
+         }},
+    };
+    ASSERT_EQ(play(run), 0);
+    vq::Translation::install(vq::Translation::kOriginalLanguage, vq::TranslationCatalog());
+
+    resetGame();
+    ASSERT_TRUE(SaveManager::getInstance()->readCommonData());
+    EXPECT_EQ(options().language, "en");
 }
 
 } // namespace

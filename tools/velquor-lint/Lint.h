@@ -3,6 +3,7 @@
 // velquor-lint: the content checker. See docs/velquor-lint.md.
 
 #include "engine/base/RefPtr.h"
+#include "engine/text/Translation.h"
 #include "services/AudioList.h"
 #include "story/ScriptSourceMap.h"
 #include "story/SceneData.h"
@@ -45,6 +46,8 @@ struct Content {
     AudioList::Table bgm;
     AudioList::Table se;
     bool audioListRead = false;
+    // lang/<code>/: each language's catalog (every .po file below it), by code.
+    std::map<std::string, vq::TranslationCatalog> translations;
 };
 
 class Report {
@@ -117,6 +120,12 @@ void checkAudio(const Content& content, Report& report);
 void checkLayouts(const Content& content, Report& report);
 void checkLayoutPictures(const Content& content, Report& report);
 void checkMessageLengths(const Content& content, Report& report);
+// Reads lang/<code>/ of the content into content.translations; a faulty PO entry is a finding.
+void loadTranslations(Content& content, Report& report);
+// Messages a translation lacks, and translations of messages no scene has any more.
+void checkTranslations(const Content& content, Report& report);
+// The texts of a scene script that a translation holds: messages, literal speakers and choice captions.
+std::set<std::string> translatableTexts(const SceneScript& scene);
 void checkStoryBounds(const Content& content, Report& report);
 void checkStageSpeakers(const Content& content, Report& report);
 

@@ -45,19 +45,36 @@ void checkMessageLengths(const Content& content, Report& report) {
                 continue;
             }
             vq::AutoreleasePool::Scope pool;
-            const std::string shown = parser->setTextScript(event.getArgs(2), true);
-            const vq::TextLines lines =
-                MessagePages::measure(shown, MessageWindowMetrics::kFontSize, MessageWindowMetrics::kWrapWidth)
-                    .value_or(vq::TextLines{});
+            auto linesOf = [&](const std::string& markup) {
+                const std::string shown = parser->setTextScript(markup, true);
+                return MessagePages::measure(shown, MessageWindowMetrics::kFontSize, MessageWindowMetrics::kWrapWidth)
+                    .value_or(vq::TextLines{})
+                    .lineCount();
+            };
             const int room = windowPicture ? MessageWindowMetrics::kLinesWithWindowPicture
                                            : MessageWindowMetrics::kLinesWithoutWindowPicture;
-            if (lines.lineCount() > room) {
+            const std::string window = std::to_string(room) + (windowPicture ? " (with its picture, talkwin type 0)"
+                                                                             : " (without its picture, talkwin type 1 or 2)");
+            if (const int lines = linesOf(event.getArgs(2)); lines > room) {
                 report.eventError(scene, static_cast<int>(i),
-                                  "the message takes " + std::to_string(lines.lineCount()) + " lines; the window holds " +
-                                      std::to_string(room) +
-                                      (windowPicture ? " (with its picture, talkwin type 0)"
-                                                     : " (without its picture, talkwin type 1 or 2)") +
+                                  "the message takes " + std::to_string(lines) + " lines; the window holds " + window +
                                       ": split it with a new talk");
+            }
+            // Each translation is laid out the same way, in the window this message meets.
+            for (const auto& [code, catalog] : content.translations) {
+                const vq::TranslationCatalog::Entry* entry = catalog.findEntry(event.getArgs(2), {}, no);
+                if (!entry) {
+                    continue;
+                }
+                if (const int lines = linesOf(entry->translation); lines > room) {
+                    const std::string file = entry->file.rfind(content.root, 0) == 0
+                                                 ? entry->file.substr(content.root.size())
+                                                 : entry->file;
+                    report.error(file, -1, {entry->line, 1},
+                                 "the " + code + " translation of " + scene.file + " event " + std::to_string(i) +
+                                     " takes " + std::to_string(lines) + " lines; the window holds " + window +
+                                     ": shorten it (a translation cannot split a talk)");
+                }
             }
         }
     }

@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
     lint::Report report;
     lint::Summary summary;
     if (lint::loadContent(folder, content, report)) {
+        lint::loadTranslations(content, report);
         lint::checkScripts(content, report);
         lint::checkStoryState(content, report);
         lint::checkResumeConditions(content, report);
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
         lint::checkMessageLengths(content, report);
         lint::checkStoryBounds(content, report);
         lint::checkStageSpeakers(content, report);
+        lint::checkTranslations(content, report);
         summary = lint::summarize(content);
     }
     report.sort();

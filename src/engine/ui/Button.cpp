@@ -1,3 +1,4 @@
+#include "engine/text/Translation.h"
 #include "engine/ui/Button.h"
 
 #include "engine/base/Ref.h"
@@ -65,8 +66,21 @@ Label* Button::getTitleRenderer() {
 }
 
 void Button::setTitleText(const std::string& text) {
+    _titleSource.clear();
     if (Label* title = getTitleRenderer()) {
         title->setString(text);
+    }
+}
+
+void Button::setTitleSource(const std::string& original) {
+    setTitleText(tr(original));
+    _titleSource = original;
+}
+
+void Button::retranslate() {
+    if (!_titleSource.empty()) {
+        const std::string source = _titleSource;
+        setTitleSource(source);
     }
 }
 

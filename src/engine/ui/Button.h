@@ -32,6 +32,9 @@ public:
     bool isScale9Enabled() const { return _scale9; }
 
     virtual void setTitleText(const std::string& text);
+    // The title as a translated original (see Text::setSourceString).
+    void setTitleSource(const std::string& original);
+    void retranslate();
     virtual std::string getTitleText() const;
     virtual void setTitleColor(const Color3B& color);
     virtual Color3B getTitleColor() const;
@@ -56,6 +59,7 @@ protected:
 
     WidgetImage _normal, _pressed, _disabled;
     RefPtr<Label> _title;
+    std::string _titleSource;
     std::string _titleFont;
     float _titleFontSize = 24;
     float _zoomScale = 0.1f;

@@ -19,6 +19,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/text/Translation.h"
 #include "engine/ui/TextField.h"
 
 #include <algorithm>
@@ -122,7 +123,7 @@ private:
             button->loadTextures(d.getString("normal"), d.getString("pressed"), d.getString("disabled"));
             if (d.find("titleFont")) button->setTitleFontName(d.getString("titleFont"));
             if (d.find("titleFontSize")) button->setTitleFontSize(d.getFloat("titleFontSize", 24));
-            if (d.find("title")) button->setTitleText(d.getString("title"));
+            if (d.find("title")) button->setTitleSource(d.getString("title"));
             if (d.find("titleColor")) button->setTitleColor(d.getColor("titleColor", Color3B::WHITE));
             if (d.find("pressedZoom")) button->setZoomScale(d.getFloat("pressedZoom", 0.1f));
             button->setEnabled(d.getBool("enabled", true));
@@ -144,7 +145,7 @@ private:
             }
             Vec2 area = d.getVec2("areaSize", d.hasSize ? Vec2(d.size.width, d.size.height) : Vec2::ZERO);
             if (area.x > 0 || area.y > 0) text->setTextAreaSize(Size(area.x, area.y));
-            text->setString(d.getString("text"));
+            text->setSourceString(d.getString("text"));
             return text;
         }
         if (t == "Slider") {
@@ -194,7 +195,7 @@ private:
             input->setFontSize(d.getFloat("fontSize", 24));
             input->setTextColor(opaque(d.getColor("textColor", Color3B::WHITE)));
             if (d.find("placeholderColor")) input->setPlaceHolderColor(opaque(d.getColor("placeholderColor", Color3B::GRAY)));
-            input->setPlaceHolder(d.getString("placeholder"));
+            input->setPlaceHolder(tr(d.getString("placeholder")));
             input->setMaxLength(d.getInt("maxLength", 0));
             input->setPasswordEnabled(d.getBool("password", false));
             if (d.find("passwordChar")) input->setPasswordStyleText(d.getString("passwordChar"));

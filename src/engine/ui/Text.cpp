@@ -1,3 +1,4 @@
+#include "engine/text/Translation.h"
 #include "engine/ui/Text.h"
 
 #include "engine/base/Ref.h"
@@ -49,8 +50,24 @@ void Text::onSizeChanged() {
 }
 
 void Text::setString(const std::string& text) {
+    _source.clear();
+    showString(text);
+}
+
+void Text::showString(const std::string& text) {
     _label->setString(text);
     fitSize();
+}
+
+void Text::setSourceString(const std::string& original) {
+    showString(tr(original));
+    _source = original;
+}
+
+void Text::retranslate() {
+    if (!_source.empty()) {
+        showString(tr(_source));
+    }
 }
 
 const std::string& Text::getString() const { return _label->getString(); }

@@ -16,6 +16,11 @@ public:
     ~Text() override;
 
     virtual void setString(const std::string& text);
+    // Shows the translation of an original text of the game (vq::tr) and
+    // keeps the original, so that retranslate() shows it in another language.
+    // A later setString forgets it: that text is the caller's own.
+    void setSourceString(const std::string& original);
+    void retranslate();
     virtual const std::string& getString() const;
     // Letters, counted in UTF-16 units as the label counts them.
     virtual int getStringLength() const;
@@ -51,6 +56,10 @@ protected:
     void fitSize();
 
     RefPtr<Label> _label;
+    std::string _source;
+
+private:
+    void showString(const std::string& text);
 };
 
 } // namespace vq::ui

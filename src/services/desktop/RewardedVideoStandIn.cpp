@@ -1,5 +1,6 @@
 #include "services/desktop/RewardedVideoStandIn.h"
 
+#include "engine/text/Translation.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/event/Event.h"
@@ -34,7 +35,7 @@ constexpr float kSweepWidth = 120.0f;
 
 vq::Label* addText(vq::Node* parent, const std::string& text, float size, const vq::Color3B& colour, float x, float y,
                    float width) {
-    vq::Label* label = vq::Label::createWithTTF(text, kFont, size, vq::Size(width, 0), vq::TextHAlignment::CENTER);
+    vq::Label* label = vq::Label::createWithTTF(vq::tr(text), kFont, size, vq::Size(width, 0), vq::TextHAlignment::CENTER);
     label->setColor(colour);
     label->setAnchorPoint(vq::Vec2(0.5f, 0.5f));
     label->setPosition(x, y);
