@@ -5,6 +5,7 @@
 #include "engine/render/PixelRect.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/sdl/DrawList.h"
+#include "engine/render/sdl/TriangleLayers.h"
 
 #include <memory>
 #include <thread>
@@ -84,6 +85,12 @@ public:
     // Draw calls handed to SDL by the last endFrame.
     int getDrawCallCount() const { return _drawCalls; }
 
+    // Blend round gauges that stand still from layers of their own (on by
+    // default; off, SDL fills their triangles every time, which the tests compare against).
+    void setOwnTriangles(bool enabled) { _ownTriangles = enabled; }
+    // How many such layers the renderer keeps now.
+    size_t getTriangleLayerCount() const { return _triangleLayers.size(); }
+
     // Redraw only what changed where the frame keeps its pixels (on by default).
     void setPartialRedraw(bool enabled);
     bool isPartialRedraw() const { return _partialRedraw; }
@@ -130,6 +137,10 @@ private:
     bool blendOver(const DrawCommand& command, const PixelRect& clip);
     // Blends a translucent plain rectangle into the frame's pixels, as SDL would; false where SDL must.
     bool fillOver(const DrawCommand& command, const PixelRect& clip);
+    // Triangles this renderer may blend from a layer of their own (TriangleLayers).
+    bool mayLayerTriangles(const DrawCommand& command) const;
+    // Blends triangles that stood still from their layer; false where SDL must fill them.
+    bool blendTriangles(const DrawCommand& command, const PixelRect& clip);
     // A smoothly scaled copy that SDL would stretch whole (the same pixels under any narrower clip).
     bool stretchesWhole(const DrawCommand& command) const;
     // The frame's pixels where the renderer's own blending may write them (32-bit ARGB or XRGB), else null.
@@ -192,6 +203,8 @@ private:
     bool _invalidated = true;
     PixelRect _appliedClip{-1, -1, -1, -1};
     std::vector<StretchedCopy> _stretched;
+    TriangleLayers _triangleLayers;
+    bool _ownTriangles = true;
     std::vector<uint8_t> _saved; // the frame after its first _savedIndex draws
     size_t _savedIndex = 0;
     int _savedPitch = 0;
