@@ -578,8 +578,10 @@ bool SdlRenderer::blendOver(const DrawCommand& c, const PixelRect& clip) {
     // A plain copy of an opaque picture scaled (every picture of a window
     // whose size is not the design size) is SDL's stretch of the whole
     // picture into the frame, every frame; the kept stretched copy gives its
-    // pixels. (Its pixels are opaque: the over-blend copies them.)
-    const bool plainScaled = c.blend == SDL_BLENDMODE_NONE && scaled && (huge || stretchesWhole(c));
+    // pixels (opaque: the over-blend copies them), as does the kept stretch of
+    // the part that a clip cutting into it shows.
+    const bool plainScaled = c.blend == SDL_BLENDMODE_NONE && scaled &&
+                             (huge || c.filter == static_cast<uint8_t>(Texture2D::Filter::LINEAR));
     if (!_software || (!_blendsLikeSdl && !huge) || (c.blend != SDL_BLENDMODE_BLEND && !plainScaled)) {
         return false;
     }
@@ -589,7 +591,10 @@ bool SdlRenderer::blendOver(const DrawCommand& c, const PixelRect& clip) {
         return false;
     }
     const PixelRect frame{0, 0, target->w, target->h};
-    if (scaled && !huge && !stretchesWhole(c)) {
+    // Clipped inside the frame, SDL stretches the part its clip shows: a
+    // stretched copy of that part gives its pixels under any narrower clip.
+    const bool clippedStretch = scaled && !huge && !stretchesWhole(c);
+    if (clippedStretch && c.filter != static_cast<uint8_t>(Texture2D::Filter::LINEAR)) {
         return false;
     }
     Uint32 format = 0;
@@ -613,7 +618,8 @@ bool SdlRenderer::blendOver(const DrawCommand& c, const PixelRect& clip) {
     int srcX = c.src.x + (area.x - c.dst.x);
     int srcY = c.src.y + (area.y - c.dst.y);
     if (scaled) {
-        const StretchedCopy* stretched = stretchedCopy(c, area, pixels, pitch);
+        const StretchedCopy* stretched =
+            clippedStretch ? clippedStretchedCopy(c, pixels, pitch, texW, texH) : stretchedCopy(c, area, pixels, pitch);
         SDL_UnlockTexture(c.texture);
         if (!stretched) {
             return false;
@@ -683,6 +689,37 @@ const SdlRenderer::StretchedCopy* SdlRenderer::stretchedCopy(const DrawCommand& 
     return &_stretched.back();
 }
 
+const SdlRenderer::StretchedCopy* SdlRenderer::clippedStretchedCopy(const DrawCommand& c, void* pixels, int pitch,
+                                                                    int texW, int texH) {
+    PixelRect part;
+    PixelRect drawn;
+    if (!clipScaledBlit(c.src, c.dst, texW, texH, c.clip, part, drawn)) {
+        return nullptr;
+    }
+    // Its window: where the drawn part lies in the whole drawn rectangle.
+    const StretchKey key{c.textureId, part, drawn.w, drawn.h,
+                         PixelRect{drawn.x - c.dst.x, drawn.y - c.dst.y, drawn.w, drawn.h}};
+    for (StretchedCopy& copy : _stretched) {
+        if (copy.key == key) {
+            copy.used = true;
+            return &copy;
+        }
+    }
+    StretchedCopy copy{key, std::vector<uint32_t>(static_cast<size_t>(drawn.w) * static_cast<size_t>(drawn.h)), true};
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(pixels, texW, texH, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(copy.pixels.data(), drawn.w, drawn.h, 32, drawn.w * 4,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+    const SDL_Rect fromRect = toSdl(part);
+    const bool ok = from && to && SDL_SoftStretchLinear(from, &fromRect, to, nullptr) == 0;
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(to);
+    if (!ok) {
+        return nullptr;
+    }
+    _stretched.push_back(std::move(copy));
+    return &_stretched.back();
+}
+
 void SdlRenderer::dropUnusedStretchedCopies() {
     // A copy not drawn in a whole frame belongs to a picture that moved on.
     std::erase_if(_stretched, [](const StretchedCopy& copy) { return !copy.used; });
@@ -703,8 +740,10 @@ void SdlRenderer::record(DrawCommand& command) {
     }
     if (command.kind == DrawCommand::Kind::COPY && !command.exactUnderClip && _software && _blendsLikeSdl &&
         (command.blend == SDL_BLENDMODE_BLEND || command.blend == SDL_BLENDMODE_NONE) && blendableTarget() &&
-        stretchesWhole(command)) {
-        // Blended here from the whole stretched copy: any clip shows the same pixels of it.
+        command.filter == static_cast<uint8_t>(Texture2D::Filter::LINEAR)) {
+        // Blended here from a stretched copy (of the whole picture, or of the
+        // part SDL stretches under the draw's own clip): any narrower clip
+        // shows the same pixels of it.
         command.exactUnderClip = true;
     }
     if (command.kind == DrawCommand::Kind::GEOMETRY && mayLayerTriangles(command)) {

@@ -79,6 +79,8 @@ public:
     View* getView() const { return _view.get(); }
     void setView(View* view);
     bool isOffscreen() const { return _surface != nullptr; }
+    // The offscreen frame's pixels (null for a window).
+    const SDL_Surface* getOffscreenSurface() const { return _surface; }
     // Draws with SDL's software renderer (always true offscreen).
     bool isSoftware() const { return _software; }
     SDL_Renderer* getSdlRenderer() const { return _renderer; }
@@ -160,6 +162,8 @@ private:
     // The picture part of a scaled draw stretched to its drawn size (all of it,
     // or what `area` shows of a huge one), kept while drawn every frame.
     const StretchedCopy* stretchedCopy(const DrawCommand& command, const PixelRect& area, void* pixels, int pitch);
+    // What SDL stretches of a smoothly scaled copy that its own clip cuts into, kept likewise.
+    const StretchedCopy* clippedStretchedCopy(const DrawCommand& command, void* pixels, int pitch, int texW, int texH);
     void dropUnusedStretchedCopies();
     void setClip(const PixelRect* clip);
     // The pixels the frame keeps (null for a window drawn through OpenGL).
