@@ -14,7 +14,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <SDL.h>
+
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -42,10 +45,11 @@ vq::Image makeImage(int w, int h, bool soft) {
 
 struct StoryScreen {
     vq::AutoreleasePool::Scope pool;
-    std::unique_ptr<vq::SdlRenderer> renderer = vq::SdlRenderer::createOffscreen(kWidth, kHeight, nullptr);
+    std::unique_ptr<vq::SdlRenderer> renderer;
     vq::RefPtr<vq::Node> root = vq::Node::create();
 
-    StoryScreen() {
+    explicit StoryScreen(uint32_t format = vq::SdlRenderer::kOffscreenFormat)
+        : renderer(vq::SdlRenderer::createOffscreen(kWidth, kHeight, nullptr, format)) {
         // The cost of drawing everything; a still frame would otherwise draw nothing again.
         renderer->setPartialRedraw(false);
         vq::Texture2D* background = vq::Texture2D::createWithImage(makeImage(kWidth, kHeight, false));
@@ -132,6 +136,60 @@ void BM_StoryScreenWithParticlesFrame(benchmark::State& state) {
 BENCHMARK(BM_StoryScreenWithParticlesFrame)->Unit(benchmark::kMillisecond);
 
 
+
+// The window's two ways to a shown story frame: drawn straight into the
+// window's XRGB surface (`argb_then_copy:0`), or drawn into an ARGB frame of
+// our own and copied into the window's surface once (`:1`, the copy a plain
+// row copy, its cheapest form). With particles, whose additive quads SDL draws.
+void BM_StoryScreenPresented(benchmark::State& state) {
+    const bool ownFrame = state.range(0) != 0;
+    const bool particles = state.range(1) != 0;
+    StoryScreen screen(ownFrame ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
+    vq::ParticleSystemQuad* sparkles = nullptr;
+    if (particles) {
+        vq::ParticleSystemConfig config;
+        config.maxParticles = 150;
+        config.life = 3;
+        config.emissionRate = 50;
+        config.speed = 40;
+        config.angleVariance = 180;
+        config.startSize = 24;
+        config.endSize = 8;
+        config.positionVariance = {300, 500};
+        config.additive = true;
+        sparkles = vq::ParticleSystemQuad::create(config);
+        sparkles->setTexture(vq::Texture2D::createWithImage(makeImage(32, 32, true)));
+        sparkles->setPosition(320, 568);
+        screen.root->addChild(sparkles, -1);
+        for (int i = 0; i < 240; ++i) {
+            sparkles->update(1.0f / 60);
+        }
+    }
+    SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
+    vq::Image frame;
+    screen.frame();
+    for (auto _ : state) {
+        if (sparkles) {
+            sparkles->update(1.0f / 60);
+        }
+        screen.frame();
+        if (ownFrame) {
+            // The shown copy: every pixel of the frame drawn whole.
+            const SDL_Surface* drawn = screen.renderer->getOffscreenSurface();
+            for (int y = 0; y < kHeight; ++y) {
+                std::memcpy(static_cast<uint8_t*>(window->pixels) + static_cast<ptrdiff_t>(y) * window->pitch,
+                            static_cast<const uint8_t*>(drawn->pixels) + static_cast<ptrdiff_t>(y) * drawn->pitch,
+                            static_cast<size_t>(kWidth) * 4);
+            }
+            benchmark::ClobberMemory();
+        }
+    }
+    SDL_FreeSurface(window);
+}
+BENCHMARK(BM_StoryScreenPresented)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"argb_then_copy", "particles"})
+    ->Unit(benchmark::kMillisecond);
 
 // The story screen under a scene fade: a full-screen half-transparent black rectangle over it.
 void BM_StoryScreenFadingFrame(benchmark::State& state) {

@@ -30,7 +30,10 @@ PixelRect boundingBox(const std::vector<PixelRect>& rects) {
 
 // Damage spread thinly over the frame (sparkles drifting everywhere) is kept
 // as the runs of these tiles it touches rather than one box round it all.
-constexpr int kTile = 32;
+// A sparkle of 14 to 24 pixels that moved a little touches four to nine of
+// them: about half the pixels the four 32-pixel tiles round it would redraw,
+// which under a dialog are each drawn again through the dimming and the dialog.
+constexpr int kTile = 16;
 // Beyond this many runs the box round them is taken after all.
 constexpr size_t kMaxTileRuns = 96;
 

@@ -75,7 +75,45 @@ void blendRowModulated(uint32_t* dst, const uint32_t* src, int n, uint8_t r, uin
     const uint32_t mg = g;
     const uint32_t mb = b;
     const uint32_t ma = a;
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    // The same sums four pixels at a time, each division by 255 exact for
+    // products up to 255 * 255: (t + 1 + (t >> 8)) >> 8. A clear pixel needs
+    // no step of its own: it adds nothing and keeps all of the frame.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i full255 = _mm_set1_epi16(255);
+    const __m128i alphaOnly = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i factors = _mm_set_epi16(static_cast<short>(ma), static_cast<short>(mr), static_cast<short>(mg),
+                                          static_cast<short>(mb), static_cast<short>(ma), static_cast<short>(mr),
+                                          static_cast<short>(mg), static_cast<short>(mb));
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const auto div255 = [&](__m128i t) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, one), _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaBits), zero)) == 0xFFFF) {
+            continue;
+        }
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i halves[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m128i s16 = h ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero);
+            const __m128i d16 = h ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero);
+            const __m128i tinted = div255(_mm_mullo_epi16(s16, factors));
+            __m128i alpha = _mm_shufflelo_epi16(tinted, _MM_SHUFFLE(3, 3, 3, 3));
+            alpha = _mm_shufflehi_epi16(alpha, _MM_SHUFFLE(3, 3, 3, 3));
+            // The colour times the alpha; the alpha itself stays (times 255 / 255).
+            const __m128i premultiplied =
+                div255(_mm_mullo_epi16(tinted, _mm_or_si128(_mm_andnot_si128(alphaOnly, alpha), _mm_and_si128(alphaOnly, full255))));
+            const __m128i kept = div255(_mm_mullo_epi16(d16, _mm_sub_epi16(full255, alpha)));
+            halves[h] = _mm_add_epi16(premultiplied, kept);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(halves[0], halves[1]));
+    }
+#endif
+    for (; i < n; ++i) {
         const uint32_t s = src[i];
         uint32_t sa = (s >> 24) * ma / 255;
         if (sa == 0) {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <numbers>
 
@@ -190,6 +191,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Windo
     SDL_version linked{};
     SDL_GetVersion(&linked);
     _blendsLikeSdl = kHasExactBlendRows && linked.major == 2 && linked.minor == 26;
+    // VELQUOR_OWN_TRIANGLES=0 leaves every triangle to SDL's filler (to compare screenshots).
+    if (const char* own = std::getenv("VELQUOR_OWN_TRIANGLES"); own && std::strcmp(own, "0") == 0) {
+        _ownTriangles = false;
+    }
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -452,6 +457,9 @@ void SdlRenderer::execute(const DrawCommand& c, const PixelRect& clip) {
         break;
     }
     case DrawCommand::Kind::GEOMETRY:
+        if (blendTriangles(c, clip)) {
+            break;
+        }
         SDL_SetTextureColorMod(c.texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(c.texture, 255);
         SDL_SetTextureBlendMode(c.texture, blend);
@@ -487,6 +495,50 @@ bool SdlRenderer::stretchesWhole(const DrawCommand& c) const {
     const PixelRect frame{0, 0, _frameWidth, _frameHeight};
     return c.filter == static_cast<uint8_t>(Texture2D::Filter::LINEAR) &&
            (c.dst.intersection(frame) != c.dst || c.dst.intersection(c.clip) == c.dst);
+}
+
+bool SdlRenderer::mayLayerTriangles(const DrawCommand& c) const {
+    // Whole inside their clip: SDL fills them unclipped, as the layer does.
+    return _ownTriangles && _software && _blendsLikeSdl && c.kind == DrawCommand::Kind::GEOMETRY &&
+           c.blend == SDL_BLENDMODE_BLEND && c.indexCount >= 3 &&
+           c.clip.contains(outline(&_frame.vertices[c.firstVertex], c.vertexCount)) &&
+           TriangleLayers::layersNeeded(&_frame.vertices[c.firstVertex], c.vertexCount,
+                                        &_frame.indices[c.firstIndex], c.indexCount) > 0 &&
+           blendableTarget() != nullptr;
+}
+
+bool SdlRenderer::blendTriangles(const DrawCommand& c, const PixelRect& clip) {
+    if (c.kind != DrawCommand::Kind::GEOMETRY || !c.exactUnderClip) {
+        return false; // not fit for a layer, or new in this frame
+    }
+    SDL_Surface* target = blendableTarget();
+    if (!target) {
+        return false;
+    }
+    const TriangleLayers::Layer* layer = _triangleLayers.layer(
+        _renderer, c.texture, c.textureId, c.filter, &_frame.vertices[c.firstVertex], c.vertexCount,
+        &_frame.indices[c.firstIndex], c.indexCount, static_cast<long long>(_frameWidth) * _frameHeight);
+    // Drawing the layer moved SDL's clip.
+    _appliedClip = {-1, -1, -1, -1};
+    if (!layer) {
+        return false;
+    }
+    const PixelRect area = layer->area.intersection(clip).intersection({0, 0, target->w, target->h});
+    SDL_RenderFlush(_renderer);
+    for (int row = 0; row < area.h; ++row) {
+        auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                               static_cast<ptrdiff_t>(area.y + row) * target->pitch) +
+                   area.x;
+        const uint32_t* from = layer->pixels.data() +
+                               static_cast<size_t>(area.y - layer->area.y + row) * static_cast<size_t>(layer->area.w) +
+                               static_cast<size_t>(area.x - layer->area.x);
+        // The layer holds SDL's tinted texels; the filler blends them as the generic blitter does.
+        blendRowModulated(to, from, area.w, 255, 255, 255, 255);
+        if (!layer->last.empty()) {
+            blendRowModulated(to, from - layer->pixels.data() + layer->last.data(), area.w, 255, 255, 255, 255);
+        }
+    }
+    return true;
 }
 
 bool SdlRenderer::fillOver(const DrawCommand& c, const PixelRect& clip) {
@@ -526,8 +578,10 @@ bool SdlRenderer::blendOver(const DrawCommand& c, const PixelRect& clip) {
     // A plain copy of an opaque picture scaled (every picture of a window
     // whose size is not the design size) is SDL's stretch of the whole
     // picture into the frame, every frame; the kept stretched copy gives its
-    // pixels. (Its pixels are opaque: the over-blend copies them.)
-    const bool plainScaled = c.blend == SDL_BLENDMODE_NONE && scaled && (huge || stretchesWhole(c));
+    // pixels (opaque: the over-blend copies them), as does the kept stretch of
+    // the part that a clip cutting into it shows.
+    const bool plainScaled = c.blend == SDL_BLENDMODE_NONE && scaled &&
+                             (huge || c.filter == static_cast<uint8_t>(Texture2D::Filter::LINEAR));
     if (!_software || (!_blendsLikeSdl && !huge) || (c.blend != SDL_BLENDMODE_BLEND && !plainScaled)) {
         return false;
     }
@@ -537,7 +591,10 @@ bool SdlRenderer::blendOver(const DrawCommand& c, const PixelRect& clip) {
         return false;
     }
     const PixelRect frame{0, 0, target->w, target->h};
-    if (scaled && !huge && !stretchesWhole(c)) {
+    // Clipped inside the frame, SDL stretches the part its clip shows: a
+    // stretched copy of that part gives its pixels under any narrower clip.
+    const bool clippedStretch = scaled && !huge && !stretchesWhole(c);
+    if (clippedStretch && c.filter != static_cast<uint8_t>(Texture2D::Filter::LINEAR)) {
         return false;
     }
     Uint32 format = 0;
@@ -561,7 +618,8 @@ bool SdlRenderer::blendOver(const DrawCommand& c, const PixelRect& clip) {
     int srcX = c.src.x + (area.x - c.dst.x);
     int srcY = c.src.y + (area.y - c.dst.y);
     if (scaled) {
-        const StretchedCopy* stretched = stretchedCopy(c, area, pixels, pitch);
+        const StretchedCopy* stretched =
+            clippedStretch ? clippedStretchedCopy(c, pixels, pitch, texW, texH) : stretchedCopy(c, area, pixels, pitch);
         SDL_UnlockTexture(c.texture);
         if (!stretched) {
             return false;
@@ -631,12 +689,44 @@ const SdlRenderer::StretchedCopy* SdlRenderer::stretchedCopy(const DrawCommand& 
     return &_stretched.back();
 }
 
+const SdlRenderer::StretchedCopy* SdlRenderer::clippedStretchedCopy(const DrawCommand& c, void* pixels, int pitch,
+                                                                    int texW, int texH) {
+    PixelRect part;
+    PixelRect drawn;
+    if (!clipScaledBlit(c.src, c.dst, texW, texH, c.clip, part, drawn)) {
+        return nullptr;
+    }
+    // Its window: where the drawn part lies in the whole drawn rectangle.
+    const StretchKey key{c.textureId, part, drawn.w, drawn.h,
+                         PixelRect{drawn.x - c.dst.x, drawn.y - c.dst.y, drawn.w, drawn.h}};
+    for (StretchedCopy& copy : _stretched) {
+        if (copy.key == key) {
+            copy.used = true;
+            return &copy;
+        }
+    }
+    StretchedCopy copy{key, std::vector<uint32_t>(static_cast<size_t>(drawn.w) * static_cast<size_t>(drawn.h)), true};
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(pixels, texW, texH, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(copy.pixels.data(), drawn.w, drawn.h, 32, drawn.w * 4,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+    const SDL_Rect fromRect = toSdl(part);
+    const bool ok = from && to && SDL_SoftStretchLinear(from, &fromRect, to, nullptr) == 0;
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(to);
+    if (!ok) {
+        return nullptr;
+    }
+    _stretched.push_back(std::move(copy));
+    return &_stretched.back();
+}
+
 void SdlRenderer::dropUnusedStretchedCopies() {
     // A copy not drawn in a whole frame belongs to a picture that moved on.
     std::erase_if(_stretched, [](const StretchedCopy& copy) { return !copy.used; });
     for (StretchedCopy& copy : _stretched) {
         copy.used = false;
     }
+    _triangleLayers.endFrame();
 }
 
 void SdlRenderer::record(DrawCommand& command) {
@@ -650,9 +740,21 @@ void SdlRenderer::record(DrawCommand& command) {
     }
     if (command.kind == DrawCommand::Kind::COPY && !command.exactUnderClip && _software && _blendsLikeSdl &&
         (command.blend == SDL_BLENDMODE_BLEND || command.blend == SDL_BLENDMODE_NONE) && blendableTarget() &&
-        stretchesWhole(command)) {
-        // Blended here from the whole stretched copy: any clip shows the same pixels of it.
+        command.filter == static_cast<uint8_t>(Texture2D::Filter::LINEAR)) {
+        // Blended here from a stretched copy (of the whole picture, or of the
+        // part SDL stretches under the draw's own clip): any narrower clip
+        // shows the same pixels of it.
         command.exactUnderClip = true;
+    }
+    if (command.kind == DrawCommand::Kind::GEOMETRY && mayLayerTriangles(command)) {
+        // Triangles that stood in the last frame too are blended from a layer
+        // of their own, the same under any clip; a gauge that moves every
+        // frame is left to SDL, a layer would cost more than it saves.
+        const uint64_t key =
+            TriangleLayers::key(command.textureId, command.filter, &_frame.vertices[command.firstVertex],
+                                command.vertexCount, &_frame.indices[command.firstIndex], command.indexCount);
+        _triangleLayers.noteDrawn(key);
+        command.exactUnderClip = _triangleLayers.stoodLastFrame(key);
     }
     _frame.commands.push_back(command);
 }

@@ -5,6 +5,7 @@
 #include "engine/render/PixelRect.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/sdl/DrawList.h"
+#include "engine/render/sdl/TriangleLayers.h"
 
 #include <memory>
 #include <thread>
@@ -78,11 +79,19 @@ public:
     View* getView() const { return _view.get(); }
     void setView(View* view);
     bool isOffscreen() const { return _surface != nullptr; }
+    // The offscreen frame's pixels (null for a window).
+    const SDL_Surface* getOffscreenSurface() const { return _surface; }
     // Draws with SDL's software renderer (always true offscreen).
     bool isSoftware() const { return _software; }
     SDL_Renderer* getSdlRenderer() const { return _renderer; }
     // Draw calls handed to SDL by the last endFrame.
     int getDrawCallCount() const { return _drawCalls; }
+
+    // Blend round gauges that stand still from layers of their own (on by
+    // default; off, SDL fills their triangles every time, which the tests compare against).
+    void setOwnTriangles(bool enabled) { _ownTriangles = enabled; }
+    // How many such layers the renderer keeps now.
+    size_t getTriangleLayerCount() const { return _triangleLayers.size(); }
 
     // Redraw only what changed where the frame keeps its pixels (on by default).
     void setPartialRedraw(bool enabled);
@@ -130,6 +139,10 @@ private:
     bool blendOver(const DrawCommand& command, const PixelRect& clip);
     // Blends a translucent plain rectangle into the frame's pixels, as SDL would; false where SDL must.
     bool fillOver(const DrawCommand& command, const PixelRect& clip);
+    // Triangles this renderer may blend from a layer of their own (TriangleLayers).
+    bool mayLayerTriangles(const DrawCommand& command) const;
+    // Blends triangles that stood still from their layer; false where SDL must fill them.
+    bool blendTriangles(const DrawCommand& command, const PixelRect& clip);
     // A smoothly scaled copy that SDL would stretch whole (the same pixels under any narrower clip).
     bool stretchesWhole(const DrawCommand& command) const;
     // The frame's pixels where the renderer's own blending may write them (32-bit ARGB or XRGB), else null.
@@ -149,6 +162,8 @@ private:
     // The picture part of a scaled draw stretched to its drawn size (all of it,
     // or what `area` shows of a huge one), kept while drawn every frame.
     const StretchedCopy* stretchedCopy(const DrawCommand& command, const PixelRect& area, void* pixels, int pitch);
+    // What SDL stretches of a smoothly scaled copy that its own clip cuts into, kept likewise.
+    const StretchedCopy* clippedStretchedCopy(const DrawCommand& command, void* pixels, int pitch, int texW, int texH);
     void dropUnusedStretchedCopies();
     void setClip(const PixelRect* clip);
     // The pixels the frame keeps (null for a window drawn through OpenGL).
@@ -192,6 +207,8 @@ private:
     bool _invalidated = true;
     PixelRect _appliedClip{-1, -1, -1, -1};
     std::vector<StretchedCopy> _stretched;
+    TriangleLayers _triangleLayers;
+    bool _ownTriangles = true;
     std::vector<uint8_t> _saved; // the frame after its first _savedIndex draws
     size_t _savedIndex = 0;
     int _savedPitch = 0;

@@ -1,6 +1,7 @@
 #include "engine/render/sdl/StretchWindow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -91,6 +92,66 @@ void stretchWindow(const uint32_t* src, int srcW, int srcH, int srcPitch, int ds
             to[x] = mixColumns(left, right, column.frac);
         }
     }
+}
+
+bool clipScaledBlit(const PixelRect& src, const PixelRect& dst, int texW, int texH, const PixelRect& clip,
+                    PixelRect& finalSrc, PixelRect& finalDst) {
+    if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) {
+        return false;
+    }
+    const double scaleW = static_cast<double>(dst.w) / src.w;
+    const double scaleH = static_cast<double>(dst.h) / src.h;
+    double sx0 = src.x, sy0 = src.y, sx1 = src.x + src.w, sy1 = src.y + src.h;
+    double dx0 = dst.x, dy0 = dst.y, dx1 = dst.x + dst.w, dy1 = dst.y + dst.h;
+    // The source to the picture, the drawn rectangle following.
+    if (sx0 < 0) {
+        dx0 -= sx0 * scaleW;
+        sx0 = 0;
+    }
+    if (sx1 > texW) {
+        dx1 -= (sx1 - texW) * scaleW;
+        sx1 = texW;
+    }
+    if (sy0 < 0) {
+        dy0 -= sy0 * scaleH;
+        sy0 = 0;
+    }
+    if (sy1 > texH) {
+        dy1 -= (sy1 - texH) * scaleH;
+        sy1 = texH;
+    }
+    // The drawn rectangle to the clip, the source following.
+    dx0 -= clip.x;
+    dx1 -= clip.x;
+    dy0 -= clip.y;
+    dy1 -= clip.y;
+    if (dx0 < 0) {
+        sx0 -= dx0 / scaleW;
+        dx0 = 0;
+    }
+    if (dx1 > clip.w) {
+        sx1 -= (dx1 - clip.w) / scaleW;
+        dx1 = clip.w;
+    }
+    if (dy0 < 0) {
+        sy0 -= dy0 / scaleH;
+        dy0 = 0;
+    }
+    if (dy1 > clip.h) {
+        sy1 -= (dy1 - clip.h) / scaleH;
+        dy1 = clip.h;
+    }
+    dx0 += clip.x;
+    dx1 += clip.x;
+    dy0 += clip.y;
+    dy1 += clip.y;
+    finalSrc = {static_cast<int>(std::round(sx0)), static_cast<int>(std::round(sy0)),
+                static_cast<int>(std::round(sx1 - sx0)), static_cast<int>(std::round(sy1 - sy0))};
+    finalDst = {static_cast<int>(std::round(dx0)), static_cast<int>(std::round(dy0)),
+                static_cast<int>(std::round(dx1 - dx0)), static_cast<int>(std::round(dy1 - dy0))};
+    finalSrc = finalSrc.intersection({0, 0, texW, texH});
+    finalDst = finalDst.intersection(clip);
+    return !finalSrc.isEmpty() && !finalDst.isEmpty();
 }
 
 } // namespace vq

@@ -19,4 +19,12 @@ namespace vq {
 void stretchWindow(const uint32_t* src, int srcW, int srcH, int srcPitch, int dstW, int dstH,
                    const PixelRect& window, bool smooth, uint32_t* out);
 
+// Where SDL blits a scaled picture under a clip that cuts into it: the part
+// of the picture (`finalSrc`) it stretches to the part of the frame it
+// draws (`finalDst`), as SDL_BlitScaled computes them (in doubles, rounded
+// to whole pixels). False when nothing is drawn. `src` lies in a
+// texW x texH picture, `dst` is the whole drawn rectangle.
+bool clipScaledBlit(const PixelRect& src, const PixelRect& dst, int texW, int texH, const PixelRect& clip,
+                    PixelRect& finalSrc, PixelRect& finalDst);
+
 } // namespace vq
