@@ -21,6 +21,7 @@
 #include "services/AudioManager.h"
 #include "scenes/ScenePreparation.h"
 #include "story/CommandMap.h"
+#include "story/ShareLine.h"
 
 namespace {
 constexpr float kNextBobHeight = 10;
@@ -56,7 +57,8 @@ void NovelScene::wireScene() {
     if (_nodes.buttonShare) {
         _nodes.buttonShare->addTouchEventListener(onEnded([this] {
             GameManager* game = GameManager::getInstance();
-            const std::string chapterNo = std::to_string(game->getChapterNo()) + vq::tr("章");
+            // The analytics labels stay the same in every language, so that the figures add up.
+            const std::string chapterNo = std::to_string(game->getChapterNo()) + "章";
             AnalyticsHelper::sendAnalyticsEvent(LAYER_NAME, chapterNo, "シェア", chapterNo, 0);
             std::string part;
             if (auto* text = vq::ui::seekByName<vq::ui::Text>(_nodes.panelHeader, "TextPart")) {
@@ -64,8 +66,8 @@ void NovelScene::wireScene() {
             }
             ChapterData* chapter = game->getChapterData();
             const std::string route = game->getChapterPartNo() == 1 ? vq::tr("Bルート") : "";
-            game->openShareDialog("【" + (chapter ? chapter->getName() : std::string()) + route + part + "】" +
-                                  (chapter ? chapter->getTitle() : std::string()));
+game->openShareDialog(storyShareLine(chapter ? chapter->name : std::string(), route, part,
+                                                 chapter ? chapter->title : std::string()));
         }));
     }
     if (_nodes.buttonConfig) {

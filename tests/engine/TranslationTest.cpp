@@ -40,7 +40,11 @@ TEST(TranslationCatalog, ReadsThePoFormatAsTranslatorsWriteIt) {
                      "msgstr \"\"\n"
                      "\n"
                      "#~ msgid \"古い\"\n"
-                     "#~ msgstr \"Old\"\n";
+                     "#~ msgstr \"Old\"\n"
+                     "\n"
+                     "#~ #, c-format\n" // an obsolete entry keeps its flags
+                     "#~ msgid \"のこり %d\"\n"
+                     "#~ msgstr \"%d left\"\n";
     vq::TranslationCatalog catalog;
     EXPECT_EQ(catalog.addPoText(po, "fixture.po"), 4);
     EXPECT_EQ(lookup(catalog, "[c no=1]おはよう。"), "[c no=1] Good morning.");
@@ -49,7 +53,7 @@ TEST(TranslationCatalog, ReadsThePoFormatAsTranslatorsWriteIt) {
     EXPECT_EQ(lookup(catalog, "はじめから"), "From the start");
     EXPECT_EQ(lookup(catalog, "未訳"), "<none>") << "an empty msgstr falls back to the original";
     EXPECT_EQ(lookup(catalog, "古い"), "<none>") << "obsolete entries never answer";
-    ASSERT_EQ(catalog.entries().size(), 6u) << "the untranslated and the obsolete are kept for the checks";
+    ASSERT_EQ(catalog.entries().size(), 7u) << "the untranslated and the obsolete are kept for the checks";
     EXPECT_TRUE(catalog.entries().back().obsolete);
     EXPECT_EQ(catalog.entries()[0].line, 6);
 }

@@ -186,7 +186,9 @@ int TranslationCatalog::addPoText(std::string_view text, const std::string& wher
         if (startsWith(line, "#~")) {
             obsolete = true;
             line = trimmed(line.substr(2));
-        } else if (line.empty() || line.front() == '#') {
+        }
+        // A comment, obsolete ones' own (#~ #, c-format) too, or a blank line.
+        if (!obsolete ? line.empty() || line.front() == '#' : !line.empty() && line.front() == '#') {
             // A blank line or a comment after a complete entry ends it.
             if (r.hasStr) {
                 finish();
