@@ -109,6 +109,7 @@ bool NovelScene::init() {
         _resumePoint.clear();
     }
     prepareReplay(slot, !_resumePoint.empty());
+    applyStartPosition(slot);
     if (!_resumePoint.empty()) {
         setIsSkip(true);
         setIsLoadSkip(true);
@@ -335,6 +336,7 @@ void NovelScene::update(float dt) {
         next->setVisible(!getIsSelectView() && (state == TEXT_TAP_WAIT || state == TEXT_DONE));
     }
     watchReplay(dt);
+    updateRestore();
     updateDesktopPlay(dt);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Widget.h"
 #include "foundation/AppLifecycleListener.h"
 #include "story/EventData.h"
+#include "story/StoryPosition.h"
 #include "story/Typewriter.h"
 #include "story/script/ParsedText.h"
 
@@ -47,6 +48,9 @@ public:
     static constexpr int SCENE_NO_WITHOUT_MENU = 723;
     // The scene a slot without a playing scene opens.
     static constexpr int DEFAULT_SCENE_NO = 2;
+    // The tag of a character's looping pose animation (a time, not a place:
+    // pictures compared across a restore hold it still).
+    static constexpr int CHARACTER_LOOP_TAG = 0x43484152;
 
     // State of the message on screen, owned by the typewriter; its names are the scene's too.
     using TextProcessType = Typewriter::TextProcessType;
@@ -120,7 +124,8 @@ public:
     void loadFromSaveObject();
     // Writes the entry status into both save records and files.
     void saveNovelStatus();
-    void applicationDidEnterBackground() override { saveNovelStatus(); }
+    // Closing or leaving keeps the exact position in the slot (the automatic slot).
+    void applicationDidEnterBackground() override;
     void setEnableMenu(bool enable);
     void setEnableSkipButton(bool enable);
     // The half of the chapter being played has been cleared.
@@ -224,6 +229,24 @@ public:
     // beginning (the authors' warp; "" for the beginning).
     static void setWarpLabel(const std::string& label);
     // end of desktop play
+
+    // exact positions (NovelScenePosition.cpp)
+    // Where the player stands now; nothing while no position stands (the
+    // scene not started, a save point's replay running). During a restore,
+    // the position being restored.
+    std::optional<StoryPosition> capturePosition() const;
+    // The current position, encoded ("" when none stands).
+    std::string capturePositionBlob() const;
+    // Replaces the running scene (the title, the chapter select or the story)
+    // with the story at the position of blob, through the loading scene as a
+    // normal start; false (with a warning, nothing changed) when unusable.
+    static bool startFromPositionBlob(const std::string& blob);
+    // Rebuilds this scene at position (of this scene) in place: a silent
+    // replay from its first event under the cover; false when unusable.
+    bool restorePosition(const StoryPosition& position);
+    // True while a restore has not yet shown its position.
+    bool isRestoring() const { return _restoring.has_value(); }
+    // end of exact positions
 
 protected:
     NovelScene();
@@ -429,6 +452,16 @@ private:
     bool isDialogOpen() const;
     void setCursorHidden(bool hidden);
     void applyWarp();
+    // The position the next scene made starts at (set by startFromPositionBlob
+    // or found in the automatic slot), applied once the script is read.
+    void applyStartPosition(SaveData* slot);
+    // Sets the replay to the position up; the stage is cleared by the caller.
+    void beginRestore(const StoryPosition& position);
+    // Once the replay has reached the position: taps up to its tap wait, then
+    // the history and variables as they stood.
+    void updateRestore();
+    std::optional<StoryPosition> _restoring;
+
     // True (and the reload's replay ends) when index is the event it replays to.
     bool isReloadTarget(int index);
     void finishReload(int index);

@@ -186,6 +186,8 @@ void NovelScene::setSaveData(int sceneNo, const std::string& point) {
     slot->VertsList = game->_vertsList;
     slot->EntryVertsList = _entryVerts;
     slot->PlayingNovelMessageCount = _isMessageCountKnown ? _messageCount : -1;
+    // A save point or leaving the scene stands for where play is now.
+    slot->StoryPosition.clear();
 }
 
 void NovelScene::resetSceneStatus(const EventData* leaving) {
@@ -231,6 +233,11 @@ bool NovelScene::applyHeroName(const std::string& name) {
 }
 
 void NovelScene::execBonusView(EventData* event) {
+    if (getIsLoadSkip()) {
+        // A replay hands nothing out again, so it tells of nothing either.
+        stepNextEvent();
+        return;
+    }
     AudioManager::getInstance()->playSe("lvup", false);
     std::string text = "\n\n" + event->getArgs(1);
     int lines = 1;
@@ -244,6 +251,10 @@ void NovelScene::execBonusView(EventData* event) {
 }
 
 void NovelScene::execReviewView(EventData* /*event*/) {
+    if (getIsLoadSkip()) {
+        stepNextEvent();
+        return;
+    }
     AudioManager::getInstance()->playSe("lvup", false);
     viewReviewDialog();
 }
