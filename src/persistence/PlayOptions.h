@@ -18,6 +18,9 @@ struct PlayOptions {
     // On: the skip button and Ctrl skip everything (the phone game's skip).
     // Off: they skip only what was read before and stop at the first unread message.
     bool skipUnread = true;
+    // On: the wheel, Page Up/Down and a swipe step back and forth through the
+    // messages seen. Off: the wheel opens the history, as on the phone.
+    bool rollback = true;
 
     // Any speed lands in 0..1; a value that is not a number is the default.
     static float clampUnit(float value, float fallback) {

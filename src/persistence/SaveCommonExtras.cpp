@@ -18,6 +18,7 @@ void write(const SaveCommonData& record, vq::ValueMap& dict) {
     dict["ConfigWindowOpacity"] =
         finiteFloat(options.windowOpacity, defaults.windowOpacity, kRecord, "ConfigWindowOpacity");
     dict["ConfigSkipUnread"] = vq::Value(options.skipUnread);
+    dict["ConfigRollback"] = vq::Value(options.rollback);
     vq::ValueMap read;
     for (const auto& [sceneNo, runs] : record.ReadTextList.getScenes()) {
         read.emplace(std::to_string(sceneNo), vq::Value(ReadTextLog::formatRuns(runs)));
@@ -38,6 +39,9 @@ void read(const vq::ValueMap& dict, SaveCommonData& record, SaveValueRules::KeyR
     }
     if (const auto v = reader.boolean(dict, "ConfigSkipUnread")) {
         options.skipUnread = *v;
+    }
+    if (const auto v = reader.boolean(dict, "ConfigRollback")) {
+        options.rollback = *v;
     }
     if (const vq::ValueMap* scenes = reader.dictionary(dict, "ReadTextList")) {
         record.ReadTextList.clear();

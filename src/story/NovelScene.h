@@ -248,6 +248,22 @@ public:
     bool isRestoring() const { return _restoring.has_value(); }
     // end of exact positions
 
+    // rollback (NovelSceneRollback.cpp)
+    // The messages and choices one can step back over (the position on
+    // screen is kept beside them).
+    static constexpr size_t ROLLBACK_LIMIT = 200;
+    // Steps back to the message or choice before, or forward again to one
+    // already seen; false when there is none or now is no time (a replay, a
+    // dialog, skip, rollback turned off).
+    bool rollBack();
+    bool rollForward();
+    static void clearRollback();
+    static size_t rollbackDepth();
+    static size_t rollforwardDepth();
+    // The next novel scene made starts at position (nothing: as usual).
+    static void queueStartPosition(std::optional<StoryPosition> position);
+    // end of rollback
+
 protected:
     NovelScene();
     void onEnterTransitionDidFinish() override;
@@ -461,6 +477,14 @@ private:
     // the history and variables as they stood.
     void updateRestore();
     std::optional<StoryPosition> _restoring;
+    // Keeps the message or choice now shown for rollback.
+    void recordRollbackPoint();
+    bool canStepPosition() const;
+    bool showRollbackPosition(const StoryPosition& position);
+    // Where a touch on the stage began: a long stroke down or up is a swipe,
+    // down stepping back, up forward (true: it was one, and no tap).
+    vq::Vec2 _touchStart;
+    bool onStageSwipe(const vq::Vec2& stroke);
 
     // True (and the reload's replay ends) when index is the event it replays to.
     bool isReloadTarget(int index);

@@ -72,6 +72,8 @@ void NovelScene::execEnd(EventData* event) {
 }
 
 void NovelScene::changeToNextScene(int nextSceneType, float fadeTime, int adType, int infoType) {
+    // Out of the story: the half just played is not stepped back into.
+    clearRollback();
     LoadingScene::changeScene(static_cast<LoadingScene::NextSceneType>(nextSceneType),
                               static_cast<LoadingScene::AdType>(adType), infoType, true, fadeTime);
 }

@@ -23,6 +23,8 @@ std::optional<StoryPosition>& pendingPosition() {
 
 } // namespace
 
+void NovelScene::queueStartPosition(std::optional<StoryPosition> position) { pendingPosition() = std::move(position); }
+
 std::optional<StoryPosition> NovelScene::capturePosition() const {
     if (_restoring) {
         return _restoring;
@@ -91,6 +93,8 @@ bool NovelScene::startFromPositionBlob(const std::string& blob) {
         slot->StoryPosition = blob;
     }
     pendingPosition() = std::move(*position);
+    // A story started anew has nothing to step back to.
+    clearRollback();
     LoadingScene::changeScene(LoadingScene::NEXT_NOVEL);
     return true;
 }

@@ -227,6 +227,7 @@ void NovelScene::execTalk(EventData* event) {
     _typewriter.setCommands(std::move(parsed.commands));
     setTextProcess(TEXT_NONE);
     noteMessageShown(voice);
+    recordRollbackPoint();
     speed = scaledLetterTime(speed);
     if (getIsSkip()) {
         speed = 0;
