@@ -282,4 +282,57 @@ TEST_F(StoryPositionRestoreTest, ARestoredPositionShowsThePictureItWasTakenAt) {
     }
 }
 
+// A slot of an older build has no closing position and one of a later or a
+// damaged build has one this build cannot use: both resume at the author's
+// save point as before, the second with a warning.
+TEST_F(StoryPositionRestoreTest, WithoutAUsablePositionTheSlotResumesAtItsSavePoint) {
+    for (const std::string& kept : {std::string(), std::string("vqpos 9\nscene 970\n"),
+                                   std::string("vqpos 1\nscene 970\nevent 4000\n")}) {
+        SCOPED_TRACE(kept);
+        slot()->SceneSelectedList = {"pick_b"};
+        slot()->VertsList = {{"mood", 2}};
+        slot()->StoryPosition = kept;
+        log.clear();
+        NovelScene* novel = start(970, "point1");
+        EXPECT_TRUE(novel->getIsLoadSkip());
+        run(0.6f);
+        EXPECT_FALSE(novel->getIsLoadSkip());
+        EXPECT_EQ(novel->getEventNum(), 13);
+        EXPECT_EQ(log.contains("cannot be used") || log.contains("not in scene"), !kept.empty());
+        vq::Director::getInstance()->reset();
+    }
+}
+
+// The entry point of the slot screens: from any screen, through the loading
+// scene, into the story at the position; a text it cannot use changes nothing.
+TEST_F(StoryPositionRestoreTest, StartingFromABlobGoesThroughTheLoadingSceneToThePosition) {
+    NovelScene* played = start(970);
+    untilShown(played);
+    const std::string blob = played->capturePositionBlob();
+    ASSERT_FALSE(blob.empty());
+    vq::Director::getInstance()->reset();
+    vq::Scene* title = vq::Scene::create(); // the screen it is called from
+    vq::Director::getInstance()->runWithScene(title);
+    frame();
+
+    log.clear();
+    EXPECT_FALSE(NovelScene::startFromPositionBlob("not a position"));
+    EXPECT_FALSE(NovelScene::startFromPositionBlob("vqpos 1\nscene 970\nevent 4000\n"));
+    EXPECT_TRUE(log.contains("cannot be used"));
+    frame();
+    EXPECT_EQ(vq::Director::getInstance()->getRunningScene(), title);
+
+    ASSERT_TRUE(NovelScene::startFromPositionBlob(blob));
+    NovelScene* novel = nullptr;
+    for (int i = 0; i < 2400 && !(novel && !novel->isRestoring() && novel->getTextProcess() == NovelScene::TEXT_DONE);
+         ++i) {
+        frame();
+        novel = runningNovel();
+    }
+    ASSERT_NE(novel, nullptr);
+    EXPECT_EQ(novel->getSceneNo(), 970);
+    EXPECT_EQ(novel->getEventNum(), 1);
+    EXPECT_EQ(novel->getBackLogList(), std::vector<std::string>{":はじめ"});
+}
+
 } // namespace
