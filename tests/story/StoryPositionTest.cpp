@@ -12,7 +12,9 @@
 #include "engine/ui/Timeline.h"
 #include "story/StoryPosition.h"
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -324,10 +326,14 @@ TEST_F(StoryPositionRestoreTest, StartingFromABlobGoesThroughTheLoadingSceneToTh
 
     ASSERT_TRUE(NovelScene::startFromPositionBlob(blob));
     NovelScene* novel = nullptr;
-    for (int i = 0; i < 2400 && !(novel && !novel->isRestoring() && novel->getTextProcess() == NovelScene::TEXT_DONE);
+    // The loading scene prepares the story on a thread: frames and real time.
+    for (int i = 0; i < 10000 && !(novel && !novel->isRestoring() && novel->getTextProcess() == NovelScene::TEXT_DONE);
          ++i) {
         frame();
         novel = runningNovel();
+        if (!novel) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     ASSERT_NE(novel, nullptr);
     EXPECT_EQ(novel->getSceneNo(), 970);
