@@ -5,6 +5,7 @@
 
 #include "story/NovelScene.h"
 
+#include "engine/action/ActionManager.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
@@ -14,6 +15,11 @@
 #include "story/SceneData.h"
 
 namespace {
+
+// The most action steps a restore's replay runs within one frame, a frame's
+// time each (far beyond the longest scene's timed events).
+constexpr int kReplaySteps = 2000;
+constexpr float kReplayStep = 1.0f / 60;
 
 // The position the next novel scene made starts at; taken by that scene.
 std::optional<StoryPosition>& pendingPosition() {
@@ -148,6 +154,17 @@ void NovelScene::beginRestore(const StoryPosition& position) {
 }
 
 void NovelScene::updateRestore() {
+    if (_restoring && getIsLoadSkip() && _replayToEvent >= 0) {
+        // Under the cover nothing is seen: the actions that step the replay
+        // on (a fade of no time still takes its step) run on at once, so the
+        // position is reached within this frame rather than over dozens,
+        // each drawn. What needs the scheduler waits for the next frames.
+        vq::ActionManager* actions = vq::Director::getInstance()->getActionManager();
+        for (int i = 0; i < kReplaySteps && getIsLoadSkip() && _replayToEvent >= 0; ++i) {
+            actions->update(kReplayStep);
+        }
+        return;
+    }
     if (!_restoring || getIsLoadSkip() || !_isStarted) {
         return;
     }
