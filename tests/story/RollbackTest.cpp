@@ -138,4 +138,33 @@ TEST_F(RollbackTest, TurnedOffNothingIsKeptAndTheWheelOpensTheHistory) {
     EXPECT_NE(novel->getChildByName(BackLogLayer::LAYER_NAME), nullptr);
 }
 
+TEST_F(RollbackTest, BackIntoTheSceneBeforeRebuildsThatScene) {
+    writeScene(961, {{"verts_set", {"seen", "1"}}, {"talk", {"", "first"}}, {"goto_scene", {"962", "0", "0.2"}}});
+    writeScene(962, {{"verts_set", {"seen", "2"}}, {"talk", {"", "second"}}}, "rooftop_dusk.png");
+    NovelScene* novel = start(961);
+    untilShown(novel);
+    tap();
+    for (int i = 0; i < 600 && !(runningNovel() && runningNovel()->getSceneNo() == 962 &&
+                                 runningNovel()->getTextProcess() == NovelScene::TEXT_DONE);
+         ++i) {
+        frame();
+    }
+    novel = runningNovel();
+    ASSERT_EQ(novel->getSceneNo(), 962);
+    EXPECT_EQ(game()->_vertsList["seen"], 2);
+
+    ASSERT_TRUE(novel->rollBack());
+    novel = settled();
+    EXPECT_EQ(novel->getSceneNo(), 961);
+    EXPECT_EQ(text(novel), "first");
+    EXPECT_EQ(game()->_vertsList["seen"], 1);
+    EXPECT_EQ(slot()->getPlayingNovelSceneNo(), 961);
+
+    ASSERT_TRUE(novel->rollForward());
+    novel = settled();
+    EXPECT_EQ(novel->getSceneNo(), 962);
+    EXPECT_EQ(text(novel), "second");
+    EXPECT_EQ(game()->_vertsList["seen"], 2);
+}
+
 } // namespace
