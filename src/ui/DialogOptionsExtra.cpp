@@ -125,13 +125,13 @@ void dialogparts::addPlayOptionsPage(vq::Node* configRoot, int theme) {
     addSlider(page, "SliderWindowOpacity", "メッセージウィンドウの濃さ", 280, o->windowOpacity,
               [](float v) { options()->windowOpacity = v; });
 
-    addCheck(page, "CheckSkipUnread", 170, o->skipUnread, [](bool on) { options()->skipUnread = on; });
-    addText(page, "TextSkipUnread", "未読の文章もスキップする", 24, kInk, 116, 182);
-    addText(page, "TextSkipUnreadNote", "オフにすると、読んだ文章だけを飛ばします", 18, kNote, 116, 148);
-    addCheck(page, "CheckRollback", 112, o->rollback, [](bool on) { options()->rollback = on; });
-    addText(page, "TextRollback", "ホイールで前の文に戻る", 24, kInk, 116, 124);
-    addText(page, "TextKeysNote", "A: オート　Ctrl: 押す間スキップ　PageUp/Down: 戻る・進む　L: 履歴", 18, kNote, 60,
-            70);
+    addCheck(page, "CheckSkipUnread", 215, o->skipUnread, [](bool on) { options()->skipUnread = on; });
+    addText(page, "TextSkipUnread", "未読の文章もスキップする", 24, kInk, 116, 227);
+    addText(page, "TextSkipUnreadNote", "オフにすると、読んだ文章だけを飛ばします", 18, kNote, 116, 193);
+    addCheck(page, "CheckRollback", 145, o->rollback, [](bool on) { options()->rollback = on; });
+    addText(page, "TextRollback", "ホイールで前の文に戻る", 24, kInk, 116, 145);
+    addText(page, "TextKeysNote", "A: オート　Ctrl: 押す間スキップ", 18, kNote, 60, 90);
+    addText(page, "TextRollbackKeysNote", "PageUp/Down・ホイール: 戻る・進む　L: 履歴", 18, kNote, 60, 62);
 
     vq::ui::Button* turn = vq::ui::Button::create(DialogManager::getInstance()->getDialogThemeBtnPath(
         static_cast<DialogManager::DialogTheme>(theme)));

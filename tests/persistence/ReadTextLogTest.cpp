@@ -86,7 +86,7 @@ TEST_F(PlayOptionsSave, NewKeysRoundTripAndOlderSavesReadAsDefaults) {
     SaveManager* saves = SaveManager::getInstance();
     saves->setSaveCommonData(SaveCommonData::create());
     SaveCommonData* record = saves->getSaveCommonData();
-    record->PlayOptionList = PlayOptions{0.9f, 0.1f, 0.4f, false};
+    record->PlayOptionList = PlayOptions{0.9f, 0.1f, 0.4f, false, false};
     record->ReadTextList.markRange(101, 0, 40);
     record->ReadTextList.markRead(205, 3);
     ASSERT_TRUE(saves->writeCommonData());
@@ -98,6 +98,7 @@ TEST_F(PlayOptionsSave, NewKeysRoundTripAndOlderSavesReadAsDefaults) {
     EXPECT_FLOAT_EQ(back->PlayOptionList.autoSpeed, 0.1f);
     EXPECT_FLOAT_EQ(back->PlayOptionList.windowOpacity, 0.4f);
     EXPECT_FALSE(back->PlayOptionList.skipUnread);
+    EXPECT_FALSE(back->PlayOptionList.rollback);
     EXPECT_TRUE(back->ReadTextList.isRead(101, 40));
     EXPECT_FALSE(back->ReadTextList.isRead(101, 41));
     EXPECT_TRUE(back->ReadTextList.isRead(205, 3));
@@ -105,7 +106,7 @@ TEST_F(PlayOptionsSave, NewKeysRoundTripAndOlderSavesReadAsDefaults) {
     // A save of the first format has none of the keys; a hostile one has odd values.
     vq::ValueMap old = SaveManager::getInstance()->buildCommonDictionary(0);
     for (const char* key : {"ConfigTextSpeed", "ConfigAutoSpeed", "ConfigWindowOpacity", "ConfigSkipUnread",
-                            "ReadTextList"}) {
+                            "ConfigRollback", "ReadTextList"}) {
         old.erase(key);
     }
     SaveManager::deleteInstance();
@@ -114,6 +115,7 @@ TEST_F(PlayOptionsSave, NewKeysRoundTripAndOlderSavesReadAsDefaults) {
     const PlayOptions defaults;
     const SaveCommonData* fresh = SaveManager::getInstance()->getSaveCommonData();
     EXPECT_EQ(fresh->PlayOptionList.skipUnread, defaults.skipUnread);
+    EXPECT_EQ(fresh->PlayOptionList.rollback, defaults.rollback);
     EXPECT_FLOAT_EQ(fresh->PlayOptionList.windowOpacity, defaults.windowOpacity);
     EXPECT_TRUE(fresh->ReadTextList.empty());
 

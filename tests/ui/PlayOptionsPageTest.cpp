@@ -25,7 +25,8 @@ std::string tapSlider(int frame, int percent, int y) {
     return std::to_string(frame) + " tap " + std::to_string(sliderX(percent)) + " " + std::to_string(y) + "\n";
 }
 constexpr const char* kTapPage = "tap 320 202";
-constexpr const char* kTapSkipUnread = "tap 116 408";
+constexpr const char* kTapSkipUnread = "tap 116 453";
+constexpr const char* kTapRollback = "tap 116 383";
 constexpr const char* kTapClose = "tap 540 846";
 
 vq::Node* config(vq::Node* host) { return host->getChildByName(DialogManager::CONFIG_LAYER); }
@@ -46,7 +47,7 @@ TEST_F(PlayOptionsPageTest, TheSecondPageSetsTheStoryOptionsAtOnceAndTheyAreSave
     DialogRun run;
     run.open = [](vq::Node* host) { DialogManager::getInstance()->createConfigDialog(host); };
     run.input = std::string("3 ") + kTapPage + "\n" + tapSlider(5, 80, 718) + tapSlider(7, 20, 618) +
-                tapSlider(9, 40, 518) + "11 " + kTapSkipUnread + "\n13 " + kTapPage + "\n15 " + kTapClose + "\n";
+                tapSlider(9, 40, 518) + "11 " + kTapSkipUnread + "\n12 " + kTapRollback + "\n13 " + kTapPage + "\n15 " + kTapClose + "\n";
     run.frames = 18;
     run.screenshots = {{4, shotPath("options_page2.png")}};
     run.probes = {
@@ -65,6 +66,7 @@ TEST_F(PlayOptionsPageTest, TheSecondPageSetsTheStoryOptionsAtOnceAndTheyAreSave
         {7, [](vq::Node*) { EXPECT_NEAR(options().autoSpeed, 0.2f, 0.011f); }},
         {9, [](vq::Node*) { EXPECT_NEAR(options().windowOpacity, 0.4f, 0.011f); }},
         {11, [](vq::Node*) { EXPECT_FALSE(options().skipUnread); }},
+        {12, [](vq::Node*) { EXPECT_FALSE(options().rollback); }},
         {13, [](vq::Node* host) {
              EXPECT_TRUE(shown(host, "SliderBgm"));
              EXPECT_FALSE(shown(host, "SliderTextSpeed"));
@@ -79,6 +81,7 @@ TEST_F(PlayOptionsPageTest, TheSecondPageSetsTheStoryOptionsAtOnceAndTheyAreSave
     EXPECT_NEAR(options().autoSpeed, 0.2f, 0.011f);
     EXPECT_NEAR(options().windowOpacity, 0.4f, 0.011f);
     EXPECT_FALSE(options().skipUnread);
+    EXPECT_FALSE(options().rollback);
 }
 
 } // namespace
