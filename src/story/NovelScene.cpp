@@ -324,6 +324,8 @@ void NovelScene::startScene() {
     if (getEventNum() >= 0 && getEventNum() < static_cast<int>(_eventList.size())) {
         execEvent(_eventList[static_cast<size_t>(getEventNum())].get());
     }
+    // A restore reaches its position before the first frame is drawn.
+    fastForwardReplay();
     scheduleUpdate();
 }
 

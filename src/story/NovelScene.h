@@ -260,8 +260,9 @@ public:
     static void clearRollback();
     static size_t rollbackDepth();
     static size_t rollforwardDepth();
-    // The next novel scene made starts at position (nothing: as usual).
-    static void queueStartPosition(std::optional<StoryPosition> position);
+    // The next novel scene made starts at position (nothing: as usual);
+    // instant: with no cover and no loading mark (a rollback step).
+    static void queueStartPosition(std::optional<StoryPosition> position, bool instant = false);
     // end of rollback
 
 protected:
@@ -477,6 +478,10 @@ private:
     // the history and variables as they stood.
     void updateRestore();
     std::optional<StoryPosition> _restoring;
+    bool _restoreInstant = false;
+    // Runs the actions of a restore's replay on at once (nothing is seen
+    // under the cover) until it reaches its position or needs the scheduler.
+    void fastForwardReplay();
     // Keeps the message or choice now shown for rollback.
     void recordRollbackPoint();
     bool canStepPosition() const;

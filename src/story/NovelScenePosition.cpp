@@ -26,10 +26,17 @@ std::optional<StoryPosition>& pendingPosition() {
     static std::optional<StoryPosition> position;
     return position;
 }
+bool& pendingInstant() {
+    static bool instant = false;
+    return instant;
+}
 
 } // namespace
 
-void NovelScene::queueStartPosition(std::optional<StoryPosition> position) { pendingPosition() = std::move(position); }
+void NovelScene::queueStartPosition(std::optional<StoryPosition> position, bool instant) {
+    pendingPosition() = std::move(position);
+    pendingInstant() = instant;
+}
 
 std::optional<StoryPosition> NovelScene::capturePosition() const {
     if (_restoring) {
@@ -108,6 +115,8 @@ bool NovelScene::startFromPositionBlob(const std::string& blob) {
 void NovelScene::applyStartPosition(SaveData* slot) {
     std::optional<StoryPosition> position;
     position.swap(pendingPosition());
+    _restoreInstant = position && pendingInstant();
+    pendingInstant() = false;
     if (!position && slot && !slot->StoryPosition.empty() && slot->getPlayingNovelSceneNo() == getSceneNo()) {
         position = StoryPosition::decode(slot->StoryPosition);
         if (!position) {
@@ -150,19 +159,24 @@ void NovelScene::beginRestore(const StoryPosition& position) {
     setIsSkip(true);
     setIsLoadSkip(true);
     setIsTouchEnable(false);
-    viewLoadingAnimation();
+    if (!_restoreInstant) {
+        viewLoadingAnimation();
+    }
+}
+
+void NovelScene::fastForwardReplay() {
+    // A fade of no time still takes its step: without this the replay would
+    // take a frame for each, every one drawn. What needs the scheduler
+    // waits for the next frames.
+    vq::ActionManager* actions = vq::Director::getInstance()->getActionManager();
+    for (int i = 0; i < kReplaySteps && _restoring && getIsLoadSkip() && _replayToEvent >= 0; ++i) {
+        actions->update(kReplayStep);
+    }
 }
 
 void NovelScene::updateRestore() {
     if (_restoring && getIsLoadSkip() && _replayToEvent >= 0) {
-        // Under the cover nothing is seen: the actions that step the replay
-        // on (a fade of no time still takes its step) run on at once, so the
-        // position is reached within this frame rather than over dozens,
-        // each drawn. What needs the scheduler waits for the next frames.
-        vq::ActionManager* actions = vq::Director::getInstance()->getActionManager();
-        for (int i = 0; i < kReplaySteps && getIsLoadSkip() && _replayToEvent >= 0; ++i) {
-            actions->update(kReplayStep);
-        }
+        fastForwardReplay();
         return;
     }
     if (!_restoring || getIsLoadSkip() || !_isStarted) {

@@ -136,7 +136,7 @@ bool NovelScene::showRollbackPosition(const StoryPosition& position) {
         }
         slot->StoryPosition = position.encode();
     }
-    queueStartPosition(position);
+    queueStartPosition(position, true);
     vq::Scene* scene = NovelScene::createScene();
     auto* layer = scene->getChildByName<NovelScene>(LAYER_NAME);
     if (!layer) {

@@ -16,6 +16,7 @@
 #include "ui/ScreenNotice.h"
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 constexpr float kResumeCoverFadeTime = 0.4f;
@@ -147,8 +148,12 @@ void NovelScene::endReplay(bool stepOn) {
         GameManager::getInstance()->_vertsList = *_pointVerts;
         _pointVerts.reset();
     }
-    viewLoadEndAnimation();
-    auto finish = vq::CallFunc::create([this, stepOn] {
+    // A rollback step has no cover to lift: the story goes on at once.
+    const bool instant = _restoring && _restoreInstant;
+    if (!instant) {
+        viewLoadEndAnimation();
+    }
+    std::function<void()> goOn = [this, stepOn] {
         setIsSkip(false);
         setIsLoadSkip(false);
         setEnableSkipButton(!getIsSelectView());
@@ -160,8 +165,15 @@ void NovelScene::endReplay(bool stepOn) {
         if (stepOn) {
             stepNextEvent();
         }
-    });
-    if (vq::Sprite* cover = getLoadingSprite()) {
+    };
+    auto* finish = vq::CallFunc::create(goOn);
+    if (instant) {
+        if (vq::Sprite* cover = getLoadingSprite()) {
+            cover->stopAllActions();
+            cover->setOpacity(0);
+        }
+        goOn();
+    } else if (vq::Sprite* cover = getLoadingSprite()) {
         cover->runAction(vq::Sequence::create(vq::FadeTo::create(kResumeCoverFadeTime, 0), finish));
     } else {
         runAction(vq::Sequence::create(vq::DelayTime::create(kResumeCoverFadeTime), finish));
