@@ -19,6 +19,9 @@ struct PlayOptions {
     // On: the skip button and Ctrl skip everything (the phone game's skip).
     // Off: they skip only what was read before and stop at the first unread message.
     bool skipUnread = true;
+    // On: the wheel, Page Up/Down and a swipe step back and forth through the
+    // messages seen. Off: the wheel opens the history, as on the phone.
+    bool rollback = true;
     // The size of the story's texts (message window, history, choices):
     // TEXT_SIZE_MEDIUM is the size the windows were laid out for.
     static constexpr int TEXT_SIZE_SMALL = 0;

@@ -30,6 +30,7 @@ void write(const SaveCommonData& record, vq::ValueMap& dict) {
     if (!options.language.empty()) {
         dict["ConfigLanguage"] = vq::Value(options.language);
     }
+    dict["ConfigRollback"] = vq::Value(options.rollback);
     vq::ValueMap read;
     for (const auto& [sceneNo, runs] : record.ReadTextList.getScenes()) {
         read.emplace(std::to_string(sceneNo), vq::Value(ReadTextLog::formatRuns(runs)));
@@ -70,6 +71,9 @@ void read(const vq::ValueMap& dict, SaveCommonData& record, SaveValueRules::KeyR
         if (options.language.empty()) {
             reader.leftOut("ConfigLanguage", "is no language of the game");
         }
+    }
+    if (const auto v = reader.boolean(dict, "ConfigRollback")) {
+        options.rollback = *v;
     }
     if (const vq::ValueMap* scenes = reader.dictionary(dict, "ReadTextList")) {
         record.ReadTextList.clear();

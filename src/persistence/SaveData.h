@@ -56,6 +56,10 @@ public:
     // saved. Absent (nullopt, -1) in saves from before these keys.
     std::optional<std::map<std::string, int>> EntryVertsList;
     int PlayingNovelMessageCount = -1;
+    // The exact position kept when the game was closed or sent to the
+    // background (an encoded story position), "" when play left the story
+    // since or stands at a save point; the next start continues from it.
+    std::string StoryPosition;
 
 protected:
     SaveData() = default;

@@ -19,6 +19,9 @@ void write(const SaveData& record, vq::ValueMap& dict) {
     if (record.PlayingNovelMessageCount >= 0) {
         dict["PlayingNovelMessageCount"] = vq::Value(record.PlayingNovelMessageCount);
     }
+    if (!record.StoryPosition.empty()) {
+        dict["StoryPosition"] = vq::Value(record.StoryPosition);
+    }
 }
 
 void read(const vq::ValueMap& dict, SaveData& record, SaveValueRules::KeyReader& reader) {
@@ -36,6 +39,13 @@ void read(const vq::ValueMap& dict, SaveData& record, SaveValueRules::KeyReader&
     if (const auto v = reader.integer(dict, "PlayingNovelMessageCount", INT_MIN, INT_MAX)) {
         // Any negative count means "not known", as a save without the key.
         record.PlayingNovelMessageCount = *v < 0 ? -1 : *v;
+    }
+    // Read as it stands: the story decodes it, and one it cannot use (damaged,
+    // of another version) resumes at the save point as a save without it.
+    record.StoryPosition.clear();
+    const auto it = dict.find("StoryPosition");
+    if (it != dict.end() && it->second.getType() == vq::Value::Type::STRING) {
+        record.StoryPosition = it->second.asString();
     }
 }
 

@@ -110,6 +110,7 @@ bool NovelScene::init() {
         _resumePoint.clear();
     }
     prepareReplay(slot, !_resumePoint.empty());
+    applyStartPosition(slot);
     if (!_resumePoint.empty()) {
         setIsSkip(true);
         setIsLoadSkip(true);
@@ -324,6 +325,8 @@ void NovelScene::startScene() {
     if (getEventNum() >= 0 && getEventNum() < static_cast<int>(_eventList.size())) {
         execEvent(_eventList[static_cast<size_t>(getEventNum())].get());
     }
+    // A restore reaches its position before the first frame is drawn.
+    fastForwardReplay();
     scheduleUpdate();
 }
 
@@ -336,6 +339,7 @@ void NovelScene::update(float dt) {
         next->setVisible(!getIsSelectView() && (state == TEXT_TAP_WAIT || state == TEXT_DONE));
     }
     watchReplay(dt);
+    updateRestore();
     updateDesktopPlay(dt);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Widget.h"
 #include "foundation/AppLifecycleListener.h"
 #include "story/EventData.h"
+#include "story/StoryPosition.h"
 #include "story/Typewriter.h"
 #include "story/script/ParsedText.h"
 #include "ui/SaveLoadLayer.h"
@@ -48,6 +49,9 @@ public:
     static constexpr int SCENE_NO_WITHOUT_MENU = 723;
     // The scene a slot without a playing scene opens.
     static constexpr int DEFAULT_SCENE_NO = 2;
+    // The tag of a character's looping pose animation (a time, not a place:
+    // pictures compared across a restore hold it still).
+    static constexpr int CHARACTER_LOOP_TAG = 0x43484152;
 
     // State of the message on screen, owned by the typewriter; its names are the scene's too.
     using TextProcessType = Typewriter::TextProcessType;
@@ -121,12 +125,8 @@ public:
     void loadFromSaveObject();
     // Writes the entry status into both save records and files.
     void saveNovelStatus();
-    void applicationDidEnterBackground() override { saveNovelStatus(); }
-    // The current story position as an opaque text (the save slots keep it),
-    // and starting the story there. NovelScenePositionStub.cpp holds stand-ins
-    // that know only what the resume slot knows (the last save point).
-    std::string capturePositionBlob() const;
-    static bool startFromPositionBlob(const std::string& blob);
+    // Closing or leaving keeps the exact position in the slot (the automatic slot).
+    void applicationDidEnterBackground() override;
     // The save slots (NovelSceneSlots.cpp): the menu's save and load screens,
     // quick save and quick load (F6 / F9), and what the screens are handed.
     void openSlotScreen(bool save);
@@ -247,6 +247,41 @@ public:
     static int playerTextSize();
     // After a fully shown message: its next page, or the next event.
     void advanceMessage();
+
+    // exact positions (NovelScenePosition.cpp)
+    // Where the player stands now; nothing while no position stands (the
+    // scene not started, a save point's replay running). During a restore,
+    // the position being restored.
+    std::optional<StoryPosition> capturePosition() const;
+    // The current position, encoded ("" when none stands).
+    std::string capturePositionBlob() const;
+    // Replaces the running scene (the title, the chapter select or the story)
+    // with the story at the position of blob, through the loading scene as a
+    // normal start; false (with a warning, nothing changed) when unusable.
+    static bool startFromPositionBlob(const std::string& blob);
+    // Rebuilds this scene at position (of this scene) in place: a silent
+    // replay from its first event under the cover; false when unusable.
+    bool restorePosition(const StoryPosition& position);
+    // True while a restore has not yet shown its position.
+    bool isRestoring() const { return _restoring.has_value(); }
+    // end of exact positions
+
+    // rollback (NovelSceneRollback.cpp)
+    // The messages and choices one can step back over (the position on
+    // screen is kept beside them).
+    static constexpr size_t ROLLBACK_LIMIT = 200;
+    // Steps back to the message or choice before, or forward again to one
+    // already seen; false when there is none or now is no time (a replay, a
+    // dialog, skip, rollback turned off).
+    bool rollBack();
+    bool rollForward();
+    static void clearRollback();
+    static size_t rollbackDepth();
+    static size_t rollforwardDepth();
+    // The next novel scene made starts at position (nothing: as usual);
+    // instant: with no cover and no loading mark (a rollback step).
+    static void queueStartPosition(std::optional<StoryPosition> position, bool instant = false);
+    // end of rollback
 
 protected:
     NovelScene();
@@ -463,6 +498,28 @@ private:
     bool isDialogOpen() const;
     void setCursorHidden(bool hidden);
     void applyWarp();
+    // The position the next scene made starts at (set by startFromPositionBlob
+    // or found in the automatic slot), applied once the script is read.
+    void applyStartPosition(SaveData* slot);
+    // Sets the replay to the position up; the stage is cleared by the caller.
+    void beginRestore(const StoryPosition& position);
+    // Once the replay has reached the position: taps up to its tap wait, then
+    // the history and variables as they stood.
+    void updateRestore();
+    std::optional<StoryPosition> _restoring;
+    bool _restoreInstant = false;
+    // Runs the actions of a restore's replay on at once (nothing is seen
+    // under the cover) until it reaches its position or needs the scheduler.
+    void fastForwardReplay();
+    // Keeps the message or choice now shown for rollback.
+    void recordRollbackPoint();
+    bool canStepPosition() const;
+    bool showRollbackPosition(const StoryPosition& position);
+    // Where a touch on the stage began: a long stroke down or up is a swipe,
+    // down stepping back, up forward (true: it was one, and no tap).
+    vq::Vec2 _touchStart;
+    bool onStageSwipe(const vq::Vec2& stroke);
+
     // True (and the reload's replay ends) when index is the event it replays to.
     bool isReloadTarget(int index);
     void finishReload(int index);

@@ -88,6 +88,7 @@ void NovelScene::viewSelectMode(EventData* event) {
     setEnableMenu(true);
     setEnableSkipButton(false);
     setIsSelectView(true);
+    recordRollbackPoint();
 
     vq::Node* panel = _nodes.panelCenter;
     if (!panel) {

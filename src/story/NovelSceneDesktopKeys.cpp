@@ -98,6 +98,18 @@ void NovelScene::onDesktopKey(vq::KeyCode keyCode, bool pressed) {
     case vq::KeyCode::KEY_F9:
         quickLoad();
         break;
+    case vq::KeyCode::KEY_PG_UP:
+        rollBack();
+        break;
+    case vq::KeyCode::KEY_PG_DOWN:
+        rollForward();
+        break;
+    case vq::KeyCode::KEY_L:
+        if (!isDialogOpen() && !getChildByName(BackLogLayer::LAYER_NAME) && !getIsSelectView() && _nodes.buttonLog &&
+            _nodes.buttonLog->isEnabled()) {
+            onTouchButtonLog(_nodes.buttonLog, vq::ui::TouchEventType::ENDED);
+        }
+        break;
     default:
         break;
     }
@@ -113,6 +125,17 @@ void NovelScene::advanceByKey() {
 
 void NovelScene::onMouseWheel(float notches) {
     vq::Node* backlog = getChildByName(BackLogLayer::LAYER_NAME);
+    const SaveCommonData* common = SaveManager::getInstance()->getSaveCommonData();
+    if (!backlog && (!common || common->PlayOptionList.rollback)) {
+        // With rollback on, the wheel steps through the story itself; the
+        // history opens by its button or the L key.
+        if (notches > 0) {
+            rollBack();
+        } else if (notches < 0) {
+            rollForward();
+        }
+        return;
+    }
     if (!backlog) {
         if (notches > 0 && !isDialogOpen() && !getIsSelectView() && _nodes.buttonLog && _nodes.buttonLog->isEnabled()) {
             onTouchButtonLog(_nodes.buttonLog, vq::ui::TouchEventType::ENDED);

@@ -72,6 +72,8 @@ void NovelScene::execEnd(EventData* event) {
 }
 
 void NovelScene::changeToNextScene(int nextSceneType, float fadeTime, int adType, int infoType) {
+    // Out of the story: the half just played is not stepped back into.
+    clearRollback();
     SceneRouter::changeScene(SceneChange{static_cast<SceneKind>(nextSceneType), static_cast<LoadingAd>(adType),
                                          infoType, true, fadeTime, false});
 }

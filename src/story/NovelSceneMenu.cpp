@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouch.h"
+#include "engine/event/Touch.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -120,8 +121,15 @@ game->openShareDialog(storyShareLine(chapter ? chapter->name : std::string(), ro
     }
 
     auto* touch = vq::EventListenerTouchOneByOne::create();
-    touch->onTouchBegan = [](vq::Touch*, vq::Event*) { return true; };
-    touch->onTouchEnded = [this](vq::Touch*, vq::Event*) { onTouchStage(); };
+    touch->onTouchBegan = [this](vq::Touch* t, vq::Event*) {
+        _touchStart = t->getLocation();
+        return true;
+    };
+    touch->onTouchEnded = [this](vq::Touch* t, vq::Event*) {
+        if (!onStageSwipe(t->getLocation() - _touchStart)) {
+            onTouchStage();
+        }
+    };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
 
     preloadSound();

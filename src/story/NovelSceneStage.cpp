@@ -230,6 +230,7 @@ void NovelScene::execTalk(EventData* event) {
     _typewriter.setCommands(std::move(parsed.commands));
     setTextProcess(TEXT_NONE);
     noteMessageShown(voice);
+    recordRollbackPoint();
     speed = scaledLetterTime(speed);
     if (getIsSkip()) {
         speed = 0;
@@ -345,6 +346,7 @@ void NovelScene::execCharset(EventData* event) {
     node->setAnchorPoint(vq::Vec2(0.5f, 0));
     node->setPosition(_nodes.panelCharacter->getContentSize().width / 2 + place[0], place[1] + kCharacterBaseline);
     if (vq::ui::Timeline* timeline = vq::ui::LayoutLoader::createTimeline(file)) {
+        timeline->setTag(CHARACTER_LOOP_TAG);
         node->runAction(timeline);
         timeline->gotoFrameAndPlay(0, loop);
     }

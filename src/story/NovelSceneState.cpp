@@ -17,6 +17,7 @@
 #include "ui/ScreenNotice.h"
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 constexpr float kResumeCoverFadeTime = 0.4f;
@@ -148,8 +149,12 @@ void NovelScene::endReplay(bool stepOn) {
         GameManager::getInstance()->_vertsList = *_pointVerts;
         _pointVerts.reset();
     }
-    viewLoadEndAnimation();
-    auto finish = vq::CallFunc::create([this, stepOn] {
+    // A rollback step has no cover to lift: the story goes on at once.
+    const bool instant = _restoring && _restoreInstant;
+    if (!instant) {
+        viewLoadEndAnimation();
+    }
+    std::function<void()> goOn = [this, stepOn] {
         setIsSkip(false);
         setIsLoadSkip(false);
         setEnableSkipButton(!getIsSelectView());
@@ -161,8 +166,15 @@ void NovelScene::endReplay(bool stepOn) {
         if (stepOn) {
             stepNextEvent();
         }
-    });
-    if (vq::Sprite* cover = getLoadingSprite()) {
+    };
+    auto* finish = vq::CallFunc::create(goOn);
+    if (instant) {
+        if (vq::Sprite* cover = getLoadingSprite()) {
+            cover->stopAllActions();
+            cover->setOpacity(0);
+        }
+        goOn();
+    } else if (vq::Sprite* cover = getLoadingSprite()) {
         cover->runAction(vq::Sequence::create(vq::FadeTo::create(kResumeCoverFadeTime, 0), finish));
     } else {
         runAction(vq::Sequence::create(vq::DelayTime::create(kResumeCoverFadeTime), finish));
@@ -187,6 +199,8 @@ void NovelScene::setSaveData(int sceneNo, const std::string& point) {
     slot->VertsList = game->_vertsList;
     slot->EntryVertsList = _entryVerts;
     slot->PlayingNovelMessageCount = _isMessageCountKnown ? _messageCount : -1;
+    // A save point or leaving the scene stands for where play is now.
+    slot->StoryPosition.clear();
 }
 
 void NovelScene::resetSceneStatus(const EventData* leaving) {
@@ -232,6 +246,11 @@ bool NovelScene::applyHeroName(const std::string& name) {
 }
 
 void NovelScene::execBonusView(EventData* event) {
+    if (getIsLoadSkip()) {
+        // A replay hands nothing out again, so it tells of nothing either.
+        stepNextEvent();
+        return;
+    }
     AudioManager::getInstance()->playSe("lvup", false);
     std::string text = "\n\n" + vq::Translation::sceneText(getSceneNo(), event->getArgs(1));
     int lines = 1;
@@ -245,6 +264,10 @@ void NovelScene::execBonusView(EventData* event) {
 }
 
 void NovelScene::execReviewView(EventData* /*event*/) {
+    if (getIsLoadSkip()) {
+        stepNextEvent();
+        return;
+    }
     AudioManager::getInstance()->playSe("lvup", false);
     viewReviewDialog();
 }

@@ -175,6 +175,22 @@ void addLanguageRow(vq::Node* page, float kRowY) {
     }
 }
 
+// A check box at the left of its caption, for an on/off option.
+void addCheck(vq::Node* page, const char* name, float y, bool value, std::function<void(bool)> onChange) {
+    vq::ui::CheckBox* check = vq::ui::CheckBox::create();
+    check->setName(name);
+    check->loadTextures("images/parts/common/common_check_box.png", "images/parts/common/common_check_box.png",
+                        "images/parts/common/common_check_mark.png", "", "");
+    check->setAnchorPoint(vq::Vec2(0.5f, 0.5f));
+    check->setPosition(vq::Vec2(76, y));
+    check->setSelected(value);
+    check->addEventListener([onChange = std::move(onChange)](vq::Ref*, vq::ui::CheckBox::EventType type) {
+        onChange(type == vq::ui::CheckBox::EventType::SELECTED);
+        announce();
+    });
+    page->addChild(check);
+}
+
 } // namespace
 
 void dialogparts::addPlayOptionsPage(vq::Node* configRoot, int theme) {
@@ -208,23 +224,15 @@ void dialogparts::addPlayOptionsPage(vq::Node* configRoot, int theme) {
     addSlider(page, "SliderWindowOpacity", "メッセージウィンドウの濃さ", 280, o->windowOpacity,
               [](float v) { options()->windowOpacity = v; });
 
-    vq::ui::CheckBox* skip = vq::ui::CheckBox::create();
-    skip->setName("CheckSkipUnread");
-    skip->loadTextures("images/parts/common/common_check_box.png", "images/parts/common/common_check_box.png",
-                       "images/parts/common/common_check_mark.png", "", "");
-    skip->setAnchorPoint(vq::Vec2(0.5f, 0.5f));
-    skip->setPosition(vq::Vec2(76, 170));
-    skip->setSelected(o->skipUnread);
-    skip->addEventListener([](vq::Ref*, vq::ui::CheckBox::EventType type) {
-        options()->skipUnread = type == vq::ui::CheckBox::EventType::SELECTED;
-        announce();
-    });
-    page->addChild(skip);
-    addText(page, "TextSkipUnread", "未読の文章もスキップする", 24, kInk, 116, 182);
-    addText(page, "TextSkipUnreadNote", "オフにすると、読んだ文章だけを飛ばします", 18, kNote, 116, 148);
-    addTextSizeRow(page, theme, 100);
-    addLanguageRow(page, 52);
-    addText(page, "TextKeysNote", "A: オート　Ctrl: 押す間スキップ　ホイール: 履歴", 18, kNote, 60, 14);
+    addCheck(page, "CheckSkipUnread", 226, o->skipUnread, [](bool on) { options()->skipUnread = on; });
+    addText(page, "TextSkipUnread", "未読の文章もスキップする", 24, kInk, 116, 238);
+    addText(page, "TextSkipUnreadNote", "オフにすると、読んだ文章だけを飛ばします", 18, kNote, 116, 206);
+    addCheck(page, "CheckRollback", 164, o->rollback, [](bool on) { options()->rollback = on; });
+    addText(page, "TextRollback", "ホイールで前の文に戻る", 24, kInk, 116, 164);
+    addTextSizeRow(page, theme, 112);
+    addLanguageRow(page, 66);
+    addText(page, "TextKeysNote", "A: オート　Ctrl: 押す間スキップ　L: 履歴", 16, kNote, 60, 34);
+    addText(page, "TextRollbackKeysNote", "PageUp/Down・ホイール: 前の文に戻る・進む", 16, kNote, 60, 12);
 
     vq::ui::Button* turn = vq::ui::Button::create(DialogManager::getInstance()->getDialogThemeBtnPath(
         static_cast<DialogManager::DialogTheme>(theme)));

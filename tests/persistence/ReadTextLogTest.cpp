@@ -86,7 +86,7 @@ TEST_F(PlayOptionsSave, NewKeysRoundTripAndOlderSavesReadAsDefaults) {
     SaveManager* saves = SaveManager::getInstance();
     saves->setSaveCommonData(SaveCommonData::create());
     SaveCommonData* record = saves->getSaveCommonData();
-    record->PlayOptionList = PlayOptions{0.9f, 0.1f, 0.4f, false, PlayOptions::TEXT_SIZE_LARGE, "en"};
+    record->PlayOptionList = PlayOptions{0.9f, 0.1f, 0.4f, false, false, PlayOptions::TEXT_SIZE_LARGE, "en"};
     record->ReadTextList.markRange(101, 0, 40);
     record->ReadTextList.markRead(205, 3);
     ASSERT_TRUE(saves->writeCommonData());
@@ -100,6 +100,7 @@ TEST_F(PlayOptionsSave, NewKeysRoundTripAndOlderSavesReadAsDefaults) {
     EXPECT_FALSE(back->PlayOptionList.skipUnread);
     EXPECT_EQ(back->PlayOptionList.textSize, PlayOptions::TEXT_SIZE_LARGE);
     EXPECT_EQ(back->PlayOptionList.language, "en");
+    EXPECT_FALSE(back->PlayOptionList.rollback);
     EXPECT_TRUE(back->ReadTextList.isRead(101, 40));
     EXPECT_FALSE(back->ReadTextList.isRead(101, 41));
     EXPECT_TRUE(back->ReadTextList.isRead(205, 3));
@@ -107,7 +108,7 @@ TEST_F(PlayOptionsSave, NewKeysRoundTripAndOlderSavesReadAsDefaults) {
     // A save of the first format has none of the keys; a hostile one has odd values.
     vq::ValueMap old = SaveManager::getInstance()->buildCommonDictionary(0);
     for (const char* key : {"ConfigTextSpeed", "ConfigAutoSpeed", "ConfigWindowOpacity", "ConfigSkipUnread",
-                            "ConfigLanguage", "ReadTextList"}) {
+                            "ConfigLanguage", "ConfigRollback", "ReadTextList"}) {
         old.erase(key);
     }
     SaveManager::deleteInstance();
@@ -116,6 +117,7 @@ TEST_F(PlayOptionsSave, NewKeysRoundTripAndOlderSavesReadAsDefaults) {
     const PlayOptions defaults;
     const SaveCommonData* fresh = SaveManager::getInstance()->getSaveCommonData();
     EXPECT_EQ(fresh->PlayOptionList.skipUnread, defaults.skipUnread);
+    EXPECT_EQ(fresh->PlayOptionList.rollback, defaults.rollback);
     EXPECT_FLOAT_EQ(fresh->PlayOptionList.windowOpacity, defaults.windowOpacity);
     EXPECT_TRUE(fresh->ReadTextList.empty());
     EXPECT_EQ(fresh->PlayOptionList.language, ""); // no choice made: the system's locale decides

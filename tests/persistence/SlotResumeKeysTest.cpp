@@ -70,4 +70,29 @@ TEST_F(SlotResumeKeys, OlderAndDamagedValuesReadAsUnknown) {
     }
 }
 
+// The exact position kept on closing: written only when there is one, read
+// as it stands (the story judges it); anything but a text is none.
+TEST_F(SlotResumeKeys, TheClosingPositionRoundTripsAndIsAbsentOtherwise) {
+    SaveManager* saves = SaveManager::getInstance();
+    SaveData* record = SaveData::create();
+    record->StoryPosition = "vqpos 1\nscene 101\nlog 100%25\n";
+    saves->setSaveData(record);
+    ASSERT_TRUE(saves->writeSaveData());
+    SaveManager::deleteInstance();
+    saves = SaveManager::getInstance();
+    ASSERT_TRUE(saves->readSaveData());
+    EXPECT_EQ(saves->getSaveData()->StoryPosition, "vqpos 1\nscene 101\nlog 100%25\n");
+
+    saves->getSaveData()->StoryPosition.clear();
+    ASSERT_TRUE(saves->writeSaveData());
+    EXPECT_EQ(readArchive(1).count("StoryPosition"), 0u);
+
+    for (const Value& odd : {Value(12), Value(ValueMap{})}) {
+        startOver();
+        putArchive(1, ValueMap{{"PlayingNovelSceneNo", Value(101)}, {"StoryPosition", odd}});
+        ASSERT_TRUE(SaveManager::getInstance()->readSaveData());
+        EXPECT_EQ(SaveManager::getInstance()->getSaveData()->StoryPosition, "");
+    }
+}
+
 } // namespace

@@ -139,7 +139,7 @@ TEST_F(DesktopPlayTest, AutoAdvanceStopsAtChoicesDialogsTheHistoryAndAHiddenWind
             EXPECT_TRUE(novel->getIsAutoPlay());
             break;
         case HISTORY:
-            wheel(1);
+            press(vq::KeyCode::KEY_L);
             ASSERT_NE(novel->getChildByName(BackLogLayer::LAYER_NAME), nullptr);
             break;
         case HIDDEN:
@@ -159,6 +159,8 @@ TEST_F(DesktopPlayTest, AutoAdvanceStopsAtChoicesDialogsTheHistoryAndAHiddenWind
 }
 
 TEST_F(DesktopPlayTest, EnterAndSpaceAdvanceAndTheWheelOpensAndClosesTheHistory) {
+    // With rollback turned off the wheel is the history's, as on the phone.
+    SaveManager::getInstance()->getSaveCommonData()->PlayOptionList.rollback = false;
     writeScene(963, talks(4));
     NovelScene* novel = start(963);
     untilShown(novel);

@@ -44,7 +44,6 @@ TEST_F(NovelSceneSlotsTest, ASlotHoldsThePartTheLineAndAPositionThatStartsThere)
     EXPECT_EQ(info.sceneType, SaveData::SCENE_NOVEL_FIRST);
     EXPECT_NE(info.chapterLabel.find("前編"), std::string::npos) << info.chapterLabel;
     EXPECT_EQ(info.line, "ミカ「セーブの後の行」");
-    EXPECT_TRUE(log.contains("stand-in"));
 
     // Progress made since then stays; the team too.
     tap();
@@ -55,7 +54,7 @@ TEST_F(NovelSceneSlotsTest, ASlotHoldsThePartTheLineAndAPositionThatStartsThere)
 
     ASSERT_TRUE(NovelScene::startFromPositionBlob(info.position));
     EXPECT_EQ(slot()->getPlayingNovelSceneNo(), 980);
-    EXPECT_EQ(slot()->getPlayingNovelPoint(), "point1");
+    EXPECT_EQ(slot()->StoryPosition, info.position) << "the play slot resumes at the slot's exact line";
     EXPECT_EQ(slot()->getEndSceneType(), SaveData::SCENE_NOVEL_FIRST);
     EXPECT_EQ(game()->_vertsList.at("mood"), 3) << "the variables of the position";
     EXPECT_EQ(game()->getDrinkCount(), 5) << "progress is not a position";

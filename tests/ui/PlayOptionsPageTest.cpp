@@ -28,9 +28,10 @@ std::string tapSlider(int frame, int percent, int y) {
     return std::to_string(frame) + " tap " + std::to_string(sliderX(percent)) + " " + std::to_string(y) + "\n";
 }
 constexpr const char* kTapPage = "tap 320 202";
-constexpr const char* kTapSkipUnread = "tap 116 408";
+constexpr const char* kTapSkipUnread = "tap 116 464";
+constexpr const char* kTapRollback = "tap 116 402";
 constexpr const char* kTapClose = "tap 540 846";
-constexpr const char* kTapEnglish = "tap 510 278";
+constexpr const char* kTapEnglish = "tap 510 304";
 
 vq::Node* config(vq::Node* host) { return host->getChildByName(DialogManager::CONFIG_LAYER); }
 bool shown(vq::Node* host, const char* name) {
@@ -50,7 +51,7 @@ TEST_F(PlayOptionsPageTest, TheSecondPageSetsTheStoryOptionsAtOnceAndTheyAreSave
     DialogRun run;
     run.open = [](vq::Node* host) { DialogManager::getInstance()->createConfigDialog(host); };
     run.input = std::string("3 ") + kTapPage + "\n" + tapSlider(5, 80, 718) + tapSlider(7, 20, 618) +
-                tapSlider(9, 40, 518) + "11 " + kTapSkipUnread + "\n13 " + kTapPage + "\n15 " + kTapClose + "\n";
+                tapSlider(9, 40, 518) + "11 " + kTapSkipUnread + "\n12 " + kTapRollback + "\n13 " + kTapPage + "\n15 " + kTapClose + "\n";
     run.frames = 18;
     run.screenshots = {{4, shotPath("options_page2.png")}};
     run.probes = {
@@ -69,6 +70,7 @@ TEST_F(PlayOptionsPageTest, TheSecondPageSetsTheStoryOptionsAtOnceAndTheyAreSave
         {7, [](vq::Node*) { EXPECT_NEAR(options().autoSpeed, 0.2f, 0.011f); }},
         {9, [](vq::Node*) { EXPECT_NEAR(options().windowOpacity, 0.4f, 0.011f); }},
         {11, [](vq::Node*) { EXPECT_FALSE(options().skipUnread); }},
+        {12, [](vq::Node*) { EXPECT_FALSE(options().rollback); }},
         {13, [](vq::Node* host) {
              EXPECT_TRUE(shown(host, "SliderBgm"));
              EXPECT_FALSE(shown(host, "SliderTextSpeed"));
@@ -83,6 +85,7 @@ TEST_F(PlayOptionsPageTest, TheSecondPageSetsTheStoryOptionsAtOnceAndTheyAreSave
     EXPECT_NEAR(options().autoSpeed, 0.2f, 0.011f);
     EXPECT_NEAR(options().windowOpacity, 0.4f, 0.011f);
     EXPECT_FALSE(options().skipUnread);
+    EXPECT_FALSE(options().rollback);
 }
 
 // The text size's three buttons sit in a row under the skip switch; the one
@@ -90,7 +93,7 @@ TEST_F(PlayOptionsPageTest, TheSecondPageSetsTheStoryOptionsAtOnceAndTheyAreSave
 TEST_F(PlayOptionsPageTest, TheTextSizeRowChoosesOneOfThreeSizes) {
     DialogRun run;
     run.open = [](vq::Node* host) { DialogManager::getInstance()->createConfigDialog(host); };
-    run.input = std::string("3 ") + kTapPage + "\n5 tap 470 338\n7 tap 290 338\n9 " + kTapClose + "\n";
+    run.input = std::string("3 ") + kTapPage + "\n5 tap 470 350\n7 tap 290 350\n9 " + kTapClose + "\n";
     run.frames = 12;
     run.screenshots = {{6, shotPath("options_text_size_large.png")}};
     auto lit = [](vq::Node* host, const char* name) {
