@@ -67,9 +67,9 @@ void setUpRegistry() {
     }
     for (int no : {1, 2}) {
         ChapterData* chapter = ChapterData::create();
-        chapter->setChapterNo(no);
-        chapter->setFirstNo(no * 100 + 1);
-        chapter->setGameNo(no * 100 + 2);
+        chapter->chapterNo = no;
+        chapter->firstNo = no * 100 + 1;
+        chapter->gameNo = no * 100 + 2;
         game->_chapterList[no] = chapter;
     }
     vq::AutoreleasePool::current().clear();
