@@ -32,17 +32,6 @@ bool isEnded(vq::ui::TouchEventType type) { return type == vq::ui::TouchEventTyp
 
 void playSe(const char* name) { AudioManager::getInstance()->playSe(name, false); }
 
-// A question about a slot: the pattern's "%s" becomes the slot's number, so
-// that a translation may put the number where its language wants it.
-std::string aboutSlot(const char* pattern, int slot) {
-    std::string text = pattern;
-    const size_t at = text.find("%s");
-    if (at != std::string::npos) {
-        text.replace(at, 2, SaveLoadLayer::numberText(slot));
-    }
-    return text;
-}
-
 // Writes a quick save once its picture is there.
 void writeQuickSlot(SaveSlotInfo info, const std::string& picture) {
     info.picture = picture;
@@ -225,6 +214,17 @@ std::string SaveLoadLayer::numberText(int slot) {
     return slot == SaveSlots::QUICK_SLOT ? std::string("QUICK") : vq::StringUtils::format("No.%02d", slot);
 }
 
+std::string SaveLoadLayer::questionAbout(const char* pattern, int slot) {
+    std::string text = pattern ? pattern : "";
+    const size_t at = text.find("%s");
+    if (at != std::string::npos) {
+        // The quick slot's row is headed "QUICK", but a question names it as
+        // its button and its notices do, so both ways of loading it ask alike.
+        text.replace(at, 2, slot == SaveSlots::QUICK_SLOT ? std::string("クイックセーブ") : numberText(slot));
+    }
+    return text;
+}
+
 void SaveLoadLayer::fillSlot(vq::Node* row, int slot) {
     const SaveSlots::Slot read = _slots.read(slot);
     auto setText = [row](const char* name, const std::string& text) {
@@ -309,7 +309,7 @@ void SaveLoadLayer::onSlotTapped(int slot) {
             saveInto(slot);
             return;
         }
-        confirm(aboutSlot("%sに上書きしますか？", slot), [this, slot] { saveInto(slot); });
+        confirm(questionAbout("%sに上書きしますか？", slot), [this, slot] { saveInto(slot); });
         return;
     }
     switch (state) {
@@ -322,7 +322,7 @@ void SaveLoadLayer::onSlotTapped(int slot) {
     case SaveSlots::State::FILLED: break;
     }
     playSe("ui_ok");
-    confirm(aboutSlot("%sをロードしますか？", slot), [this, slot] { loadFrom(slot); });
+    confirm(questionAbout("%sをロードしますか？", slot), [this, slot] { loadFrom(slot); });
 }
 
 void SaveLoadLayer::onQuickTapped() {
@@ -339,7 +339,7 @@ void SaveLoadLayer::onQuickTapped() {
         ScreenNotice::show("クイックセーブがありません");
         return;
     }
-    confirm("クイックセーブをロードしますか？", [this] { loadFrom(SaveSlots::QUICK_SLOT); });
+    confirm(questionAbout("%sをロードしますか？", SaveSlots::QUICK_SLOT), [this] { loadFrom(SaveSlots::QUICK_SLOT); });
 }
 
 void SaveLoadLayer::onDeleteTapped(int slot) {
@@ -347,7 +347,7 @@ void SaveLoadLayer::onDeleteTapped(int slot) {
         return;
     }
     playSe("ui_ok");
-    confirm(aboutSlot("%sを削除しますか？", slot), [this, slot] {
+    confirm(questionAbout("%sを削除しますか？", slot), [this, slot] {
         std::string why;
         if (!_slots.remove(slot, &why)) {
             vq::logWarning("SaveLoadLayer: slot %d was not deleted: %s", slot, why.c_str());

@@ -69,6 +69,9 @@ public:
     // The texts a slot shows.
     static std::string dateText(int savedAt);
     static std::string numberText(int slot);
+    // A question about a slot: the pattern's "%s" becomes the slot's name
+    // ("No.05", or "クイックセーブ" for the quick slot, as its button asks).
+    static std::string questionAbout(const char* pattern, int slot);
 
     bool init() override;
 

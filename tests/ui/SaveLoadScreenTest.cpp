@@ -194,3 +194,27 @@ TEST_F(SaveLoadScreenTest, TheScreenFitsTheShorterDesign) {
 }
 
 } // namespace
+
+namespace {
+
+// Both ways of loading the quick slot (its button, and a tap on its row under
+// the Q tab) ask the same question, naming it as its button does; numbered
+// slots are named by their number.
+TEST(SaveLoadQuestionTest, NamesTheQuickSlotAsItsButtonDoes) {
+    const struct {
+        const char* pattern;
+        int slot;
+        const char* asked;
+    } cases[] = {
+        {"%sをロードしますか？", SaveSlots::QUICK_SLOT, "クイックセーブをロードしますか？"},
+        {"%sを削除しますか？", SaveSlots::QUICK_SLOT, "クイックセーブを削除しますか？"},
+        {"%sに上書きしますか？", 5, "No.05に上書きしますか？"},
+        {"%sを削除しますか？", 18, "No.18を削除しますか？"},
+        {"削除しますか？", 3, "削除しますか？"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SaveLoadLayer::questionAbout(c.pattern, c.slot), c.asked) << c.pattern << " " << c.slot;
+    }
+}
+
+} // namespace
