@@ -3,35 +3,57 @@
 #include "engine/base/Log.h"
 
 #include <map>
+#include <mutex>
 #include <utility>
 
 namespace {
-// Function-local, so that a route set from a static initialiser (a test
-// program's environment) finds its table made.
-std::map<SceneKind, SceneRouter::Route>& routes() {
-    static std::map<SceneKind, SceneRouter::Route> table;
-    return table;
+// The routes and the transition. Function-local, so that a route set from a
+// static initialiser (a test program's environment) finds its table made.
+// A preparation thread reads a route while the main thread may set the
+// routes again (a new application object): each reads a copy under the lock
+// and calls it outside.
+struct Table {
+    std::mutex mutex;
+    std::map<SceneKind, SceneRouter::Route> routes;
+    SceneRouter::Transition transition;
+    SceneRouter::PositionStart positionStart;
+};
+Table& table() {
+    static Table routes;
+    return routes;
 }
-SceneRouter::Transition& transition() {
-    static SceneRouter::Transition shown;
-    return shown;
-}
-SceneRouter::PositionStart& positionStart() {
-    static SceneRouter::PositionStart start;
-    return start;
+SceneRouter::Route routeOf(SceneKind kind) {
+    Table& t = table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    const auto found = t.routes.find(kind);
+    return found != t.routes.end() ? found->second : SceneRouter::Route{};
 }
 } // namespace
 
-void SceneRouter::setRoute(SceneKind kind, Route route) { routes()[kind] = std::move(route); }
+void SceneRouter::setRoute(SceneKind kind, Route route) {
+    Table& t = table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    t.routes[kind] = std::move(route);
+}
 
-void SceneRouter::setTransition(Transition shown) { transition() = std::move(shown); }
+void SceneRouter::setTransition(Transition shown) {
+    Table& t = table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    t.transition = std::move(shown);
+}
 
-void SceneRouter::setPositionStart(PositionStart start) { positionStart() = std::move(start); }
+void SceneRouter::setPositionStart(PositionStart start) {
+    Table& t = table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    t.positionStart = std::move(start);
+}
 
 void SceneRouter::clear() {
-    routes().clear();
-    transition() = nullptr;
-    positionStart() = nullptr;
+    Table& t = table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    t.routes.clear();
+    t.transition = nullptr;
+    t.positionStart = nullptr;
 }
 
 bool SceneRouter::isKnown(SceneKind kind) {
@@ -48,39 +70,51 @@ vq::Scene* SceneRouter::createScene(SceneKind kind) {
     if (!isKnown(kind)) {
         return nullptr;
     }
-    const auto found = routes().find(kind);
-    if (found == routes().end() || !found->second.create) {
+    const Route route = routeOf(kind);
+    if (!route.create) {
         vq::logWarning("SceneRouter: no route makes scene kind %d; the program did not install its scenes",
                        static_cast<int>(kind));
         return nullptr;
     }
-    return found->second.create();
+    return route.create();
 }
 
 void SceneRouter::prepareScene(SceneKind kind, vq::Scene* scene) {
     if (!scene) {
         return;
     }
-    const auto found = routes().find(kind);
-    if (found != routes().end() && found->second.prepare) {
-        found->second.prepare(scene);
+    const Route route = routeOf(kind);
+    if (route.prepare) {
+        route.prepare(scene);
     }
 }
 
 bool SceneRouter::changeScene(const SceneChange& change) {
-    if (!transition()) {
+    Transition shown;
+    {
+        Table& t = table();
+        std::lock_guard<std::mutex> lock(t.mutex);
+        shown = t.transition;
+    }
+    if (!shown) {
         vq::logWarning("SceneRouter: no transition shows a change to scene kind %d; the program did not install "
                        "its scenes",
                        static_cast<int>(change.next));
         return false;
     }
-    return transition()(change);
+    return shown(change);
 }
 
 bool SceneRouter::startFromPosition(const std::string& position) {
-    if (!positionStart()) {
+    PositionStart start;
+    {
+        Table& t = table();
+        std::lock_guard<std::mutex> lock(t.mutex);
+        start = t.positionStart;
+    }
+    if (!start) {
         vq::logWarning("SceneRouter: no story is installed to start a saved position");
         return false;
     }
-    return positionStart()(position);
+    return start(position);
 }

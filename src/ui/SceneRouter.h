@@ -64,8 +64,8 @@ public:
     // SceneKind's or nobody made it a route (a warning: the program forgot
     // its start-up).
     static vq::Scene* createScene(SceneKind kind);
-    // Runs the route's preparation of a scene made by createScene. Read-only
-    // on the routes: safe on the preparation thread while nobody sets them.
+    // Runs the route's preparation of a scene made by createScene; safe on
+    // the preparation thread.
     static void prepareScene(SceneKind kind, vq::Scene* scene);
     // Shows the change through the transition; false (with a warning) when
     // there is none or it could not be made.
