@@ -391,6 +391,10 @@ def render(catalog, old_entries, lang):
     return "\n".join(out).rstrip("\n") + "\n"
 
 
+def without_references(text):
+    return "\n".join(line for line in text.split("\n") if not line.startswith("#:"))
+
+
 def update(path, catalog, lang, check):
     old_text = None
     if os.path.exists(path):
@@ -398,6 +402,10 @@ def update(path, catalog, lang, check):
             old_text = f.read()
     text = render(catalog, read_po(path), lang)
     if text == old_text:
+        return False
+    # Where a text stands (the "#:" references) moves with every edit of the
+    # code around it; a check asks only whether the entries themselves changed.
+    if check and old_text is not None and without_references(text) == without_references(old_text):
         return False
     if not check:
         os.makedirs(os.path.dirname(path), exist_ok=True)
