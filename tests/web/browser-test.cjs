@@ -101,6 +101,42 @@ class Game {
   }
 }
 
+// The longest frame (update and draw) since the given frame, in ms.
+async function longestFrameSince(game, frame) {
+  const [now, frameMs] = await Promise.all([game.frames(), game.stats("frameMs")]);
+  return Math.max(...frameMs.slice(-Math.min(frameMs.length, now - frame)));
+}
+
+// The busiest story frame: the story read on, a tap every 30 frames (each
+// starts a message: its text laid out and typed, figures and backgrounds
+// changing), and the story screen (background, figures, the message window
+// with its text, the menu) updated and drawn whole every frame, changed or
+// not. The page times each frame's update and draw in the game (the
+// browser's compositing after it is not counted). After a warm-up of 60
+// frames, five windows of 300 frames each; the figure is the median of the
+// five windows' busiest frames, so that one stall of a busy machine (another
+// process taking the core for a moment) does not make the figure.
+async function busiestStoryFrame(game) {
+  await game.page.evaluate(() => Module._velquor_web_draw_every_frame(1));
+  await game.waitFrames(60);
+  const busiest = [];
+  const all = [];
+  for (let w = 0; w < 5; w++) {
+    const start = await game.frames();
+    for (let t = 0; t < 10; t++) {
+      await game.tap(320, 300);
+      await game.waitFrames(30);
+    }
+    const frameMs = await game.stats("frameMs");
+    const window = frameMs.slice(-Math.min(frameMs.length, (await game.frames()) - start)).slice(0, 300);
+    busiest.push(Math.max(...window));
+    all.push(...window);
+  }
+  await game.page.evaluate(() => Module._velquor_web_draw_every_frame(0));
+  const median = (v) => { const s = [...v].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
+  return { busiestFrameMs: median(busiest), busiestFrameWindows: busiest, medianFrameMs: median(all) };
+}
+
 // Compares two PNG files in the browser's canvas: the share of pixels whose
 // largest channel difference exceeds the threshold, and the mean difference.
 async function comparePictures(page, fileA, fileB, crop) {
@@ -226,11 +262,15 @@ function downloadFigures() {
 
     // 2. A tap on the title, then scene 101's first message.
     await game.waitFrames(60);
+    const tapFrame = await game.frames();
     await game.tap(320, 568);
     // The story opens scene 101; the picture below shows its first message.
     const reached = await game.waitForLine(SCENE_101_READ, { timeout: 30000 });
     check(reached, "a tap on the title opens scene 101");
     await game.waitFrames(340);
+    // The loading screen between them: its longest frame (the scene's
+    // preparation is spread over frames so that none freezes the page).
+    figures.loadingFrameMs = await longestFrameSince(game, tapFrame);
     const shot = path.join(outDir, "scene101-browser.png");
     await page.screenshot({ path: shot });
     const reference = path.join(outDir, "scene101-native.png");
@@ -281,8 +321,6 @@ function downloadFigures() {
     const beforeReload = path.join(outDir, "after-name.png");
     await page.screenshot({ path: beforeReload });
     figures.heapPeakMiB = (await game.stats("heapPeakBytes")) / 1048576;
-    const frameMs = await game.stats("frameMs");
-    figures.busiestFrameMs = Math.max(...frameMs.slice(-300));
 
     // 4. A reload: the title, a tap, and the story goes on where it was saved.
     await game.open(url);
@@ -356,6 +394,11 @@ function downloadFigures() {
       "a refused storage is told on the page and the game still runs", `${told.failed} refusal(s) seen`);
     await refused.close();
 
+    // 8. The busiest story frame, on the first tab (resumed at its save
+    // point), the story read on with a tap every half second.
+    Object.assign(figures, await busiestStoryFrame(game));
+    figures.heapPeakMiB = Math.max(figures.heapPeakMiB, (await game.stats("heapPeakBytes")) / 1048576);
+
     const errors = game.lines.filter((l) => l.startsWith("pageerror") || l.includes("Aborted("));
     check(errors.length === 0, "no script error in the page", errors.slice(0, 3).join(" | "));
   } finally {
@@ -367,7 +410,9 @@ function downloadFigures() {
   console.log(
     `figures: download ${(figures.raw / 1048576).toFixed(1)} MiB, ${(figures.br / 1048576).toFixed(1)} MiB brotli ` +
       `(wasm ${(figures.wasmBr / 1048576).toFixed(2)} MiB); title drawn ${figures.loadColdMs} ms after the page ` +
-      `load (${figures.loadCachedMs} ms cached); busiest of the last 300 story frames ${figures.busiestFrameMs?.toFixed(2)} ms; ` +
+      `load (${figures.loadCachedMs} ms cached); busiest story frame ${figures.busiestFrameMs?.toFixed(2)} ms ` +
+      `(median of the busiest of five 300-frame windows: ${figures.busiestFrameWindows?.map((v) => v.toFixed(2)).join(", ")}; ` +
+      `median frame ${figures.medianFrameMs?.toFixed(2)} ms); longest loading-screen frame ${figures.loadingFrameMs?.toFixed(0)} ms; ` +
       `wasm heap peak ${figures.heapPeakMiB?.toFixed(0)} MiB`,
   );
   check(figures.wasmBr < 5 * 1048576, "the wasm is under 5 MB compressed");
