@@ -500,8 +500,8 @@ function downloadFigures() {
     // development part, its second half, back at the chapter select. The
     // first tab is closed first: the software WebGL of this machine draws
     // every open page, and the chapter's page runs in front alone.
-    // Not yet part of every run: its taps are not yet seen to reach the
-    // chapter select in one go (VELQUOR_WEB_CHAPTER=1 runs it).
+    // Not yet part of every run: about five minutes, and its taps are not
+    // yet proven steady (VELQUOR_WEB_CHAPTER=1 runs it).
     if (process.env.VELQUOR_WEB_CHAPTER === "1") {
       await page.close();
       const chapter = await playFirstChapter(browser);
