@@ -134,6 +134,24 @@
     }
   }
 
+  // ---- sound: the page makes the audio context SDL plays into, at the rate
+  // the game's sounds are recorded at (32 kHz): SDL_mixer opens at the
+  // context's rate, and decodes every sound into it when it is preloaded, so
+  // at the browser's own rate (48 kHz mostly) each preload would also be
+  // resampled on the main thread (twice the time of the decoding itself).
+  // The browser resamples to the speakers on its own audio thread instead.
+  var SOUND_RATE = 32000;
+  function makeAudioContext() {
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return {};
+    try {
+      return { audioContext: new Context({ sampleRate: SOUND_RATE }) };
+    } catch (e) {
+      console.warn("sound: no audio context at " + SOUND_RATE + " Hz (" + e.message + "); SDL makes its own");
+      return {};
+    }
+  }
+
   // ---- sound: browsers start an audio context only after the player's gesture
   function unlockAudio() {
     var sdl = window.Module && Module.SDL2;
@@ -241,6 +259,7 @@
 
   window.Module = {
     canvas: canvas,
+    SDL2: makeAudioContext(),
     // ?verbose: every line of the game's log in the browser's console.
     arguments: ["--assets", "/assets", "--data-dir", SAVE_ROOT, "--frame", frameArgument()].concat(
       query.has("verbose") ? ["--verbose"] : []),

@@ -1,5 +1,6 @@
 #include "scenes/ScenePreparation.h"
 
+#include "engine/platform/BackgroundWork.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
@@ -12,7 +13,9 @@ void onMainThread(std::function<void()> step) {
     if (!step) {
         return;
     }
-    if (vq::TextureCache::isMainThread()) {
+    // Background work on the main thread (a browser page) queues its steps
+    // too, so each runs at a frame of its own.
+    if (vq::TextureCache::isMainThread() && !vq::isInBackgroundWork()) {
         step();
         return;
     }

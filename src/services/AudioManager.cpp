@@ -8,6 +8,7 @@
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/BackgroundWork.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
@@ -186,10 +187,13 @@ void AudioManager::setSeVolume(float volume) {
 
 float AudioManager::getSeVolume() const { return _seVolume; }
 
+// A preload decodes the whole sound: in a browser page, where it runs on the
+// page's one thread, one sound a frame (runSlice). A sound played before its
+// preload came is decoded when played, as without one.
 void AudioManager::preloadBgm(const std::string& name) {
     const std::string file = getFileName(AudioType::BGM, name);
     if (!file.empty()) {
-        trackPlayer()->preload(file);
+        vq::runSlice([file] { vq::AudioSystem::getTrackPlayer()->preload(file); });
     }
 }
 
@@ -199,9 +203,9 @@ void AudioManager::preloadSe(const std::string& name) {
         return;
     }
     if (isSimpleAudioEngine(AudioType::SE, file)) {
-        simplePlayer()->preloadEffect(file);
+        vq::runSlice([file] { vq::AudioSystem::getSimplePlayer()->preloadEffect(file); });
     } else {
-        trackPlayer()->preload(file);
+        vq::runSlice([file] { vq::AudioSystem::getTrackPlayer()->preload(file); });
     }
 }
 

@@ -101,6 +101,136 @@ class Game {
   }
 }
 
+// A drag of one finger in design points, one move a frame.
+async function drag(game, from, to) {
+  const a = toPage(...from);
+  const b = toPage(...to);
+  await game.page.touchscreen.touchStart(a.x, a.y);
+  for (let i = 1; i <= 4; i++) {
+    await game.page.touchscreen.touchMove(a.x + ((b.x - a.x) * i) / 4, a.y + ((b.y - a.y) * i) / 4);
+    await game.waitFrames(1);
+  }
+  await game.page.touchscreen.touchEnd();
+}
+
+// The first chapter as a new player plays it, on a profile of its own (a
+// fresh save): the title, the hero's name, the first half skipped through
+// (Ctrl held, a tap on the message and one where a dialog has its OK), the
+// development part (the tutorial's balloons and dialogs tapped away, the
+// hero's tasks dragged to the four members, the keys typed, "完了！" tapped
+// once the quota is met), then the second half to the chapter select. Each
+// part ends when the game logs the next screen; each has a limit in frames.
+// Returns the wasm heap's peak over it all.
+const DESK = [320, 330];
+const MEMBERS = [[110, 747], [320, 747], [530, 747], [110, 547]];
+async function playFirstChapter(browser) {
+  const context = await browser.createIncognitoBrowserContext();
+  const page = await context.newPage();
+  await page.emulate({ viewport: PHONE, userAgent: await browser.userAgent() });
+  const game = new Game(page);
+  const reached = [];
+  const parts = [];
+  try {
+    await page.bringToFront();
+    await game.open(chapterUrl);
+    await game.waitFrames(60);
+    await game.tap(320, 568);
+    let named = false;
+    for (let i = 0; i < 60 && !named; i++) {
+      await game.tap(NAME_FIELD.x, NAME_FIELD.y);
+      await game.waitFrames(20);
+      named = await page.evaluate(() => !!Module._velquor_web_text_focused());
+    }
+    for (let i = 0; i < 8; i++) await page.keyboard.press("Backspace");
+    await page.keyboard.type(HERO, { delay: 30 });
+    await page.keyboard.press("Enter");
+    await game.waitFrames(30);
+    const until = async (line, limit, move) => {
+      const from = game.lines.length;
+      const end = (await game.frames()) + limit;
+      while (!game.seen(line, from) && (await game.frames()) < end) await move();
+      return game.seen(line, from);
+    };
+    const readOn = async () => {
+      await game.tap(320, 600);
+      await game.waitFrames(15);
+      await game.tap(320, 436);
+      await game.waitFrames(15);
+    };
+    await page.keyboard.down("Control");
+    reached.push(named && (await until("analytics: screen GameScene", 8000, readOn)));
+    await page.keyboard.up("Control");
+    parts.push(`development part at frame ${await game.frames()}`);
+    reached.push(await until("analytics: screen NovelScene", 15000, async () => {
+      await game.tap(380, 840);
+      await game.waitFrames(5);
+      await game.tap(320, 436);
+      await game.waitFrames(5);
+      await game.tap(530, 525);
+      await game.waitFrames(5);
+      await game.tap(440, 468); // the OK of "開発を完了し、次のストーリーへ進みますか？"
+      await game.waitFrames(5);
+      for (const member of MEMBERS) await drag(game, DESK, member);
+      for (let i = 0; i < 10; i++) await page.keyboard.press("a");
+      await page.keyboard.press("Enter");
+      await game.waitFrames(10);
+    }));
+    parts.push(`second half at frame ${await game.frames()}`);
+    await page.keyboard.down("Control");
+    reached.push(await until("analytics: screen ChapterScene", 10000, readOn));
+    await page.keyboard.up("Control");
+    parts.push(`chapter select at frame ${await game.frames()}`);
+    await page.screenshot({ path: path.join(chapterOutDir, "chapter1-end.png") });
+  } catch (e) {
+    reached.push(false);
+    parts.push(`stopped: ${e.message}`);
+    await page.screenshot({ path: path.join(chapterOutDir, "chapter1-stopped.png") }).catch(() => {});
+  }
+  const heapPeakMiB = (await page.evaluate(() => Module.velquorStats.heapPeakBytes).catch(() => 0)) / 1048576;
+  const frames = await game.frames().catch(() => 0);
+  const errors = game.lines.filter((l) => l.startsWith("pageerror") || l.includes("Aborted("));
+  await context.close();
+  return { reached, parts: parts.join(", "), heapPeakMiB, frames, errors };
+}
+let chapterUrl = "";
+let chapterOutDir = ".";
+
+// The longest frame (update and draw) since the given frame, in ms.
+async function longestFrameSince(game, frame) {
+  const [now, frameMs] = await Promise.all([game.frames(), game.stats("frameMs")]);
+  return Math.max(...frameMs.slice(-Math.min(frameMs.length, now - frame)));
+}
+
+// The busiest story frame: the story read on, a tap every 30 frames (each
+// starts a message: its text laid out and typed, figures and backgrounds
+// changing), and the story screen (background, figures, the message window
+// with its text, the menu) updated and drawn whole every frame, changed or
+// not. The page times each frame's update and draw in the game (the
+// browser's compositing after it is not counted). After a warm-up of 60
+// frames, five windows of 300 frames each; the figure is the median of the
+// five windows' busiest frames, so that one stall of a busy machine (another
+// process taking the core for a moment) does not make the figure.
+async function busiestStoryFrame(game) {
+  await game.page.evaluate(() => Module._velquor_web_draw_every_frame(1));
+  await game.waitFrames(60);
+  const busiest = [];
+  const all = [];
+  for (let w = 0; w < 5; w++) {
+    const start = await game.frames();
+    for (let t = 0; t < 10; t++) {
+      await game.tap(320, 300);
+      await game.waitFrames(30);
+    }
+    const frameMs = await game.stats("frameMs");
+    const window = frameMs.slice(-Math.min(frameMs.length, (await game.frames()) - start)).slice(0, 300);
+    busiest.push(Math.max(...window));
+    all.push(...window);
+  }
+  await game.page.evaluate(() => Module._velquor_web_draw_every_frame(0));
+  const median = (v) => { const s = [...v].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
+  return { busiestFrameMs: median(busiest), busiestFrameWindows: busiest, medianFrameMs: median(all) };
+}
+
 // Compares two PNG files in the browser's canvas: the share of pixels whose
 // largest channel difference exceeds the threshold, and the mean difference.
 async function comparePictures(page, fileA, fileB, crop) {
@@ -202,12 +332,15 @@ function downloadFigures() {
   // ?fixed: every frame one step of the game's clock, so waits in frames are
   // the same on a fast or a slow machine; ?verbose: the game's log in the console.
   const url = base + "?fixed&verbose";
+  chapterUrl = url;
+  chapterOutDir = outDir;
   const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio"];
   // Chromium's sandbox cannot start as root; as any other user it stays on.
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "velquor-web-profile-"));
   const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: "new", args, userDataDir: profile });
   const figures = {};
+  const errorsSeen = [];
   try {
     const page = await browser.newPage();
     await page.emulate({ viewport: PHONE, userAgent: await browser.userAgent() });
@@ -226,11 +359,15 @@ function downloadFigures() {
 
     // 2. A tap on the title, then scene 101's first message.
     await game.waitFrames(60);
+    const tapFrame = await game.frames();
     await game.tap(320, 568);
     // The story opens scene 101; the picture below shows its first message.
     const reached = await game.waitForLine(SCENE_101_READ, { timeout: 30000 });
     check(reached, "a tap on the title opens scene 101");
     await game.waitFrames(340);
+    // The loading screen between them: its longest frame (the scene's
+    // preparation is spread over frames so that none freezes the page).
+    figures.loadingFrameMs = await longestFrameSince(game, tapFrame);
     const shot = path.join(outDir, "scene101-browser.png");
     await page.screenshot({ path: shot });
     const reference = path.join(outDir, "scene101-native.png");
@@ -281,8 +418,6 @@ function downloadFigures() {
     const beforeReload = path.join(outDir, "after-name.png");
     await page.screenshot({ path: beforeReload });
     figures.heapPeakMiB = (await game.stats("heapPeakBytes")) / 1048576;
-    const frameMs = await game.stats("frameMs");
-    figures.busiestFrameMs = Math.max(...frameMs.slice(-300));
 
     // 4. A reload: the title, a tap, and the story goes on where it was saved.
     await game.open(url);
@@ -356,7 +491,29 @@ function downloadFigures() {
       "a refused storage is told on the page and the game still runs", `${told.failed} refusal(s) seen`);
     await refused.close();
 
+    // 8. The busiest story frame, on the first tab (resumed at its save
+    // point), the story read on with a tap every half second.
+    Object.assign(figures, await busiestStoryFrame(game));
+    figures.heapPeakMiB = Math.max(figures.heapPeakMiB, (await game.stats("heapPeakBytes")) / 1048576);
+
+    // 9. The whole first chapter on a fresh profile: its first half, the
+    // development part, its second half, back at the chapter select. The
+    // first tab is closed first: the software WebGL of this machine draws
+    // every open page, and the chapter's page runs in front alone.
+    // Not yet part of every run: about five minutes, and its taps are not
+    // yet proven steady (VELQUOR_WEB_CHAPTER=1 runs it).
+    if (process.env.VELQUOR_WEB_CHAPTER === "1") {
+      await page.close();
+      const chapter = await playFirstChapter(browser);
+      figures.chapterHeapPeakMiB = chapter.heapPeakMiB;
+      figures.chapterFrames = chapter.frames;
+      check(chapter.reached.every(Boolean), "the first chapter plays through in the page, from the title to the chapter select",
+        `${chapter.parts}; ${chapter.frames} frames; ${chapter.errors.join(" | ")}`);
+      errorsSeen.push(...chapter.errors);
+    }
+
     const errors = game.lines.filter((l) => l.startsWith("pageerror") || l.includes("Aborted("));
+    errors.push(...errorsSeen);
     check(errors.length === 0, "no script error in the page", errors.slice(0, 3).join(" | "));
   } finally {
     await browser.close();
@@ -367,8 +524,11 @@ function downloadFigures() {
   console.log(
     `figures: download ${(figures.raw / 1048576).toFixed(1)} MiB, ${(figures.br / 1048576).toFixed(1)} MiB brotli ` +
       `(wasm ${(figures.wasmBr / 1048576).toFixed(2)} MiB); title drawn ${figures.loadColdMs} ms after the page ` +
-      `load (${figures.loadCachedMs} ms cached); busiest of the last 300 story frames ${figures.busiestFrameMs?.toFixed(2)} ms; ` +
-      `wasm heap peak ${figures.heapPeakMiB?.toFixed(0)} MiB`,
+      `load (${figures.loadCachedMs} ms cached); busiest story frame ${figures.busiestFrameMs?.toFixed(2)} ms ` +
+      `(median of the busiest of five 300-frame windows: ${figures.busiestFrameWindows?.map((v) => v.toFixed(2)).join(", ")}; ` +
+      `median frame ${figures.medianFrameMs?.toFixed(2)} ms); longest loading-screen frame ${figures.loadingFrameMs?.toFixed(0)} ms; ` +
+      `wasm heap peak ${figures.heapPeakMiB?.toFixed(0)} MiB to the first save point, ` +
+      (figures.chapterHeapPeakMiB ? `${figures.chapterHeapPeakMiB.toFixed(0)} MiB over the whole first chapter` : "the first chapter not played"),
   );
   check(figures.wasmBr < 5 * 1048576, "the wasm is under 5 MB compressed");
   console.log(`${passed} passed, ${failed} failed`);

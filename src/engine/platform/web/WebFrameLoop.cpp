@@ -26,6 +26,10 @@ constexpr double kMaxStep = 0.25;
 
 // Whether the tab is hidden, as the page tells it (velquor_web_away).
 bool pageAway = false;
+// Every frame drawn whole, changed or not (velquor_web_draw_every_frame): a
+// frame's cost is then the same whether the picture moved, which is what a
+// measurement of the busiest frame needs.
+bool drawEveryFrame = false;
 
 // SDL's own visibility events come only once the tab is shown again (a hidden
 // tab gets no frames): the page reports visibility itself, at once.
@@ -139,6 +143,9 @@ void WebFrameLoop::step() {
     ++_frame;
     const double dt = _fixedStep ? director->getAnimationInterval() : std::clamp(now - _last, 0.0, kMaxStep);
     _last = now;
+    if (drawEveryFrame) {
+        Director::markSceneDirty();
+    }
     director->mainLoop(static_cast<float>(dt));
     const double spent = emscripten_get_now() - now * 1000.0;
     // The page keeps the figures (frame time, heap) for its status and the browser test.
@@ -168,6 +175,9 @@ EMSCRIPTEN_KEEPALIVE void velquor_web_away(int away) {
         vq::Director::markSceneDirty();
     }
 }
+
+// For measurements: every frame drawn whole (1) or only changed ones (0, the default).
+EMSCRIPTEN_KEEPALIVE void velquor_web_draw_every_frame(int every) { vq::drawEveryFrame = every != 0; }
 
 // The page's back gesture (history) is the phone's back key.
 EMSCRIPTEN_KEEPALIVE void velquor_web_back() { vq::InputRouter::pressBack(); }
