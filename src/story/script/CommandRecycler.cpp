@@ -3,6 +3,7 @@
 #include "story/script/MarkupParser.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -10,7 +11,18 @@ namespace {
 
 // Longer texts are rare and seldom repeated; the count only bounds the memory.
 constexpr size_t kParsedUnits = 64;
-constexpr size_t kParsedEntries = 512;
+constexpr unsigned kParsedBits = 9;
+constexpr size_t kParsedEntries = size_t{1} << kParsedBits;
+
+// A few units long: a plain multiply-and-add is enough, and cheaper than the
+// library's byte hash; the final multiply spreads it over the top bits, which pick the slot.
+size_t parsedSlot(std::u16string_view text) {
+    uint64_t hash = text.size();
+    for (const char16_t unit : text) {
+        hash = hash * 31 + unit;
+    }
+    return static_cast<size_t>((hash * 0x9E3779B97F4A7C15ull) >> (64 - kParsedBits));
+}
 
 // Names are a few letters and mostly differ in length or first letter.
 bool sameName(const std::string& a, const std::string& b) {
@@ -73,26 +85,27 @@ vq::RefPtr<ScriptCommand> CommandRecycler::takeCommand() {
 }
 
 vq::RefPtr<ScriptCommand> CommandRecycler::makeCommand(std::u16string_view bracket) {
-    const bool keep = bracket.size() <= kParsedUnits;
-    if (keep) {
-        _lookup.assign(bracket.data(), bracket.size());
-        if (const auto found = _parsed.find(_lookup); found != _parsed.end()) {
-            _name = found->second.name;
+    ParsedSlot* slot = nullptr;
+    if (bracket.size() <= kParsedUnits) {
+        if (_parsed.empty()) {
+            _parsed.resize(kParsedEntries);
+        }
+        slot = &_parsed[parsedSlot(bracket)];
+        if (slot->used && std::u16string_view(slot->text) == bracket) {
+            _name = slot->parsed.name;
             vq::RefPtr<ScriptCommand> command = takeCommand();
-            setParsedOptions(*command, found->second);
+            setParsedOptions(*command, slot->parsed);
             return command;
         }
     }
     MarkupParser::assignUtf8(_name, MarkupParser::CommandReader(bracket).name());
     vq::RefPtr<ScriptCommand> command = takeCommand();
     setOptions(*command, bracket);
-    if (keep) {
-        if (_parsed.size() >= kParsedEntries) {
-            _parsed.clear();
-        }
-        Parsed& parsed = _parsed[_lookup];
-        parsed.name = command->_command;
-        parsed.options.assign(command->_options.begin(), command->_options.end());
+    if (slot) {
+        slot->text.assign(bracket.data(), bracket.size());
+        slot->parsed.name = command->_command;
+        slot->parsed.options.assign(command->_options.begin(), command->_options.end());
+        slot->used = true;
     }
     return command;
 }
