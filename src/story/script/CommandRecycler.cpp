@@ -91,7 +91,9 @@ vq::RefPtr<ScriptCommand> CommandRecycler::makeCommand(std::u16string_view brack
             _parsed.resize(kParsedEntries);
         }
         slot = &_parsed[parsedSlot(bracket)];
-        if (slot->used && std::u16string_view(slot->text) == bracket) {
+        // Equality only: bytes compare faster than the unit-by-unit ordering of char16_t.
+        if (slot->used && slot->text.size() == bracket.size() &&
+            std::memcmp(slot->text.data(), bracket.data(), bracket.size() * sizeof(char16_t)) == 0) {
             _name = slot->parsed.name;
             vq::RefPtr<ScriptCommand> command = takeCommand();
             setParsedOptions(*command, slot->parsed);
