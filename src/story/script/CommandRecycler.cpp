@@ -84,6 +84,15 @@ vq::RefPtr<ScriptCommand> CommandRecycler::takeCommand() {
     return command;
 }
 
+size_t CommandRecycler::spareOf(const std::string& name) const {
+    for (size_t i = 0; i < _spares.size(); ++i) {
+        if (sameName(_spares[i].name, name)) {
+            return i;
+        }
+    }
+    return static_cast<size_t>(-1);
+}
+
 vq::RefPtr<ScriptCommand> CommandRecycler::makeCommand(std::u16string_view bracket) {
     ParsedSlot* slot = nullptr;
     if (bracket.size() <= kParsedUnits) {
@@ -94,9 +103,17 @@ vq::RefPtr<ScriptCommand> CommandRecycler::makeCommand(std::u16string_view brack
         // Equality only: bytes compare faster than the unit-by-unit ordering of char16_t.
         if (slot->used && slot->text.size() == bracket.size() &&
             std::memcmp(slot->text.data(), bracket.data(), bracket.size() * sizeof(char16_t)) == 0) {
+            if (slot->spare < _spares.size() && !_spares[slot->spare].commands.empty()) {
+                std::vector<vq::RefPtr<ScriptCommand>>& spares = _spares[slot->spare].commands;
+                vq::RefPtr<ScriptCommand> command = std::move(spares.back());
+                spares.pop_back();
+                setParsedOptions(*command, slot->parsed);
+                return command;
+            }
             _name = slot->parsed.name;
             vq::RefPtr<ScriptCommand> command = takeCommand();
             setParsedOptions(*command, slot->parsed);
+            slot->spare = spareOf(_name);
             return command;
         }
     }
@@ -108,6 +125,7 @@ vq::RefPtr<ScriptCommand> CommandRecycler::makeCommand(std::u16string_view brack
         slot->parsed.name = command->_command;
         slot->parsed.options.assign(command->_options.begin(), command->_options.end());
         slot->used = true;
+        slot->spare = spareOf(_name);
     }
     return command;
 }

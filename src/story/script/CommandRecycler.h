@@ -50,6 +50,8 @@ private:
     };
 
     vq::RefPtr<ScriptCommand> takeCommand();
+    // The index in _spares of that name's list, or -1 when there is none yet.
+    size_t spareOf(const std::string& name) const;
     void setOptions(ScriptCommand& command, std::u16string_view bracket);
     bool setOptionsInPlace(ScriptCommand& command);
     void setParsedOptions(ScriptCommand& command, const Parsed& parsed);
@@ -68,6 +70,9 @@ private:
         std::u16string text;
         Parsed parsed;
         bool used = false;
+        // The spare list of its name, once there is one: spares are never
+        // removed nor renamed, so a repeat takes from it without looking.
+        size_t spare = static_cast<size_t>(-1);
     };
     std::vector<ParsedSlot> _parsed;
     // Scratch of one command at a time.
