@@ -121,6 +121,20 @@ TEST_F(MarkupParserTest, MatchesThePassByPassFormOnRandomTexts) {
     }
 }
 
+TEST_F(MarkupParserTest, MalformedThreeByteLettersAroundCommandsMatchThePassByPassForm) {
+    // Three-byte letters are decoded in line: overlong forms, encoded
+    // surrogates and sequences cut by the end of the text must turn out as the
+    // general conversion has them, before and after a command.
+    const char* const texts[] = {
+        "\xe0\x80\x80[w]あ",     "あ[w]\xed\xa0\x80い",      "\xed\x9f\xbf[l]\xee\x80\x80", "[se name=x]\xe3\x81",
+        "[w]\xe3",               "\xe3\x81[w]\x81",          "\xef\xbf\xbf[c no=1]\xe0\xa0\x80", "あ\xe3\x41[w]",
+        "😀[w]あ\xc3\xa9[l]い", "[w]\xf0\x9f\x98[l]あ",
+    };
+    for (const char* text : texts) {
+        expectSameAsOracle(text);
+    }
+}
+
 TEST_F(MarkupParserTest, MatchesThePassByPassFormOnGeneratedMessages) {
     // Messages as authors write them, with a stray bracket now and then.
     const std::vector<std::string> pieces = {

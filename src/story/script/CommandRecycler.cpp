@@ -3,6 +3,7 @@
 #include "story/script/MarkupParser.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -10,7 +11,18 @@ namespace {
 
 // Longer texts are rare and seldom repeated; the count only bounds the memory.
 constexpr size_t kParsedUnits = 64;
-constexpr size_t kParsedEntries = 512;
+constexpr unsigned kParsedBits = 9;
+constexpr size_t kParsedEntries = size_t{1} << kParsedBits;
+
+// A few units long: a plain multiply-and-add is enough, and cheaper than the
+// library's byte hash; the final multiply spreads it over the top bits, which pick the slot.
+size_t parsedSlot(std::u16string_view text) {
+    uint64_t hash = text.size();
+    for (const char16_t unit : text) {
+        hash = hash * 31 + unit;
+    }
+    return static_cast<size_t>((hash * 0x9E3779B97F4A7C15ull) >> (64 - kParsedBits));
+}
 
 // Names are a few letters and mostly differ in length or first letter.
 bool sameName(const std::string& a, const std::string& b) {
@@ -72,27 +84,48 @@ vq::RefPtr<ScriptCommand> CommandRecycler::takeCommand() {
     return command;
 }
 
+size_t CommandRecycler::spareOf(const std::string& name) const {
+    for (size_t i = 0; i < _spares.size(); ++i) {
+        if (sameName(_spares[i].name, name)) {
+            return i;
+        }
+    }
+    return static_cast<size_t>(-1);
+}
+
 vq::RefPtr<ScriptCommand> CommandRecycler::makeCommand(std::u16string_view bracket) {
-    const bool keep = bracket.size() <= kParsedUnits;
-    if (keep) {
-        _lookup.assign(bracket.data(), bracket.size());
-        if (const auto found = _parsed.find(_lookup); found != _parsed.end()) {
-            _name = found->second.name;
+    ParsedSlot* slot = nullptr;
+    if (bracket.size() <= kParsedUnits) {
+        if (_parsed.empty()) {
+            _parsed.resize(kParsedEntries);
+        }
+        slot = &_parsed[parsedSlot(bracket)];
+        // Equality only: bytes compare faster than the unit-by-unit ordering of char16_t.
+        if (slot->used && slot->text.size() == bracket.size() &&
+            std::memcmp(slot->text.data(), bracket.data(), bracket.size() * sizeof(char16_t)) == 0) {
+            if (slot->spare < _spares.size() && !_spares[slot->spare].commands.empty()) {
+                std::vector<vq::RefPtr<ScriptCommand>>& spares = _spares[slot->spare].commands;
+                vq::RefPtr<ScriptCommand> command = std::move(spares.back());
+                spares.pop_back();
+                setParsedOptions(*command, slot->parsed);
+                return command;
+            }
+            _name = slot->parsed.name;
             vq::RefPtr<ScriptCommand> command = takeCommand();
-            setParsedOptions(*command, found->second);
+            setParsedOptions(*command, slot->parsed);
+            slot->spare = spareOf(_name);
             return command;
         }
     }
     MarkupParser::assignUtf8(_name, MarkupParser::CommandReader(bracket).name());
     vq::RefPtr<ScriptCommand> command = takeCommand();
     setOptions(*command, bracket);
-    if (keep) {
-        if (_parsed.size() >= kParsedEntries) {
-            _parsed.clear();
-        }
-        Parsed& parsed = _parsed[_lookup];
-        parsed.name = command->_command;
-        parsed.options.assign(command->_options.begin(), command->_options.end());
+    if (slot) {
+        slot->text.assign(bracket.data(), bracket.size());
+        slot->parsed.name = command->_command;
+        slot->parsed.options.assign(command->_options.begin(), command->_options.end());
+        slot->used = true;
+        slot->spare = spareOf(_name);
     }
     return command;
 }

@@ -6,7 +6,6 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -51,6 +50,8 @@ private:
     };
 
     vq::RefPtr<ScriptCommand> takeCommand();
+    // The index in _spares of that name's list, or -1 when there is none yet.
+    size_t spareOf(const std::string& name) const;
     void setOptions(ScriptCommand& command, std::u16string_view bracket);
     bool setOptionsInPlace(ScriptCommand& command);
     void setParsedOptions(ScriptCommand& command, const Parsed& parsed);
@@ -61,22 +62,22 @@ private:
     std::vector<Spare> _spares;
     std::vector<ScriptCommand::OptionMap::node_type> _options;
     std::vector<CommandIndex::node_type> _entries;
-    // A few units long: a plain multiply-and-add is enough, and cheaper than the library's byte hash.
-    struct TextHash {
-        size_t operator()(const std::u16string& text) const {
-            size_t hash = text.size();
-            for (const char16_t unit : text) {
-                hash = hash * 31 + unit;
-            }
-            return hash;
-        }
+    // Parse results by bracketed text, bounded in count and in text length: a
+    // flat table of slots, each found from the text's hash alone, so a lookup
+    // is one hash and one compare, with no node to chase and no copy of the
+    // text to look with. A text whose slot is taken replaces what was there.
+    struct ParsedSlot {
+        std::u16string text;
+        Parsed parsed;
+        bool used = false;
+        // The spare list of its name, once there is one: spares are never
+        // removed nor renamed, so a repeat takes from it without looking.
+        size_t spare = static_cast<size_t>(-1);
     };
-    // Parse results by bracketed text, bounded in count and in text length.
-    std::unordered_map<std::u16string, Parsed, TextHash> _parsed;
+    std::vector<ParsedSlot> _parsed;
     // Scratch of one command at a time.
     std::string _name;
     std::string _key;
-    std::u16string _lookup;
     std::vector<std::pair<std::u16string_view, std::u16string_view>> _written;
     std::vector<ScriptCommand::OptionMap::iterator> _found;
 };

@@ -22,6 +22,40 @@ std::u16string_view trim(std::u16string_view text, std::u16string_view set) {
     return text;
 }
 
+// The text in UTF-16, as vq::StringUtils::utf8ToUtf16 gives it. A message is
+// ASCII and three-byte letters nearly throughout; those are decoded here in
+// line, and from the first byte of any other kind the rest goes through the
+// general conversion, which starts afresh at every letter and so gives the
+// same units from there as it would for the whole text.
+std::u16string toUtf16(const std::string& text) {
+    const size_t size = text.size();
+    std::u16string out(size, u'\0');
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    size_t i = 0;
+    size_t n = 0;
+    while (i < size) {
+        const unsigned lead = bytes[i];
+        if (lead < 0x80) {
+            out[n++] = static_cast<char16_t>(lead);
+            ++i;
+            continue;
+        }
+        if ((lead & 0xF0) == 0xE0 && i + 2 < size && (bytes[i + 1] & 0xC0) == 0x80 && (bytes[i + 2] & 0xC0) == 0x80) {
+            const unsigned cp = ((lead & 0x0Fu) << 12) | ((bytes[i + 1] & 0x3Fu) << 6) | (bytes[i + 2] & 0x3Fu);
+            if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
+                out[n++] = static_cast<char16_t>(cp);
+                i += 3;
+                continue;
+            }
+        }
+        const std::u16string rest = vq::StringUtils::utf8ToUtf16(text.substr(i));
+        out.replace(n, std::u16string::npos, rest);
+        return out;
+    }
+    out.resize(n);
+    return out;
+}
+
 } // namespace
 
 void MarkupParser::assignUtf8(std::string& target, std::u16string_view text) {
@@ -99,7 +133,7 @@ std::string MarkupParser::processText(const std::string& text, const CommandHand
     if (text.find('[') == std::string::npos || text.find(']') == std::string::npos) {
         return text;
     }
-    const std::u16string in = vq::StringUtils::utf8ToUtf16(text);
+    const std::u16string in = toUtf16(text);
     const size_t size = in.size();
     std::u16string out;
     out.reserve(size);
