@@ -106,7 +106,7 @@ struct PartWords {
 const PartWords kPartWords[] = {
     {"", "カタカタ", "ッターン", "カタ", "ッターン！", "チームノルマ", {"シェア", "実績", "ヘルプ", "チャプター"}, "完了！",
      "ノルマ達成！", "ボーナス！", "開発完了！", "次のストーリーへ", "ボーナス"},
-    {"lang/en/", "Clack", "Enter", "Clack", "Ta-dah!", "Team Quota", {"Share", "Awards", "Help", "Chapters"}, "Done!",
+    {"lang/en/", "Clack", "Slam", "Clack", "Slam!", "Team Quota", {"Share", "Awards", "Help", "Chapters"}, "Done!",
      "Quota met!", "Bonus!", "Complete!", "On to the story", "Bonus"},
 };
 
