@@ -41,6 +41,19 @@ std::string catalogFolder(const std::string& code) {
 
 } // namespace
 
+std::string pictureFolder(const std::string& code) {
+    return code == vq::Translation::kOriginalLanguage ? "" : "lang/" + code + "/";
+}
+
+void usePictures(const std::string& code) {
+    // The overlay mirrors the assets root, so lang/en/images/title/x.png
+    // stands in for images/title/x.png wherever the game names the latter.
+    // Textures are cached by the file found, so what is loaded after this is
+    // the new language's; what is on screen stays until its screen is made
+    // again.
+    vq::FileUtils::getInstance()->setOverlayPath(pictureFolder(code));
+}
+
 std::string normalize(const std::string& code) {
     std::string lower;
     for (const char c : code.substr(0, 2)) {
@@ -96,6 +109,7 @@ std::string apply(const std::string& code) {
         vq::log("language %s: %d translated texts", language.c_str(), translated);
     }
     vq::Translation::install(language, std::move(catalog));
+    usePictures(language);
     GameManager::getInstance()->useTextLanguage(language);
     // What is on screen follows at once: the texts built from originals, then
     // whatever a scene shows of its own (the story's message) on the event.

@@ -20,6 +20,12 @@ std::string systemLocale();
 // the options (empty: none made), else the system's.
 std::string choose(const std::string& commandLine, const std::string& saved, const std::string& locale);
 
+// The folder below the assets root whose pictures stand in for the originals
+// of the same name in `code` ("lang/en/"); "" for Japanese.
+std::string pictureFolder(const std::string& code);
+// Makes the file lookup look in pictureFolder(code) first.
+void usePictures(const std::string& code);
+
 // Reads the catalog of `code` and makes it the one shown; a running scene
 // hears vq::Translation::EVENT_CHANGED and shows what is on screen again.
 // An unknown code is Japanese (logged). Returns the code in force.

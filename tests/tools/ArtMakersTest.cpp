@@ -52,6 +52,15 @@ TEST_P(ArtMakers, WriteTheCommittedFilesByteForByte) {
     const fs::path assets = VELQUOR_ASSETS_DIR;
     // Some makers read the game's data (the chapter pictures, the cast) first.
     fs::copy(assets / "data", fs::path(out.path()) / "data", fs::copy_options::recursive);
+    // and the translation catalogs (the chapters' names in English), but not
+    // the translated pictures, which are the makers' own output.
+    for (const auto& entry : fs::recursive_directory_iterator(assets / "lang")) {
+        if (entry.is_regular_file() && entry.path().extension() == ".po") {
+            const fs::path target = fs::path(out.path()) / fs::relative(entry.path(), assets);
+            fs::create_directories(target.parent_path());
+            fs::copy_file(entry.path(), target);
+        }
+    }
     const auto copied = [&] {
         std::vector<fs::path> files;
         for (const auto& entry : fs::recursive_directory_iterator(out.path())) {

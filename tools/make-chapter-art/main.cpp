@@ -27,6 +27,7 @@
 #include "../art-kit/RoundRect.h"
 #include "../art-kit/Sheet.h"
 #include "engine/base/Json.h"
+#include "engine/text/Translation.h"
 
 namespace {
 
@@ -51,6 +52,26 @@ struct Fonts {
 };
 
 enum PartKind { FIRST, GAME, SECOND, FIRST2, GAME2, SECOND2 };
+
+// The fixed words drawn into the pictures, in each language the game has.
+// The English pictures go under lang/en/, where the game looks first when
+// English is shown, with the same names and sizes as the Japanese; the
+// chapters' names and titles come from that language's catalog.
+struct Words {
+    const char* folder;       // below the assets folder
+    const char* catalog;      // below the assets folder, "" for the originals
+    const char* heading;
+    const char* parts[6];     // by PartKind: the cards' words, then route B's tiles
+    const char* menu[6];      // title, awards, help, options, share, extras
+    const char* next;         // the loading screen's button
+    float nameX;              // the centre of a row header's chapter name, clear of its lamp
+};
+const Words kLanguages[] = {
+    {"", "", "チャプターセレクト", {"前編", "開発パート", "後編", "前編", "開発", "後編"},
+     {"タイトル", "実績", "ヘルプ", "オプション", "シェア", "おまけ"}, "つぎへ", 110},
+    {"lang/en/", "lang/en/data.po", "Chapter Select", {"First Half", "Dev Part", "Second Half", "1st", "Dev", "2nd"},
+     {"Title", "Awards", "Help", "Options", "Share", "Extras"}, "Next", 136},
+};
 
 struct Chapter {
     int index = 0;
@@ -147,20 +168,20 @@ void drawBackground(Canvas& c) {
     }
 }
 
-void drawHeading(Canvas& c, const Fonts& f) {
+void drawHeading(Canvas& c, const Fonts& f, const char* heading) {
     const float w = static_cast<float>(c.width());
     art::fillRoundRect(c, 20, 14, w - 40, 68, 18, hex(0x141230, 0.85f), hex(0x1f1a40, 0.85f));
     art::strokeRoundRect(c, 20, 14, w - 40, 68, 18, 2, hex(0xffd58a, 0.8f));
-    c.glowText(f.large, "チャプターセレクト", w / 2, 48, kInk, kGold, 6);
+    c.glowText(f.large, heading, w / 2, 48, kInk, kGold, 6);
 }
 
 // The band above each row: the chapter's name and title on a lamp-lit strip.
-void drawRowHeader(Canvas& c, const Fonts& f, const Chapter& chapter) {
+void drawRowHeader(Canvas& c, const Fonts& f, const Chapter& chapter, float nameX) {
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
     art::fillRoundRect(c, 8, 8, w - 16, h - 12, 14, hex(0x2a2250, 0.92f), hex(0x16122e, 0.92f));
     c.line(28, h - 9, w - 28, h - 9, 2, hex(0xffd58a, 0.7f));
     c.disc(40, h / 2 + 2, 7, kWindow, 1.5f);
-    c.text(f.medium, chapter.name, 110, h / 2 + 2, kGold);
+    c.text(f.medium, chapter.name, nameX, h / 2 + 2, kGold);
     c.text(f.medium, chapter.title, 360, h / 2 + 2, kInk);
 }
 
@@ -197,13 +218,8 @@ void drawPartIcon(Canvas& c, PartKind kind, float cx, float cy, float s) {
     }
 }
 
-const char* partWord(PartKind kind) {
-    static const char* const words[] = {"前編", "開発パート", "後編", "前編", "開発", "後編"};
-    return words[kind];
-}
-
 // A route-A part: a wide card with its picture and its name.
-void drawPartCard(Canvas& c, const Fonts& f, const Chapter& chapter, PartKind kind) {
+void drawPartCard(Canvas& c, const Fonts& f, const Chapter& chapter, PartKind kind, const Words& words) {
     const Rgba tops[] = {hex(0x3b4f8f), hex(0x8a5a2c), hex(0x5a3a86)};
     const Rgba bottoms[] = {hex(0x1e2a5a), hex(0x4a2c18), hex(0x2c1c50)};
     const int base = kind % 3;
@@ -214,18 +230,18 @@ void drawPartCard(Canvas& c, const Fonts& f, const Chapter& chapter, PartKind ki
     art::fillRoundRect(c, 16, 14, 104, h - 36, 10, hex(0x0b1026, 0.55f), hex(0x0b1026, 0.35f));
     drawPartIcon(c, kind, 68, h / 2 - 4, 1.3f);
     c.text(f.small, chapter.name, 232, 30, kLilac);
-    c.glowText(f.large, partWord(kind), 232, h / 2 + 8, kInk, kGold, 4);
+    c.glowText(f.large, words.parts[kind], 232, h / 2 + 8, kInk, kGold, 4);
     c.text(f.sans, "PLAY", w - 34, h / 2 - 4, hex(0xffd58a, 0.9f));
 }
 
 // A route-B part: a small tile marked B.
-void drawRouteBTile(Canvas& c, const Fonts& f, PartKind kind) {
+void drawRouteBTile(Canvas& c, const Fonts& f, PartKind kind, const Words& words) {
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
     art::fillRoundRect(c, 3, 4, w - 6, h - 6, 12, hex(0x000000, 0.35f), hex(0x000000, 0.35f));
     art::fillRoundRect(c, 2, 2, w - 6, h - 7, 12, hex(0x7a2f58), hex(0x3c1530));
     art::strokeRoundRect(c, 2, 2, w - 6, h - 7, 12, 2.5f, hex(0xffb4d0, 0.9f));
     c.glowText(f.medium, "B", 22, h / 2 - 2, kInk, hex(0xff7fb0), 4);
-    c.text(f.small, partWord(kind), w / 2 + 14, h / 2 - 2, kInk);
+    c.text(f.small, words.parts[kind], w / 2 + 14, h / 2 - 2, kInk);
 }
 
 void drawPlainButton(Canvas& c, float radius) {
@@ -384,12 +400,12 @@ void drawInfoPanel(Canvas& c) {
     c.line(40, 86, w - 40, 86, 2, hex(0xffd58a, 0.5f));
 }
 
-void drawOkButton(Canvas& c, const Fonts& f) {
+void drawOkButton(Canvas& c, const Fonts& f, const char* next) {
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
     art::fillRoundRect(c, 3, 5, w - 6, h - 6, h / 2 - 3, hex(0x000000, 0.35f), hex(0x000000, 0.35f));
     art::fillRoundRect(c, 2, 2, w - 6, h - 8, h / 2 - 4, hex(0xffd58a), hex(0xd99a40));
     art::strokeRoundRect(c, 2, 2, w - 6, h - 8, h / 2 - 4, 2, kInk);
-    c.text(f.large, "つぎへ", w / 2, h / 2 - 3, hex(0x2a1c10));
+    c.text(f.large, next, w / 2, h / 2 - 3, hex(0x2a1c10));
 }
 
 void drawParticleDot(Canvas& c) {
@@ -442,19 +458,43 @@ bool writeParticle(const std::filesystem::path& path) {
     return static_cast<bool>(out);
 }
 
-bool makeChapterSheet(const std::filesystem::path& assets, const Fonts& f, const std::vector<Chapter>& chapters) {
+// The chapters with their names and titles in the language of `words`; a
+// name the catalog lacks stays as it is (and lint reports the gap).
+std::vector<Chapter> inLanguage(const std::filesystem::path& assets, std::vector<Chapter> chapters, const Words& words) {
+    if (!*words.catalog) {
+        return chapters;
+    }
+    std::ifstream in(assets / words.catalog, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    vq::TranslationCatalog catalog;
+    if (catalog.addPoText(text.str(), words.catalog) == 0) {
+        std::fprintf(stderr, "%s: no translated texts; the chapters keep their original names\n", words.catalog);
+    }
+    for (Chapter& chapter : chapters) {
+        for (std::string* field : {&chapter.name, &chapter.title}) {
+            if (const std::string* translated = catalog.find(*field)) {
+                *field = *translated;
+            }
+        }
+    }
+    return chapters;
+}
+
+bool makeChapterSheet(const std::filesystem::path& assets, const Fonts& f, const std::vector<Chapter>& chapters,
+                      const Words& words) {
     const std::string p = "images/parts/chapter/";
     art::SheetPacker sheet(1024);
-    drawHeading(sheet.add(p + "chapter_heading.png", 600, 96), f);
+    drawHeading(sheet.add(p + "chapter_heading.png", 600, 96), f, words.heading);
     for (const Chapter& chapter : chapters) {
         char head[64];
         std::snprintf(head, sizeof head, "chapter_item_head%02d.png", chapter.index);
-        drawRowHeader(sheet.add(p + head, 640, 70), f, chapter);
+        drawRowHeader(sheet.add(p + head, 640, 70), f, chapter, words.nameX);
         for (const auto& [image, kind] : chapter.parts) {
             if (kind <= SECOND) {
-                drawPartCard(sheet.add(p + image, 400, 110), f, chapter, kind);
+                drawPartCard(sheet.add(p + image, 400, 110), f, chapter, kind, words);
             } else {
-                drawRouteBTile(sheet.add(p + image, 100, 64), f, kind);
+                drawRouteBTile(sheet.add(p + image, 100, 64), f, kind, words);
             }
         }
     }
@@ -466,13 +506,14 @@ bool makeChapterSheet(const std::filesystem::path& assets, const Fonts& f, const
     drawPointer(sheet.add(p + "chapter_item_next2.png", 40, 44), true);
     drawEndingMarker(sheet.add(p + "chapter_end_enabled.png", 130, 40), true);
     drawEndingMarker(sheet.add(p + "chapter_end_disabled.png", 130, 40), false);
-    drawMenuButton(sheet.add(p + "chapter_btn_title.png", 120, 112), f, ICON_TITLE, "タイトル");
-    drawMenuButton(sheet.add(p + "chapter_btn_awards.png", 120, 112), f, ICON_AWARDS, "実績");
-    drawMenuButton(sheet.add(p + "chapter_btn_help.png", 120, 112), f, ICON_HELP, "ヘルプ");
-    drawMenuButton(sheet.add(p + "chapter_btn_config.png", 120, 112), f, ICON_CONFIG, "オプション");
-    drawMenuButton(sheet.add(p + "chapter_btn_share.png", 120, 112), f, ICON_SHARE, "シェア");
-    drawMenuButton(sheet.add(p + "chapter_btn_extras.png", 120, 112), f, ICON_EXTRAS, "おまけ");
-    return sheet.save(assets / (p + "ChapterImagePlist.png"), assets / (p + "ChapterImagePlist.plist"));
+    drawMenuButton(sheet.add(p + "chapter_btn_title.png", 120, 112), f, ICON_TITLE, words.menu[0]);
+    drawMenuButton(sheet.add(p + "chapter_btn_awards.png", 120, 112), f, ICON_AWARDS, words.menu[1]);
+    drawMenuButton(sheet.add(p + "chapter_btn_help.png", 120, 112), f, ICON_HELP, words.menu[2]);
+    drawMenuButton(sheet.add(p + "chapter_btn_config.png", 120, 112), f, ICON_CONFIG, words.menu[3]);
+    drawMenuButton(sheet.add(p + "chapter_btn_share.png", 120, 112), f, ICON_SHARE, words.menu[4]);
+    drawMenuButton(sheet.add(p + "chapter_btn_extras.png", 120, 112), f, ICON_EXTRAS, words.menu[5]);
+    const std::filesystem::path folder = assets / words.folder;
+    return sheet.save(folder / (p + "ChapterImagePlist.png"), folder / (p + "ChapterImagePlist.plist"));
 }
 
 bool makeLoadingArt(const std::filesystem::path& assets, const Fonts& f) {
@@ -501,9 +542,11 @@ bool makeLoadingArt(const std::filesystem::path& assets, const Fonts& f) {
     Canvas panel(480, 380);
     drawInfoPanel(panel);
     ok &= panel.save(dir / "loading_panel.png");
-    Canvas button(260, 84);
-    drawOkButton(button, f);
-    ok &= button.save(dir / "loading_ok.png");
+    for (const Words& words : kLanguages) {
+        Canvas button(260, 84);
+        drawOkButton(button, f, words.next);
+        ok &= button.save(assets / words.folder / "images/parts/loading/loading_ok.png");
+    }
     return ok;
 }
 
@@ -538,7 +581,9 @@ int main(int argc, char** argv) {
         Canvas square(768, 1024);
         drawBackground(square);
         ok &= square.save(assets / "images/4-3/chapter/chapter_bg.png");
-        ok &= makeChapterSheet(assets, f, chapters);
+        for (const Words& words : kLanguages) {
+            ok &= makeChapterSheet(assets, f, inLanguage(assets, chapters, words), words);
+        }
         ok &= makeLoadingArt(assets, f);
         Canvas dot(32, 32);
         drawParticleDot(dot);

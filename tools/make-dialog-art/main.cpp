@@ -33,6 +33,8 @@ using art::Rgba;
 using art::strokeRoundRect;
 
 const char* kJapaneseFont = "/usr/share/fonts/opentype/ipaexfont-gothic/ipaexg.ttf";
+// The English help keys' return arrow is not in the Japanese font.
+const char* kLatinFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 const Rgba kGold = hex(0xffd58a);
 const Rgba kInk = hex(0xfff6e6);
 
@@ -111,13 +113,13 @@ void drawShare(Canvas& c) {
 }
 
 // The sibling game's store button: a wide lavender plate with its label.
-void drawSiblingButton(Canvas& c, TTF_Font* font) {
+void drawSiblingButton(Canvas& c, TTF_Font* font, const char* label) {
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
     fillRoundRect(c, 2, 2, w - 4, h - 4, h / 2 - 2, hex(0x2c2450, 0.95f), hex(0x1a1634, 0.95f));
     strokeRoundRect(c, 3, 3, w - 6, h - 6, h / 2 - 3, 3, hex(0xc9b8ff));
     // A small crescent, the maker's mark.
     c.crescent(h * 0.62f, h / 2, 15, 6, -4, 13, kGold);
-    c.text(font, "姉妹作をストアで見る", w / 2 + 22, h / 2, kInk);
+    c.text(font, label, w / 2 + 22, h / 2, kInk);
 }
 
 void drawSliderTrack(Canvas& c, bool progress) {
@@ -249,15 +251,15 @@ void drawHelpDrag(Canvas& c) {
     c.line(r + 40, r, r + 30, r + 10, 5, kGold);
 }
 
-void drawHelpKeys(Canvas& c, TTF_Font* font) {
+void drawHelpKeys(Canvas& c, TTF_Font* font, const char* left, const char* right) {
     drawHelpBase(c);
     const float r = c.width() / 2.0f;
     fillRoundRect(c, r - 38, r - 20, 34, 40, 7, hex(0x2c3470), hex(0x1a1f48));
     strokeRoundRect(c, r - 38, r - 20, 34, 40, 7, 2, kGold);
     fillRoundRect(c, r + 4, r - 20, 34, 40, 7, hex(0x6a4a20), hex(0x3a2810));
     strokeRoundRect(c, r + 4, r - 20, 34, 40, 7, 2, kGold);
-    c.text(font, "カ", r - 21, r, kInk);
-    c.text(font, "タ", r + 21, r, kInk);
+    c.text(font, left, r - 21, r, kInk);
+    c.text(font, right, r + 21, r, kInk);
 }
 
 void drawHelpBook(Canvas& c) {
@@ -316,6 +318,20 @@ void drawHelpTrophy(Canvas& c) {
     drawGoldTrophy(c, 24, 22);
 }
 
+// The words drawn into the dialogs' pictures, in each language the game has;
+// the English pictures go under lang/en/, where the game looks first when
+// English is shown, with the same names and sizes as the Japanese.
+struct DialogWords {
+    const char* folder; // below the assets folder
+    const char* sibling;
+    const char *leftKey, *rightKey; // the help's keyboard picture
+    bool latinKeys;                 // drawn in kLatinFont
+};
+const DialogWords kDialogWords[] = {
+    {"", "姉妹作をストアで見る", "カ", "タ", false},
+    {"lang/en/", "Our other game in the store", "A", "\u21b5", true},
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -331,7 +347,8 @@ int main(int argc, char** argv) {
     }
     TTF_Font* label = TTF_OpenFont(kJapaneseFont, 24);
     TTF_Font* key = TTF_OpenFont(kJapaneseFont, 22);
-    if (!label || !key) {
+    TTF_Font* latinKey = TTF_OpenFont(kLatinFont, 22);
+    if (!label || !key || !latinKey) {
         std::fprintf(stderr, "font: %s\n", TTF_GetError());
         return 1;
     }
@@ -350,7 +367,15 @@ int main(int argc, char** argv) {
     make(72, 72, common / "common_btn_close.png", drawClose);
     make(72, 72, common / "common_btn_config.png", drawGear);
     make(72, 72, common / "common_btn_share.png", drawShare);
-    make(420, 76, common / "common_btn_sibling.png", [label](Canvas& c) { drawSiblingButton(c, label); });
+    for (const DialogWords& words : kDialogWords) {
+        const std::filesystem::path folder = std::filesystem::path(argv[1]) / words.folder;
+        make(420, 76, folder / "images/parts/common/common_btn_sibling.png",
+             [label, &words](Canvas& c) { drawSiblingButton(c, label, words.sibling); });
+        make(120, 120, folder / "images/parts/help/help_keys.png",
+             [key, latinKey, &words](Canvas& c) {
+                 drawHelpKeys(c, words.latinKeys ? latinKey : key, words.leftKey, words.rightKey);
+             });
+    }
     make(360, 14, common / "common_slider_bar.png", [](Canvas& c) { drawSliderTrack(c, false); });
     make(360, 14, common / "common_slider_progress.png", [](Canvas& c) { drawSliderTrack(c, true); });
     make(44, 44, common / "common_slider_ball.png", [](Canvas& c) { drawSliderBall(c, false); });
@@ -364,7 +389,6 @@ int main(int argc, char** argv) {
     make(420, 12, common / "common_dialog_line.png", drawDivider);
     make(120, 120, help / "help_tap.png", drawHelpTap);
     make(120, 120, help / "help_drag.png", drawHelpDrag);
-    make(120, 120, help / "help_keys.png", [key](Canvas& c) { drawHelpKeys(c, key); });
     make(120, 120, help / "help_book.png", drawHelpBook);
     make(120, 120, help / "help_drink.png", drawHelpDrink);
     make(120, 120, help / "help_branch.png", drawHelpBranch);
@@ -373,6 +397,7 @@ int main(int argc, char** argv) {
     make(120, 120, help / "help_trophy.png", drawHelpTrophy);
     TTF_CloseFont(label);
     TTF_CloseFont(key);
+    TTF_CloseFont(latinKey);
     TTF_Quit();
     SDL_Quit();
     return ok ? 0 : 1;

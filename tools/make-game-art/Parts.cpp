@@ -94,6 +94,85 @@ bool save(const Canvas& c, const std::filesystem::path& assets, const std::strin
     return c.save(assets / "images/parts/game" / name);
 }
 
+// The words drawn into the development part's pictures, in each language the
+// game has; the English pictures go under lang/en/, where the game looks first
+// when English is shown, with the same names and sizes as the Japanese.
+struct PartWords {
+    const char* folder; // below the assets folder
+    const char *typeKey, *enterKey, *typed, *entered, *quota;
+    const char* menu[4]; // share, awards, help, chapter select
+    const char *done, *quotaMet, *bonusBalloon, *clearTitle, *clearSub, *bonus;
+};
+const PartWords kPartWords[] = {
+    {"", "カタカタ", "ッターン", "カタ", "ッターン！", "チームノルマ", {"シェア", "実績", "ヘルプ", "チャプター"}, "完了！",
+     "ノルマ達成！", "ボーナス！", "開発完了！", "次のストーリーへ", "ボーナス"},
+    {"lang/en/", "Clack", "Slam", "Clack", "Slam!", "Team Quota", {"Share", "Awards", "Help", "Chapters"}, "Done!",
+     "Quota met!", "Bonus!", "Complete!", "On to the story", "Bonus"},
+};
+
+bool makeWordedParts(const std::filesystem::path& root, const Fonts& f, const PartWords& w) {
+    const std::filesystem::path assets = root / w.folder;
+    bool ok = true;
+    {
+        Canvas kata(220, 100);
+        drawKey(kata, f.pixelLarge, w.typeKey, "A-Z", f.pixelSmall, hex(0xd8def5));
+        ok &= save(kata, assets, "game_btn_kata.png");
+        Canvas tan(200, 100);
+        drawKey(tan, f.pixelLarge, w.enterKey, "Enter", f.pixelSmall, hex(0xffb070));
+        ok &= save(tan, assets, "game_btn_tan.png");
+    }
+    {
+        Canvas kata(110, 48);
+        drawOutlinedText(kata, f.pixelLarge, w.typed, kWhite, hex(0x2a3468));
+        ok &= save(kata, assets, "game_kata.png");
+        Canvas tan(190, 56);
+        drawOutlinedText(tan, f.pixelLarge, w.entered, hex(0xffe0b0), hex(0x8a3a00));
+        ok &= save(tan, assets, "game_tan.png");
+    }
+    {
+        Canvas status(600, 56);
+        roundGradient(status, 2, 2, 596, 52, 12, kPanelTop, kPanel);
+        roundFrame(status, 2, 2, 596, 52, 12, 2, hex(0x9fb0ff, 0.8f));
+        status.text(f.pixelSmall, w.quota, 80, 27, kWhite);
+        ok &= save(status, assets, "game_status.png");
+    }
+    {
+        const char* const files[] = {"game_btn_share.png", "game_btn_awards.png", "game_btn_help.png",
+                                     "game_btn_chapter.png"};
+        const uint32_t tops[] = {0x3b8ad9, 0xd9a23b, 0x49b07a, 0x8a6ad0};
+        const uint32_t bottoms[] = {0x1f4f86, 0x86561f, 0x23633f, 0x4a347e};
+        for (int i = 0; i < 4; ++i) {
+            Canvas c(144, 56);
+            drawButton(c, f.pixelSmall, w.menu[i], hex(tops[i]), hex(bottoms[i]));
+            ok &= save(c, assets, files[i]);
+        }
+        Canvas next(170, 76);
+        drawButton(next, f.pixelLarge, w.done, hex(0xff8a3a), hex(0xc0401a));
+        ok &= save(next, assets, "game_btn_next.png");
+        Canvas nextBalloon(180, 56);
+        drawBalloon(nextBalloon, f.pixelSmall, w.quotaMet, kWhite, hex(0xc0401a));
+        ok &= save(nextBalloon, assets, "game_balloon_next.png");
+        Canvas videoBalloon(150, 50);
+        drawBalloon(videoBalloon, f.pixelSmall, w.bonusBalloon, kGold, kInk);
+        ok &= save(videoBalloon, assets, "game_balloon_video.png");
+    }
+    {
+        Canvas clear(600, 140);
+        drawOutlinedText(clear, f.pixelHuge, w.clearTitle, kGold, hex(0x7a2a00));
+        ok &= save(clear, assets, "game_clear_title.png");
+        Canvas sub(480, 60);
+        drawOutlinedText(sub, f.pixelLarge, w.clearSub, kWhite, hex(0x2b3468));
+        ok &= save(sub, assets, "game_clear_sub.png");
+    }
+    {
+        Canvas bonus(260, 90);
+        // In the game's own font and language, as the dialog's text below it.
+        drawOutlinedText(bonus, f.gothicTitle, w.bonus, kGold, hex(0x7a2a00));
+        ok &= bonus.save(assets / "images/parts/common/common_bonus.png");
+    }
+    return ok;
+}
+
 } // namespace
 
 bool makeParts(const std::filesystem::path& assets, const Fonts& f) {
@@ -140,12 +219,6 @@ bool makeParts(const std::filesystem::path& assets, const Fonts& f) {
         ok &= save(cancel, assets, "game_button_drink_cancel.png");
     }
     {
-        Canvas kata(220, 100);
-        drawKey(kata, f.pixelLarge, "カタカタ", "A-Z", f.pixelSmall, hex(0xd8def5));
-        ok &= save(kata, assets, "game_btn_kata.png");
-        Canvas tan(200, 100);
-        drawKey(tan, f.pixelLarge, "ッターン", "Enter", f.pixelSmall, hex(0xffb070));
-        ok &= save(tan, assets, "game_btn_tan.png");
         Canvas tray(620, 170);
         roundGradient(tray, 2, 2, 616, 166, 20, hex(0x2a2f4e, 0.95f), hex(0x161a30, 0.95f));
         roundFrame(tray, 2, 2, 616, 166, 20, 2, hex(0x9fb0ff, 0.5f));
@@ -155,12 +228,6 @@ bool makeParts(const std::filesystem::path& assets, const Fonts& f) {
         Canvas lv(180, 52);
         drawOutlinedText(lv, f.pixelLarge, "LEVEL UP!", kGold, hex(0x7a2a00));
         ok &= save(lv, assets, "game_lvup.png");
-        Canvas kata(110, 48);
-        drawOutlinedText(kata, f.pixelLarge, "カタ", kWhite, hex(0x2a3468));
-        ok &= save(kata, assets, "game_kata.png");
-        Canvas tan(190, 56);
-        drawOutlinedText(tan, f.pixelLarge, "ッターン！", hex(0xffe0b0), hex(0x8a3a00));
-        ok &= save(tan, assets, "game_tan.png");
         Canvas plus(40, 40);
         drawPlus(plus, kOrange);
         ok &= save(plus, assets, "game_plus_up.png");
@@ -194,11 +261,6 @@ bool makeParts(const std::filesystem::path& assets, const Fonts& f) {
         header.verticalGradient(hex(0x2b3468, 0.95f), hex(0x161a36, 0.95f));
         header.rect(0, 70, 640, 2, hex(0x9fb0ff, 0.7f));
         ok &= save(header, assets, "game_header.png");
-        Canvas status(600, 56);
-        roundGradient(status, 2, 2, 596, 52, 12, kPanelTop, kPanel);
-        roundFrame(status, 2, 2, 596, 52, 12, 2, hex(0x9fb0ff, 0.8f));
-        status.text(f.pixelSmall, "チームノルマ", 80, 27, kWhite);
-        ok &= save(status, assets, "game_status.png");
         Canvas gauge(300, 20);
         roundRect(gauge, 0, 0, 300, 20, 8, hex(0xffa040));
         roundRect(gauge, 2, 2, 296, 7, 4, hex(0xffffff, 0.35f));
@@ -209,25 +271,6 @@ bool makeParts(const std::filesystem::path& assets, const Fonts& f) {
         ok &= save(gaugeBack, assets, "game_gage_task_bg.png");
     }
     {
-        struct Menu {
-            const char* file;
-            const char* label;
-            uint32_t top, bottom;
-        } menus[] = {{"game_btn_share.png", "シェア", 0x3b8ad9, 0x1f4f86},
-                     {"game_btn_awards.png", "実績", 0xd9a23b, 0x86561f},
-                     {"game_btn_help.png", "ヘルプ", 0x49b07a, 0x23633f},
-                     {"game_btn_chapter.png", "チャプター", 0x8a6ad0, 0x4a347e}};
-        for (const Menu& m : menus) {
-            Canvas c(144, 56);
-            drawButton(c, f.pixelSmall, m.label, hex(m.top), hex(m.bottom));
-            ok &= save(c, assets, m.file);
-        }
-        Canvas next(170, 76);
-        drawButton(next, f.pixelLarge, "完了！", hex(0xff8a3a), hex(0xc0401a));
-        ok &= save(next, assets, "game_btn_next.png");
-        Canvas nextBalloon(180, 56);
-        drawBalloon(nextBalloon, f.pixelSmall, "ノルマ達成！", kWhite, hex(0xc0401a));
-        ok &= save(nextBalloon, assets, "game_balloon_next.png");
         Canvas video(96, 96);
         video.disc(48, 50, 44, hex(0x05060f, 0.5f), 2);
         video.disc(48, 46, 42, hex(0xe0456a), 1.5f);
@@ -236,9 +279,6 @@ bool makeParts(const std::filesystem::path& assets, const Fonts& f) {
             video.rect(38 + i, 28 + i / 2, 1, 36 - i, kWhite);
         }
         ok &= save(video, assets, "game_btn_video.png");
-        Canvas videoBalloon(150, 50);
-        drawBalloon(videoBalloon, f.pixelSmall, "ボーナス！", kGold, kInk);
-        ok &= save(videoBalloon, assets, "game_balloon_video.png");
         Canvas debug(120, 44);
         drawButton(debug, f.pixelSmall, "DEBUG", hex(0x777777), hex(0x444444));
         ok &= save(debug, assets, "game_btn_debug.png");
@@ -265,12 +305,6 @@ bool makeParts(const std::filesystem::path& assets, const Fonts& f) {
         ok &= save(hand, assets, "game_tutorial_hand.png");
     }
     {
-        Canvas clear(600, 140);
-        drawOutlinedText(clear, f.pixelHuge, "開発完了！", kGold, hex(0x7a2a00));
-        ok &= save(clear, assets, "game_clear_title.png");
-        Canvas sub(480, 60);
-        drawOutlinedText(sub, f.pixelLarge, "次のストーリーへ", kWhite, hex(0x2b3468));
-        ok &= save(sub, assets, "game_clear_sub.png");
         Canvas burst(520, 520);
         for (int i = 0; i < 16; ++i) {
             const float a = static_cast<float>(i) * 3.14159265f / 8;
@@ -280,10 +314,9 @@ bool makeParts(const std::filesystem::path& assets, const Fonts& f) {
         ok &= save(burst, assets, "game_clear_burst.png");
     }
     {
-        Canvas bonus(260, 90);
-        // In the game's own font and language, as the dialog's text below it.
-        drawOutlinedText(bonus, f.gothicTitle, "ボーナス", kGold, hex(0x7a2a00));
-        ok &= bonus.save(assets / "images/parts/common/common_bonus.png");
+    }
+    for (const PartWords& w : kPartWords) {
+        ok &= makeWordedParts(assets, f, w);
     }
     return ok;
 }

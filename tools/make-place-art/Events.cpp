@@ -140,11 +140,25 @@ void proposal(Canvas& c, float x, float y, const char* title, const Rgba& accent
     }
 }
 
-void drawTwoPlans(Canvas& c) {
+// The words drawn into the event pictures, in each language the game has; the
+// English pictures go under lang/en/, where the game looks first when English
+// is shown, with the same names and sizes as the Japanese.
+struct EventWords {
+    const char* folder;   // below the assets folder
+    const char* plans[2]; // the two proposals' titles, as the story names them
+    const char *live, *downloads;
+    int planSize; // the titles' font size: the longer English ones fit the card smaller
+};
+const EventWords kEventWords[] = {
+    {"", {"喫茶ひだまり", "灯台のリズム"}, "配信中", "ダウンロード", 22},
+    {"lang/en/", {"Cafe Hidamari", "Lighthouse Rhythm"}, "Available", "Downloads", 17},
+};
+
+void drawTwoPlans(Canvas& c, const EventWords& w) {
     print(c, hex(0xd8c8b0), hex(0xc8b498));
-    TTF_Font* font = TTF_OpenFont(story::kJapaneseFont, 22);
-    proposal(c, 40, 64, "喫茶ひだまり", hex(0xe0607a), true, font);
-    proposal(c, 260, 52, "灯台のリズム", hex(0x5aa65a), false, font);
+    TTF_Font* font = TTF_OpenFont(story::kJapaneseFont, w.planSize);
+    proposal(c, 40, 64, w.plans[0], hex(0xe0607a), true, font);
+    proposal(c, 260, 52, w.plans[1], hex(0x5aa65a), false, font);
     if (font) {
         TTF_CloseFont(font);
     }
@@ -205,7 +219,7 @@ void drawPromise(Canvas& c) {
     c.disc(240, 290, 8, hex(0xf8dcc8));
 }
 
-void drawRelease(Canvas& c) {
+void drawRelease(Canvas& c, const EventWords& w) {
     print(c, hex(0xe9e2d4), hex(0xd6cbb8));
     float sx, sy, sw, sh;
     phone(c, 240, 30, 190, 310, sx, sy, sw, sh);
@@ -218,8 +232,8 @@ void drawRelease(Canvas& c) {
     roundRect(c, sx + 90, sy + 46, (sw - 106) * 0.6f, 10, 5, hex(0xc8c8d0));
     roundRect(c, sx + 16, sy + 100, sw - 32, 40, 20, hex(0x5aa65a));
     if (TTF_Font* font = TTF_OpenFont(story::kJapaneseFont, 20)) {
-        c.text(font, "配信中", sx + sw / 2, sy + 120, hex(0xffffff));
-        c.text(font, "ダウンロード", sx + sw / 2, sy + 168, kInk);
+        c.text(font, w.live, sx + sw / 2, sy + 120, hex(0xffffff));
+        c.text(font, w.downloads, sx + sw / 2, sy + 168, kInk);
         TTF_CloseFont(font);
     }
     if (TTF_Font* big = TTF_OpenFont(story::kSansFont, 40)) {
@@ -247,19 +261,34 @@ bool makeEvents(const std::filesystem::path& assets) {
         const char* file;
         void (*draw)(Canvas&);
     };
+    const auto framedSave = [](Canvas& c, const std::filesystem::path& file) {
+        // The border is laid again over the picture so that glows stay inside it.
+        story::roundRectOutline(c, 0, 0, kW, kH, 8, kInset, kPaper);
+        return c.save(file);
+    };
     const Event events[] = {{"ev_first_build.png", drawFirstBuild},
                             {"ev_demo_day.png", drawDemoDay},
-                            {"ev_two_plans.png", drawTwoPlans},
                             {"ev_dawn_coffee.png", drawDawnCoffee},
-                            {"ev_promise.png", drawPromise},
-                            {"ev_release.png", drawRelease}};
+                            {"ev_promise.png", drawPromise}};
     for (const Event& event : events) {
         Canvas c(kW, kH);
         event.draw(c);
-        // The border is laid again over the picture so that glows stay inside it.
-        story::roundRectOutline(c, 0, 0, kW, kH, 8, kInset, kPaper);
-        if (!c.save(assets / "images/pictures" / event.file)) {
+        if (!framedSave(c, assets / "images/pictures" / event.file)) {
             return false;
+        }
+    }
+    struct WordedEvent {
+        const char* file;
+        void (*draw)(Canvas&, const EventWords&);
+    };
+    const WordedEvent worded[] = {{"ev_two_plans.png", drawTwoPlans}, {"ev_release.png", drawRelease}};
+    for (const EventWords& words : kEventWords) {
+        for (const WordedEvent& event : worded) {
+            Canvas c(kW, kH);
+            event.draw(c, words);
+            if (!framedSave(c, assets / words.folder / "images/pictures" / event.file)) {
+                return false;
+            }
         }
     }
     return true;

@@ -111,6 +111,53 @@ void drawEmotion(Canvas& c, int kind) {
     }
 }
 
+// The words written on the story's pictures, in each language the game has;
+// the English pictures go under lang/en/, where the game looks first when
+// English is shown, with the same names and sizes as the Japanese.
+struct PictureWords {
+    const char* folder; // below the assets folder
+    const char* caption;
+    const char* note[3];
+};
+const PictureWords kPictureWords[] = {
+    {"", "はじめてのリリース", {"締め切り", "金曜の朝まで！", "がんばろう"}},
+    {"lang/en/", "Our first release", {"Deadline:", "Friday morning!", "We can do it"}},
+};
+
+// A team photo and a handwritten note, shown as pictures.
+bool makePictures(const std::filesystem::path& root, const PictureWords& w) {
+    const std::filesystem::path assets = root / w.folder;
+    Canvas photo(360, 300);
+    roundRect(photo, 0, 0, 360, 300, 6, hex(0xfdfaf2));
+    for (int y = 0; y < 200; ++y) {
+        photo.rect(20, 20 + y, 320, 1, mix(hex(0x8fc3ec), hex(0xf3d9b8), y / 200.0f));
+    }
+    const Rgba heads[] = {hex(0x5a3046), hex(0x2a3448), hex(0x3f6a3f), hex(0x8a6a2a)};
+    for (int i = 0; i < 4; ++i) {
+        const float x = 70 + i * 74.0f;
+        photo.disc(x, 150, 34, hex(0xf8dcc8));
+        ellipse(photo, x, 132, 36, 22, heads[i]);
+        roundRect(photo, x - 36, 186, 72, 34, 14, mix(hex(0xe0607a), hex(0x3f6f9c), i / 3.0f));
+    }
+    if (TTF_Font* font = TTF_OpenFont(kJapaneseFont, 26)) {
+        photo.text(font, w.caption, 180, 262, hex(0x4a3a48));
+        TTF_CloseFont(font);
+    }
+    Canvas note(300, 360);
+    roundRect(note, 0, 0, 300, 360, 4, hex(0xfff7c8));
+    for (int y = 70; y < 340; y += 40) {
+        note.rect(24, y, 252, 2, hex(0xc8b88a, 0.6f));
+    }
+    note.disc(150, 18, 10, hex(0xe8505a));
+    if (TTF_Font* font = TTF_OpenFont(kJapaneseFont, 28)) {
+        note.text(font, w.note[0], 150, 92, hex(0x3a2a38));
+        note.text(font, w.note[1], 150, 172, hex(0x3a2a38));
+        note.text(font, w.note[2], 150, 252, hex(0xc04a64));
+        TTF_CloseFont(font);
+    }
+    return photo.save(assets / "images/pictures/team_photo.png") && note.save(assets / "images/pictures/memo.png");
+}
+
 } // namespace
 
 bool makeCharacters(const std::filesystem::path& assets) {
@@ -147,36 +194,11 @@ bool makeCharacters(const std::filesystem::path& assets) {
         }
     }
 
-    // A team photo and a handwritten note, shown as pictures.
-    Canvas photo(360, 300);
-    roundRect(photo, 0, 0, 360, 300, 6, hex(0xfdfaf2));
-    for (int y = 0; y < 200; ++y) {
-        photo.rect(20, 20 + y, 320, 1, mix(hex(0x8fc3ec), hex(0xf3d9b8), y / 200.0f));
+    bool ok = true;
+    for (const PictureWords& words : kPictureWords) {
+        ok &= makePictures(assets, words);
     }
-    const Rgba heads[] = {hex(0x5a3046), hex(0x2a3448), hex(0x3f6a3f), hex(0x8a6a2a)};
-    for (int i = 0; i < 4; ++i) {
-        const float x = 70 + i * 74.0f;
-        photo.disc(x, 150, 34, hex(0xf8dcc8));
-        ellipse(photo, x, 132, 36, 22, heads[i]);
-        roundRect(photo, x - 36, 186, 72, 34, 14, mix(hex(0xe0607a), hex(0x3f6f9c), i / 3.0f));
-    }
-    if (TTF_Font* font = TTF_OpenFont(kJapaneseFont, 26)) {
-        photo.text(font, "はじめてのリリース", 180, 262, hex(0x4a3a48));
-        TTF_CloseFont(font);
-    }
-    Canvas note(300, 360);
-    roundRect(note, 0, 0, 300, 360, 4, hex(0xfff7c8));
-    for (int y = 70; y < 340; y += 40) {
-        note.rect(24, y, 252, 2, hex(0xc8b88a, 0.6f));
-    }
-    note.disc(150, 18, 10, hex(0xe8505a));
-    if (TTF_Font* font = TTF_OpenFont(kJapaneseFont, 28)) {
-        note.text(font, "締め切り", 150, 92, hex(0x3a2a38));
-        note.text(font, "金曜の朝まで！", 150, 172, hex(0x3a2a38));
-        note.text(font, "がんばろう", 150, 252, hex(0xc04a64));
-        TTF_CloseFont(font);
-    }
-    return photo.save(assets / "images/pictures/team_photo.png") && note.save(assets / "images/pictures/memo.png");
+    return ok;
 }
 
 } // namespace story

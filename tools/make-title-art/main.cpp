@@ -99,18 +99,31 @@ void drawBackground(Canvas& c) {
     }
 }
 
-void drawLogo(Canvas& c, TTF_Font* latin, TTF_Font* japanese) {
+// The texts drawn into the title's pictures, in each language the game has;
+// the English ones go under lang/en/, where the game looks first when English
+// is shown, with the same names and sizes as the Japanese.
+struct TitleWords {
+    const char* folder;   // below the assets folder
+    const char* subtitle; // under the logo
+    const char* touch;    // under TOUCH TO START
+};
+const TitleWords kWords[] = {
+    {"", "ヴェルクォール　―　締め切りの向こう側", "画面をタッチしてください"},
+    {"lang/en/", "Velquor  ―  Beyond the Deadline", "Touch the screen to begin"},
+};
+
+void drawLogo(Canvas& c, TTF_Font* latin, TTF_Font* japanese, const char* subtitle) {
     const float cx = c.width() / 2.0f;
     c.glowText(latin, "VELQUOR", cx, 78, hex(0xfff8ec), hex(0x9fb4ff), 12);
     c.line(cx - 210, 146, cx + 210, 146, 2, hex(0xffd58a, 0.85f));
     c.disc(cx, 146, 5, hex(0xffd58a), 1.2f);
-    c.text(japanese, "ヴェルクォール　―　締め切りの向こう側", cx, 188, hex(0xf0e8ff));
+    c.text(japanese, subtitle, cx, 188, hex(0xf0e8ff));
 }
 
-void drawStartPrompt(Canvas& c, TTF_Font* sans, TTF_Font* japanese) {
+void drawStartPrompt(Canvas& c, TTF_Font* sans, TTF_Font* japanese, const char* touch) {
     const float cx = c.width() / 2.0f;
     c.glowText(sans, "TOUCH TO START", cx, 34, hex(0xffffff), hex(0xffd58a), 8);
-    c.text(japanese, "画面をタッチしてください", cx, 84, hex(0xffe9c4, 0.9f));
+    c.text(japanese, touch, cx, 84, hex(0xffe9c4, 0.9f));
 }
 
 void drawExtrasButton(Canvas& c) {
@@ -167,12 +180,15 @@ int main(int argc, char** argv) {
         Canvas square(768, 1024);
         drawBackground(square);
         ok &= square.save(assets / "images/4-3/title/title_bg.png");
-        Canvas logo(600, 220);
-        drawLogo(logo, latin, japaneseLarge);
-        ok &= logo.save(assets / "images/title/title_logo.png");
-        Canvas start(480, 110);
-        drawStartPrompt(start, sans, japaneseSmall);
-        ok &= start.save(assets / "images/title/title_start.png");
+        for (const TitleWords& words : kWords) {
+            const std::filesystem::path folder = assets / words.folder;
+            Canvas logo(600, 220);
+            drawLogo(logo, latin, japaneseLarge, words.subtitle);
+            ok &= logo.save(folder / "images/title/title_logo.png");
+            Canvas start(480, 110);
+            drawStartPrompt(start, sans, japaneseSmall, words.touch);
+            ok &= start.save(folder / "images/title/title_start.png");
+        }
         for (bool share : {true, false}) {
             Canvas button(96, 96);
             drawRoundButton(button, share);

@@ -116,6 +116,17 @@ std::vector<std::string> FileUtils::getSearchPaths() const {
     return all;
 }
 
+void FileUtils::setOverlayPath(const std::string& path) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _overlayPath = path.empty() ? "" : withSlash(path);
+    _fullPathCache.clear();
+}
+
+std::string FileUtils::getOverlayPath() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _overlayPath;
+}
+
 void FileUtils::setSearchResolutionsOrder(const std::vector<std::string>& order) {
     std::lock_guard<std::mutex> lock(_mutex);
     _resolutions.clear();
@@ -144,7 +155,17 @@ std::string FileUtils::lookupLocked(const std::string& filename) const {
     if (auto it = _fullPathCache.find(filename); it != _fullPathCache.end()) {
         return it->second;
     }
-    std::vector<std::string> paths{_rootPath};
+    std::vector<std::string> paths;
+    if (!_overlayPath.empty()) {
+        const std::string overlay = isAbsolutePath(_overlayPath) ? _overlayPath : _rootPath + _overlayPath;
+        paths.push_back(overlay);
+        for (const std::string& p : _searchPaths) {
+            if (!isAbsolutePath(p)) {
+                paths.push_back(overlay + p);
+            }
+        }
+    }
+    paths.push_back(_rootPath);
     for (const std::string& p : _searchPaths) {
         paths.push_back(isAbsolutePath(p) ? p : _rootPath + p);
     }

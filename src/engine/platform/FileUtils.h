@@ -14,7 +14,10 @@ namespace vq {
 // Lookup of a relative name: for each search path in order (the root path is
 // always first), for each resolution folder in order and then the search path
 // itself, the first existing file wins. Relative search paths are taken from
-// the root path. An absolute name is used as it stands.
+// the root path. An absolute name is used as it stands. An overlay folder
+// (the pictures of the language shown) is looked in before all of them: for
+// each search path below the root, the same path inside the overlay first, so
+// a translated picture needs no other name than its original.
 //
 // Thread-safe: the loading thread reads files while the main thread runs.
 class FileUtils {
@@ -31,6 +34,10 @@ public:
     void addSearchPath(const std::string& path, bool front = false);
     // The full list, the root path first, each ending with '/'.
     std::vector<std::string> getSearchPaths() const;
+    // The folder, relative to the root (or absolute), whose mirror of the root
+    // and the relative search paths wins over them; "" for none.
+    void setOverlayPath(const std::string& path);
+    std::string getOverlayPath() const;
 
     void setSearchResolutionsOrder(const std::vector<std::string>& order);
     std::vector<std::string> getSearchResolutionsOrder() const;
@@ -81,6 +88,7 @@ private:
     mutable std::mutex _mutex;
     std::string _rootPath;
     std::vector<std::string> _searchPaths; // after the root, normalised
+    std::string _overlayPath;              // "" or normalised, before everything
     std::vector<std::string> _resolutions;
     std::string _writablePath;
     mutable std::string _unmakeableWritablePath; // the one already reported

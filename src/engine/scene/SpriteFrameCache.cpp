@@ -297,6 +297,12 @@ void SpriteFrameCache::insertSheet(const std::string& sheetPath, const Sheet& sh
             continue;
         }
         Entry& entry = _frames[info.name];
+        // A sheet that lost a frame to another one (the same sheet in another
+        // language) is read again when it is asked for next, or it would
+        // answer "loaded" with the other sheet's frames.
+        if (!entry.sheet.empty() && entry.sheet != sheetPath) {
+            _loadedSheets.erase(entry.sheet);
+        }
         replaced.push_back(std::move(entry.frame));
         entry.frame = frame;
         entry.sheet = sheetPath;
