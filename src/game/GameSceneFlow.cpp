@@ -13,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
+#include "engine/text/Translation.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/SeekNode.h"
@@ -64,10 +65,10 @@ void GameScene::loadChapter(int chapter, int part, bool reset) {
     if (vq::Node* header = vq::ui::seekNodeByName(root, "PanelHeader")) {
         const ChapterData* data = gm->getChapterData();
         if (auto* text = header->getChildByName<vq::ui::Text>("TextChapter")) {
-            text->setString(data ? data->name : "");
+            text->setString(data ? vq::tr(data->name) : "");
         }
         if (auto* text = header->getChildByName<vq::ui::Text>("TextTitle")) {
-            text->setString(data ? data->title : "");
+            text->setString(data ? vq::tr(data->title) : "");
         }
     }
     if (auto* bg = vq::ui::seekByName<vq::ui::Layout>(root, "PanelBg")) {

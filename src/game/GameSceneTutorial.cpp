@@ -12,6 +12,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/text/Translation.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/SeekNode.h"
 #include "engine/ui/Text.h"
@@ -129,7 +130,7 @@ void GameScene::dressTutorialSpeaker(int tutorial) {
             tab->setPosition(chara->getContentSize().width * 0.5f, 0);
             chara->addChild(tab);
         }
-        vq::ui::Text* name = vq::ui::Text::create(speaker->getName(), FONT_NAME, 28);
+        vq::ui::Text* name = vq::ui::Text::create(vq::tr(speaker->getName()), FONT_NAME, 28);
         name->setName("TextCharaName");
         name->setAnchorPoint(vq::Vec2::ANCHOR_MIDDLE);
         name->setScale(1.0f / 6.0f);

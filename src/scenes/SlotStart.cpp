@@ -1,8 +1,8 @@
 #include "scenes/SlotStart.h"
 
-#include "scenes/ChapterScene.h"
-
+#include "engine/text/Translation.h"
 #include "engine/ui/Button.h"
+#include "scenes/ChapterScene.h"
 #include "services/AudioManager.h"
 #include "ui/DialogManager.h"
 #include "ui/SaveLoadLayer.h"
@@ -28,7 +28,7 @@ void addLoadButton(vq::Node* parent, vq::Node* screen, const vq::Vec2& point, co
     button->setContentSize(size);
     button->setTitleFontName(ChapterScene::FONT_NAME);
     button->setTitleFontSize(size.height * 0.44f);
-    button->setTitleText("ロード");
+    button->setTitleText(vq::tr("ロード"));
     button->setName("ButtonLoad");
     button->setPosition(point);
     button->addTouchEventListener([screen, blocked = std::move(blocked)](vq::Ref*, vq::ui::TouchEventType type) {
