@@ -217,6 +217,7 @@ void NovelScene::saveNovelStatus() {
 }
 
 void NovelScene::setInitialBackground(const std::string& initBg) {
+    _initBg = initBg;
     vq::Node* panel = _nodes.panelBg;
     if (!panel) {
         return;

@@ -421,6 +421,8 @@ private:
     vq::Sprite* _nextSprite = nullptr;
     vq::RefPtr<vq::Label> _labelMessage;
     EventDataList _eventList;
+    // The opening background of the script (the preparation preloads it).
+    std::string _initBg;
     int _sceneNo = 0;
     int _eventNum = 0;
     bool _isTouchEnable = true;

@@ -22,6 +22,7 @@
 #include "services/AudioManager.h"
 #include "scenes/ScenePreparation.h"
 #include "story/CommandMap.h"
+#include "story/ScenePictures.h"
 #include "story/ShareLine.h"
 
 namespace {
@@ -34,7 +35,10 @@ void NovelScene::asyncLoadScenes() {
     // The loading scene calls this on its preparation thread: only the sprite
     // sheet is read here; nodes, listeners, actions and sounds belong to the
     // main thread and are wired there, before the loading scene moves on.
+    // In a page the pictures the script will show are decoded here too (one
+    // a frame), so that the frame that first shows one does not decode it.
     preloadSprite();
+    ScenePictures::prepare(_initBg, _eventList);
     ScenePreparation::onMainThread([this] { wireScene(); });
 }
 

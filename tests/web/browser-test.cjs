@@ -3,8 +3,9 @@
 // that a tap leads to the first message of scene 101 and that it looks as the
 // native headless build draws it, that a hero name can be typed, that the
 // first save point survives a reload, and that a reload in the middle of a
-// save and a second tab both leave a readable save. It prints the figures
-// (download, load time, busiest frame, heap peak).
+// save and a second tab both leave a readable save, then plays the whole
+// first chapter on a fresh profile. It prints the figures (download, load
+// time, busiest frame, heap peak over the chapter).
 //   node tests/web/browser-test.cjs BUILD_WEB_DIR NATIVE_VELQUOR OUT_DIR
 "use strict";
 const fs = require("fs");
@@ -500,9 +501,10 @@ function downloadFigures() {
     // development part, its second half, back at the chapter select. The
     // first tab is closed first: the software WebGL of this machine draws
     // every open page, and the chapter's page runs in front alone.
-    // Not yet part of every run: about five minutes, and its taps are not
-    // yet proven steady (VELQUOR_WEB_CHAPTER=1 runs it).
-    if (process.env.VELQUOR_WEB_CHAPTER === "1") {
+    // Part of every run (about five minutes, most of it the development
+    // part), so the heap's peak over the chapter is always measured;
+    // VELQUOR_WEB_CHAPTER=0 leaves it out for a quicker look at the rest.
+    if (process.env.VELQUOR_WEB_CHAPTER !== "0") {
       await page.close();
       const chapter = await playFirstChapter(browser);
       figures.chapterHeapPeakMiB = chapter.heapPeakMiB;
