@@ -8,7 +8,7 @@
 #include "game/GameScene.h"
 #include "scenes/ChapterScene.h"
 #include "scenes/LoadingScene.h"
-#include "scenes/ScenePreparation.h"
+#include "ui/ScenePreparation.h"
 #include "story/NovelScene.h"
 #include "ui/SceneRouter.h"
 

@@ -14,7 +14,7 @@
 #include "foundation/GameManager.h"
 #include "persistence/SaveManager.h"
 #include "scenes/ExtrasLayer.h"
-#include "scenes/ScenePreparation.h"
+#include "ui/ScenePreparation.h"
 #include "scenes/SlotStart.h"
 #include "services/AnalyticsHelper.h"
 #include "services/AudioManager.h"

@@ -20,7 +20,7 @@
 #include "persistence/SaveCommonData.h"
 #include "services/AnalyticsHelper.h"
 #include "services/AudioManager.h"
-#include "scenes/ScenePreparation.h"
+#include "ui/ScenePreparation.h"
 #include "story/CommandMap.h"
 #include "story/ScenePictures.h"
 #include "story/ShareLine.h"

@@ -46,7 +46,7 @@ public:
     struct Route {
         std::function<vq::Scene*()> create;
         // The new scene's preparation step; runs on the loading scene's
-        // thread (see scenes/ScenePreparation.h for what it may do there).
+        // thread (see ui/ScenePreparation.h for what it may do there).
         std::function<void(vq::Scene*)> prepare;
     };
     using Transition = std::function<bool(const SceneChange&)>;

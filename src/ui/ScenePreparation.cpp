@@ -1,4 +1,4 @@
-#include "scenes/ScenePreparation.h"
+#include "ui/ScenePreparation.h"
 
 #include "engine/platform/BackgroundWork.h"
 #include "engine/render/TextureCache.h"
