@@ -8,6 +8,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/sdl/PixelBlend.h"
 #include "engine/render/sdl/SdlRenderer.h"
+#include "SdlReference.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -59,13 +60,7 @@ std::vector<uint8_t> drawnBySdl(const std::vector<vq::Image>& pictures, SDL_Rect
     SDL_RenderClear(renderer);
     std::vector<SDL_Texture*> textures;
     for (const vq::Image& picture : pictures) {
-        SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                                 picture.getWidth(), picture.getHeight());
-        std::vector<uint32_t> argb(static_cast<size_t>(picture.getWidth()) * picture.getHeight());
-        SDL_ConvertPixels(picture.getWidth(), picture.getHeight(), SDL_PIXELFORMAT_RGBA32, picture.getData().data(),
-                          picture.getWidth() * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(), picture.getWidth() * 4);
-        SDL_UpdateTexture(texture, nullptr, argb.data(), picture.getWidth() * 4);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        SDL_Texture* texture = vqtest::referenceTexture(renderer, picture);
         textures.push_back(texture);
     }
     for (const Card& card : kCards) {
