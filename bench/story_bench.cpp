@@ -2,6 +2,8 @@
 //
 //   BM_SceneScriptReadAndIndex   20,000 events read from a file and indexed by label
 //   BM_MarkupMessage             4,000 letters with 1,000 commands, the game's parser
+//   BM_MarkupMessageAsAValue     the same as the story reads it: a value whose commands
+//                                the typewriter hands back when the next message comes
 //   BM_MarkupMessagePassByPass   the same text through the pass-per-command form
 
 #include "../tests/story/MarkupTestSupport.h"
@@ -12,6 +14,7 @@
 #include "engine/platform/FileUtils.h"
 #include "story/CommandMap.h"
 #include "story/SceneData.h"
+#include "story/Typewriter.h"
 #include "story/script/ScriptManager.h"
 
 #include <benchmark/benchmark.h>
@@ -93,6 +96,22 @@ void BM_MarkupMessage(benchmark::State& state) {
     ScriptManager::deleteInstance();
 }
 BENCHMARK(BM_MarkupMessage)->Unit(benchmark::kMicrosecond);
+
+void BM_MarkupMessageAsAValue(benchmark::State& state) {
+    markup_oracle::installNames(kNames);
+    const std::string text = longMessage();
+    ScriptManager* manager = ScriptManager::getInstance();
+    Typewriter typewriter;
+    for (auto _ : state) {
+        ParsedText parsed = manager->parseText(text);
+        typewriter.setCommands(std::move(parsed.commands));
+        benchmark::DoNotOptimize(parsed.text);
+    }
+    state.counters["kept"] = static_cast<double>(typewriter.getCommands().size());
+    typewriter.setCommands(CommandIndex());
+    ScriptManager::deleteInstance();
+}
+BENCHMARK(BM_MarkupMessageAsAValue)->Unit(benchmark::kMicrosecond);
 
 void BM_MarkupMessagePassByPass(benchmark::State& state) {
     const std::string text = longMessage();

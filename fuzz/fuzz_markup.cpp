@@ -32,6 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ScriptManager* manager = ScriptManager::getInstance();
 
     const markup_oracle::Result actual = markup_oracle::parseWithScriptManager(text);
+    // As the story reads a message: a value whose commands go back for the next one.
+    static ParsedText previous;
+    ParsedText parsed = manager->parseText(text);
+    manager->recycle(std::move(previous.commands));
+    if (parsed.text != actual.text) {
+        mismatch(text, "the text of a message read as a value");
+    }
     if (size < 2048) {
         const markup_oracle::Result expected = markup_oracle::run(text, kNames);
         if (actual.text != expected.text) {
@@ -40,7 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (actual.index != expected.index) {
             mismatch(text, "the command index");
         }
+        if (markup_oracle::indexOf(parsed.commands) != expected.index) {
+            mismatch(text, "the commands of a message read as a value");
+        }
     }
+    previous = std::move(parsed);
 
     // The other ways in must hold up as well.
     manager->getReplaceFromCommand(manager->getCommand(vq::StringUtils::utf8ToUtf16(text)));

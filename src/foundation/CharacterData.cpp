@@ -18,7 +18,10 @@ std::string CharacterData::getName() const { return _name; }
 void CharacterData::setName(std::string name) { _name = std::move(name); }
 std::string CharacterData::getFullName() const { return _fullName; }
 
-bool CharacterData::isNameCommand(const std::string& name) { return name == "c" || name == "cf"; }
+bool CharacterData::isNameCommand(const std::string& name) {
+    // Asked of every command of every message: no call for a compare of one or two letters.
+    return !name.empty() && name[0] == 'c' && (name.size() == 1 || (name.size() == 2 && name[1] == 'f'));
+}
 
 int CharacterData::readCharacterNo(const std::string& text) {
     const long long value = std::strtoll(text.c_str(), nullptr, 10);

@@ -151,17 +151,14 @@ std::string GameManager::replaceCharacterNames(const std::string& text) const {
     if (text.find('[') == std::string::npos) {
         return text;
     }
-    return MarkupParser::processText(text, [this](int, std::u16string_view bracket) {
+    return MarkupParser::processText(text, [this](int, std::string_view bracket, std::string& replacement) {
         const MarkupParser::Command command = MarkupParser::parseCommand(bracket);
         const auto no = command.options.find("no");
         const CharacterData* member = nullptr;
         if (CharacterData::isNameCommand(command.name) && no != command.options.end()) {
             member = getCharacter(CharacterData::readCharacterNo(no->second));
         }
-        if (!member) {
-            // Award texts carry only name commands: anything else shows as written.
-            return std::u16string(bracket);
-        }
-        return vq::StringUtils::utf8ToUtf16(member->getNameForCommand(command.name));
+        // Award texts carry only name commands: anything else shows as written.
+        replacement = member ? member->getNameForCommand(command.name) : std::string(bracket);
     });
 }

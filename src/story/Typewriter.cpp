@@ -4,6 +4,7 @@
 #include "services/Converter.h"
 #include "story/ScriptNumbers.h"
 #include "story/script/ScriptCommand.h"
+#include "story/script/ScriptManager.h"
 
 namespace {
 
@@ -40,6 +41,11 @@ bool isMotion(const std::string& name) {
 }
 
 } // namespace
+
+void Typewriter::setCommands(CommandIndex commands) {
+    ScriptManager::getInstance()->recycle(std::move(_commands));
+    _commands = std::move(commands);
+}
 
 Typewriter::Timeline Typewriter::schedule(const CommandIndex& commands, int length, float speed,
                                           const std::string& voice, const State& before, const Options& options) {

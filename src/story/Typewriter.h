@@ -123,8 +123,10 @@ public:
     State& state() { return _state; }
     const State& state() const { return _state; }
     // The commands of the message on screen, handed over when it is parsed.
+    // Those of the message before go back to the parser for the next text;
+    // nothing scheduled reads them after its pass is set up.
     const CommandIndex& getCommands() const { return _commands; }
-    void setCommands(CommandIndex commands) { _commands = std::move(commands); }
+    void setCommands(CommandIndex commands);
 
 private:
     State _state;

@@ -1,4 +1,5 @@
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/LogText.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/StringUtils.h"
@@ -79,6 +80,7 @@ TEST(Utf16, RandomTextsSurviveTheRoundTripAndArbitraryBytesAgreeOnTheirLength) {
         const std::u16string units = vq::StringUtils::utf8ToUtf16(utf8);
         ASSERT_EQ(vq::StringUtils::utf16ToUtf8(units), utf8);
         ASSERT_EQ(units.size(), vq::StringUtils::utf16Length(utf8));
+        ASSERT_TRUE(vq::StringUtils::isWellFormedUtf8(utf8));
 
         // Arbitrary bytes: whatever comes out is valid and stable from then on.
         std::string bytes;
@@ -89,6 +91,37 @@ TEST(Utf16, RandomTextsSurviveTheRoundTripAndArbitraryBytesAgreeOnTheirLength) {
         ASSERT_EQ(fromBytes.size(), vq::StringUtils::utf16Length(bytes));
         const std::string cleaned = vq::StringUtils::utf16ToUtf8(fromBytes);
         ASSERT_EQ(vq::StringUtils::utf8ToUtf16(cleaned), fromBytes);
+        // Well-formed exactly when the round trip gives the bytes back.
+        ASSERT_EQ(vq::StringUtils::isWellFormedUtf8(bytes), cleaned == bytes);
+    }
+}
+
+TEST(Utf16, WellFormedMeansTheRoundTripGivesTheBytesBack) {
+    const char* const texts[] = {
+        "",
+        "plain ASCII longer than eight bytes",
+        "あいう",
+        "\xC2\x80",              // the first two-byte letter
+        "\xC1\xBF",              // overlong
+        "\xE0\xA0\x80",         // the first three-byte letter
+        "\xE0\x9F\xBF",         // overlong
+        "\xED\x9F\xBF",         // below the surrogates
+        "\xED\xA0\x80",         // a surrogate
+        "\xEF\xBF\xBF",
+        "\xF0\x90\x80\x80",    // the first four-byte letter
+        "\xF0\x8F\xBF\xBF",    // overlong
+        "\xF4\x8F\xBF\xBF",    // U+10FFFF
+        "\xF4\x90\x80\x80",    // past it
+        "\xF5\x80\x80\x80",
+        "abcdefg\xE3\x81",      // cut by the end
+        "abcdefgh\xE3\x81\x82", // a letter that ends the text
+        "\x80",
+        "a\xFFz",
+    };
+    for (const char* text : texts) {
+        const std::string bytes(text);
+        const bool back = vq::StringUtils::utf16ToUtf8(vq::StringUtils::utf8ToUtf16(bytes)) == bytes;
+        EXPECT_EQ(vq::StringUtils::isWellFormedUtf8(bytes), back) << vq::printableText(bytes);
     }
 }
 

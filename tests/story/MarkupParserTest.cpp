@@ -207,6 +207,45 @@ TEST_F(MarkupParserTest, TheNextTextLeavesHeldCommandsAsTheyWere) {
     EXPECT_EQ(manager->getCommandFromIndex(1)[0]->getOptions(), (Options{{"name", "c"}}));
 }
 
+// The story parses a message as a value and hands its commands back when
+// the next message replaces it; the storage handed back must never show
+// through in a later text.
+TEST_F(MarkupParserTest, MessagesHandedBackLeaveNothingInTheNext) {
+    ScriptManager* manager = ScriptManager::getInstance();
+    const std::vector<std::string> pieces = {"あ", "Hi", "[w time=0.5]", "[w time=1]", "[w]", "[l]",
+                                             "[se name=a]", "[se name=b]", "[se]", "[c no=1]", "[c no=9]",
+                                             "[f color='0xff00ff00' scale=2]", "[f scale=2]", "[move x=1 y=2]"};
+    std::mt19937 rng(11);
+    ParsedText previous;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string text = randomText(rng, pieces, 12);
+        ParsedText parsed = manager->parseText(text);
+        manager->recycle(std::move(previous.commands));
+        const markup_oracle::Result expected = markup_oracle::run(text, kNames);
+        ASSERT_EQ(parsed.text, expected.text) << text;
+        ASSERT_EQ(markup_oracle::indexOf(parsed.commands), expected.index) << text;
+        previous = std::move(parsed);
+    }
+}
+
+TEST_F(MarkupParserTest, AHandedBackCommandIsMadeAgainFromItsText) {
+    ScriptManager* manager = ScriptManager::getInstance();
+    // One that a reader held and changed, and one that a reader still holds.
+    ParsedText first = manager->parseText("[w time=1][se name=a]");
+    first.commands.at(0).front()->setOptions({{"time", "9"}});
+    const vq::RefPtr<ScriptCommand> held = first.commands.at(1).front();
+    manager->recycle(std::move(first.commands));
+
+    for (int round = 0; round < 3; ++round) {
+        ParsedText again = manager->parseText("[w time=1][se name=a]");
+        EXPECT_EQ(again.commands.at(0).front()->getOptions(), (Options{{"time", "1"}}));
+        EXPECT_EQ(again.commands.at(1).front()->getOptions(), (Options{{"name", "a"}}));
+        EXPECT_NE(again.commands.at(1).front().get(), held.get());
+        manager->recycle(std::move(again.commands));
+    }
+    EXPECT_EQ(held->getOptions(), (Options{{"name", "a"}}));
+}
+
 TEST_F(MarkupParserTest, IsExistCommandLooksAtEveryKeptCommand) {
     ScriptManager* manager = ScriptManager::getInstance();
     EXPECT_TRUE(manager->isExistCommand("あいう[w]えお[l]", "l"));

@@ -24,16 +24,23 @@ inline void installNames(const Names& names) {
     ScriptManager::getInstance()->setCharacterData(table);
 }
 
+// The game's command index in the terms of run().
+inline decltype(Result::index) indexOf(const CommandIndex& commands) {
+    decltype(Result::index) index;
+    for (const auto& [position, list] : commands) {
+        for (const vq::RefPtr<ScriptCommand>& command : list) {
+            index[position].push_back({command->getCommand(), command->getOptions()});
+        }
+    }
+    return index;
+}
+
 // Parses text with the game's parser and gives its result in the terms of run().
 inline Result parseWithScriptManager(const std::string& text) {
     ScriptManager* manager = ScriptManager::getInstance();
     Result result;
     result.text = manager->setTextScript(text, true);
-    for (const auto& [position, commands] : manager->getCommandIndex()) {
-        for (const vq::RefPtr<ScriptCommand>& command : commands) {
-            result.index[position].push_back({command->getCommand(), command->getOptions()});
-        }
-    }
+    result.index = indexOf(manager->getCommandIndex());
     return result;
 }
 

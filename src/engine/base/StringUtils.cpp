@@ -1,6 +1,8 @@
 #include "engine/base/StringUtils.h"
 
 #include <cstdarg>
+#include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <vector>
 
@@ -117,6 +119,68 @@ std::string utf16ToUtf8(const std::u16string& utf16) {
     }
     out.resize(static_cast<size_t>(dst - out.data()));
     return out;
+}
+
+size_t wellFormedLetterSize(std::string_view text, size_t at) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[at + k]); };
+    const unsigned lead = byte(0);
+    if (lead < 0x80) {
+        return 1;
+    }
+    size_t extra = 0;
+    unsigned low = 0x80;
+    unsigned high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        extra = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        extra = 2;
+        // Neither an overlong form nor a surrogate.
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        extra = 3;
+        // Neither an overlong form nor past U+10FFFF.
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    // Cut off by the end of the text, or a second byte out of range.
+    if (at + extra >= text.size() || byte(1) < low || byte(1) > high) {
+        return 0;
+    }
+    for (size_t k = 2; k <= extra; ++k) {
+        if ((byte(k) & 0xC0) != 0x80) {
+            return 0;
+        }
+    }
+    return extra + 1;
+}
+
+bool isWellFormedUtf8(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
+    size_t i = 0;
+    while (i < size) {
+        // Runs of ASCII, the bulk of most texts, eight bytes at a time.
+        while (i + 8 <= size) {
+            uint64_t word;
+            std::memcpy(&word, bytes + i, sizeof word);
+            if (word & 0x8080808080808080ull) {
+                break;
+            }
+            i += 8;
+        }
+        if (i >= size) {
+            break;
+        }
+        const size_t letter = wellFormedLetterSize(text, i);
+        if (letter == 0) {
+            return false;
+        }
+        i += letter;
+    }
+    return true;
 }
 
 size_t utf16Length(const std::string& utf8) {

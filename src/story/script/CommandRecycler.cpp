@@ -5,23 +5,47 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 
 namespace {
 
 // Longer texts are rare and seldom repeated; the count only bounds the memory.
-constexpr size_t kParsedUnits = 64;
+constexpr size_t kParsedBytes = 96;
 constexpr unsigned kParsedBits = 9;
 constexpr size_t kParsedEntries = size_t{1} << kParsedBits;
 
 // A few units long: a plain multiply-and-add is enough, and cheaper than the
 // library's byte hash; the final multiply spreads it over the top bits, which pick the slot.
-size_t parsedSlot(std::u16string_view text) {
+size_t parsedSlot(std::string_view text) {
     uint64_t hash = text.size();
-    for (const char16_t unit : text) {
-        hash = hash * 31 + unit;
+    for (const char byte : text) {
+        hash = hash * 31 + static_cast<unsigned char>(byte);
     }
     return static_cast<size_t>((hash * 0x9E3779B97F4A7C15ull) >> (64 - kParsedBits));
+}
+
+// Kept texts are short: eight bytes at a time, without a call.
+bool sameBytes(const std::string& kept, std::string_view text) {
+    const size_t size = text.size();
+    if (kept.size() != size) {
+        return false;
+    }
+    const char* a = kept.data();
+    const char* b = text.data();
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) {
+            return false;
+        }
+    }
+    for (; i < size; ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Names are a few letters and mostly differ in length or first letter.
@@ -32,14 +56,10 @@ bool sameName(const std::string& a, const std::string& b) {
 } // namespace
 
 void CommandRecycler::reclaim(CommandIndex& index) {
-    while (!index.empty()) {
-        CommandIndex::node_type entry = index.extract(index.begin());
-        for (vq::RefPtr<ScriptCommand>& command : entry.mapped()) {
-            giveBack(std::move(command));
-        }
-        // The list keeps its capacity for the next entry.
-        entry.mapped().clear();
-        _entries.push_back(std::move(entry));
+    index.drain([this](vq::RefPtr<ScriptCommand> command) { giveBack(std::move(command)); });
+    // The larger storage is kept: the next long message needs it.
+    if (index.hasStorage() && !_index.hasStorage()) {
+        _index = std::move(index);
     }
 }
 
@@ -48,6 +68,17 @@ void CommandRecycler::giveBack(vq::RefPtr<ScriptCommand> command) {
     if (!command || command->getReferenceCount() != 1) {
         return;
     }
+    if (command->_parsedSlot != 0) {
+        ParsedSlot& slot = _parsed[command->_parsedSlot - 1];
+        if (slot.stamp == command->_parsedStamp) {
+            slot.same.push_back(std::move(command));
+            return;
+        }
+    }
+    giveBackByName(std::move(command));
+}
+
+void CommandRecycler::giveBackByName(vq::RefPtr<ScriptCommand> command) {
     for (Spare& spare : _spares) {
         if (sameName(spare.name, command->_command)) {
             spare.commands.push_back(std::move(command));
@@ -93,40 +124,56 @@ size_t CommandRecycler::spareOf(const std::string& name) const {
     return static_cast<size_t>(-1);
 }
 
-vq::RefPtr<ScriptCommand> CommandRecycler::makeCommand(std::u16string_view bracket) {
+void CommandRecycler::markParsed(ScriptCommand& command, const ParsedSlot* slot) const {
+    command._parsedSlot = slot ? static_cast<uint32_t>(slot - _parsed.data()) + 1 : 0;
+    command._parsedStamp = slot ? slot->stamp : 0;
+}
+
+vq::RefPtr<ScriptCommand> CommandRecycler::makeCommand(std::string_view bracket) {
     ParsedSlot* slot = nullptr;
-    if (bracket.size() <= kParsedUnits) {
+    if (bracket.size() <= kParsedBytes) {
         if (_parsed.empty()) {
             _parsed.resize(kParsedEntries);
         }
         slot = &_parsed[parsedSlot(bracket)];
-        // Equality only: bytes compare faster than the unit-by-unit ordering of char16_t.
-        if (slot->used && slot->text.size() == bracket.size() &&
-            std::memcmp(slot->text.data(), bracket.data(), bracket.size() * sizeof(char16_t)) == 0) {
-            if (slot->spare < _spares.size() && !_spares[slot->spare].commands.empty()) {
-                std::vector<vq::RefPtr<ScriptCommand>>& spares = _spares[slot->spare].commands;
-                vq::RefPtr<ScriptCommand> command = std::move(spares.back());
-                spares.pop_back();
-                setParsedOptions(*command, slot->parsed);
+        if (slot->used && sameBytes(slot->text, bracket)) {
+            if (!slot->same.empty()) {
+                vq::RefPtr<ScriptCommand> command = std::move(slot->same.back());
+                slot->same.pop_back();
                 return command;
             }
-            _name = slot->parsed.name;
-            vq::RefPtr<ScriptCommand> command = takeCommand();
+            vq::RefPtr<ScriptCommand> command;
+            if (slot->spare < _spares.size() && !_spares[slot->spare].commands.empty()) {
+                std::vector<vq::RefPtr<ScriptCommand>>& spares = _spares[slot->spare].commands;
+                command = std::move(spares.back());
+                spares.pop_back();
+            } else {
+                _name = slot->parsed.name;
+                command = takeCommand();
+                slot->spare = spareOf(_name);
+            }
             setParsedOptions(*command, slot->parsed);
-            slot->spare = spareOf(_name);
+            markParsed(*command, slot);
             return command;
         }
     }
-    MarkupParser::assignUtf8(_name, MarkupParser::CommandReader(bracket).name());
+    _name.assign(MarkupParser::Utf8CommandReader(bracket).name());
     vq::RefPtr<ScriptCommand> command = takeCommand();
     setOptions(*command, bracket);
     if (slot) {
+        // What was made from the text the slot held is no longer its own.
+        for (vq::RefPtr<ScriptCommand>& held : slot->same) {
+            giveBackByName(std::move(held));
+        }
+        slot->same.clear();
         slot->text.assign(bracket.data(), bracket.size());
         slot->parsed.name = command->_command;
         slot->parsed.options.assign(command->_options.begin(), command->_options.end());
         slot->used = true;
+        slot->stamp = ++_stamp;
         slot->spare = spareOf(_name);
     }
+    markParsed(*command, slot);
     return command;
 }
 
@@ -156,10 +203,10 @@ void CommandRecycler::setParsedOptions(ScriptCommand& command, const Parsed& par
     }
 }
 
-void CommandRecycler::setOptions(ScriptCommand& command, std::u16string_view bracket) {
+void CommandRecycler::setOptions(ScriptCommand& command, std::string_view bracket) {
     _written.clear();
-    MarkupParser::CommandReader reader(bracket);
-    std::u16string_view key, value;
+    MarkupParser::Utf8CommandReader reader(bracket);
+    std::string_view key, value;
     while (reader.nextOption(key, value)) {
         _written.emplace_back(key, value);
     }
@@ -182,7 +229,7 @@ bool CommandRecycler::setOptionsInPlace(ScriptCommand& command) {
     _found.clear();
     size_t distinct = 0;
     for (size_t i = 0; i < _written.size(); ++i) {
-        MarkupParser::assignUtf8(_key, _written[i].first);
+        _key.assign(_written[i].first);
         const auto found = options.find(_key);
         if (found == options.end()) {
             return false;
@@ -199,26 +246,26 @@ bool CommandRecycler::setOptionsInPlace(ScriptCommand& command) {
     }
     // In the order written, so that a repeated key ends with its last value.
     for (size_t i = 0; i < _written.size(); ++i) {
-        MarkupParser::assignUtf8(_found[i]->second, _written[i].second);
+        _found[i]->second.assign(_written[i].second);
     }
     return true;
 }
 
-void CommandRecycler::setOption(ScriptCommand& command, std::u16string_view key, std::u16string_view value) {
+void CommandRecycler::setOption(ScriptCommand& command, std::string_view key, std::string_view value) {
     ScriptCommand::OptionMap& options = command._options;
-    MarkupParser::assignUtf8(_key, key);
+    _key.assign(key);
     if (const auto found = options.find(_key); found != options.end()) {
-        MarkupParser::assignUtf8(found->second, value);
+        found->second.assign(value);
         return;
     }
     if (_options.empty()) {
-        MarkupParser::assignUtf8(options[_key], value);
+        options[_key].assign(value);
         return;
     }
     ScriptCommand::OptionMap::node_type option = std::move(_options.back());
     _options.pop_back();
     option.key() = _key;
-    MarkupParser::assignUtf8(option.mapped(), value);
+    option.mapped().assign(value);
     options.insert(std::move(option));
 }
 
@@ -230,29 +277,8 @@ void CommandRecycler::reclaimOptions(ScriptCommand& command) {
 }
 
 void CommandRecycler::addToIndex(CommandIndex& index, int position, vq::RefPtr<ScriptCommand> command) {
-    // Positions nearly always grow along the text: the end is the place to look first.
-    auto place = index.end();
-    if (!index.empty()) {
-        const auto last = std::prev(index.end());
-        if (last->first == position) {
-            last->second.push_back(std::move(command));
-            return;
-        }
-        if (last->first > position) {
-            place = index.lower_bound(position);
-            if (place->first == position) {
-                place->second.push_back(std::move(command));
-                return;
-            }
-        }
+    if (index.empty() && !index.hasStorage() && _index.hasStorage()) {
+        index = std::move(_index);
     }
-    if (_entries.empty()) {
-        index.emplace_hint(place, position, ScriptCommandList())->second.push_back(std::move(command));
-        return;
-    }
-    CommandIndex::node_type entry = std::move(_entries.back());
-    _entries.pop_back();
-    entry.key() = position;
-    entry.mapped().push_back(std::move(command));
-    index.insert(place, std::move(entry));
+    index.add(position, std::move(command));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/RefPtr.h"
+#include "story/script/CommandIndex.h"
 #include "story/script/ScriptCommand.h"
 
 #include <map>
@@ -25,17 +26,16 @@ class MarkupParser;
 // as before and keeps its name and options.
 class CommandRecycler {
 public:
-    using CommandIndex = std::map<int, ScriptCommandList>;
-
-    // Empties the index, keeping what nobody else holds.
+    // Empties the index, keeping what nobody else holds and the index's storage.
     void reclaim(CommandIndex& index);
 
-    // The command a bracketed text "[...]" (UTF-16) stands for, reused when one is spare.
-    vq::RefPtr<ScriptCommand> makeCommand(std::u16string_view bracket);
+    // The command a bracketed text "[...]" (UTF-8) stands for, reused when one is spare.
+    vq::RefPtr<ScriptCommand> makeCommand(std::string_view bracket);
     // Takes back a command nobody else holds (a name command that was replaced).
     void giveBack(vq::RefPtr<ScriptCommand> command);
 
-    // Appends the command to the list at that position, making the entry when there is none.
+    // Appends the command to the list at that position, making the entry when
+    // there is none; an index without storage of its own takes the kept one.
     void addToIndex(CommandIndex& index, int position, vq::RefPtr<ScriptCommand> command);
 
 private:
@@ -52,32 +52,41 @@ private:
     vq::RefPtr<ScriptCommand> takeCommand();
     // The index in _spares of that name's list, or -1 when there is none yet.
     size_t spareOf(const std::string& name) const;
-    void setOptions(ScriptCommand& command, std::u16string_view bracket);
+    void setOptions(ScriptCommand& command, std::string_view bracket);
     bool setOptionsInPlace(ScriptCommand& command);
     void setParsedOptions(ScriptCommand& command, const Parsed& parsed);
-    void setOption(ScriptCommand& command, std::u16string_view key, std::u16string_view value);
+    void setOption(ScriptCommand& command, std::string_view key, std::string_view value);
     void reclaimOptions(ScriptCommand& command);
 
     // Spare commands by name: few names, so a short list.
     std::vector<Spare> _spares;
     std::vector<ScriptCommand::OptionMap::node_type> _options;
-    std::vector<CommandIndex::node_type> _entries;
+    // The storage of the last index emptied, for the next one to be filled.
+    CommandIndex _index;
     // Parse results by bracketed text, bounded in count and in text length: a
     // flat table of slots, each found from the text's hash alone, so a lookup
     // is one hash and one compare, with no node to chase and no copy of the
     // text to look with. A text whose slot is taken replaces what was there.
     struct ParsedSlot {
-        std::u16string text;
+        std::string text;
         Parsed parsed;
         bool used = false;
+        // Which filling of the slot this is: a command made from an earlier one is not its own.
+        uint32_t stamp = 0;
         // The spare list of its name, once there is one: spares are never
         // removed nor renamed, so a repeat takes from it without looking.
         size_t spare = static_cast<size_t>(-1);
+        // Spare commands made from this very text, handed out again as they are.
+        std::vector<vq::RefPtr<ScriptCommand>> same;
     };
+    // Notes on the command the slot it now matches, or none.
+    void markParsed(ScriptCommand& command, const ParsedSlot* slot) const;
+    void giveBackByName(vq::RefPtr<ScriptCommand> command);
     std::vector<ParsedSlot> _parsed;
+    uint32_t _stamp = 0;
     // Scratch of one command at a time.
     std::string _name;
     std::string _key;
-    std::vector<std::pair<std::u16string_view, std::u16string_view>> _written;
+    std::vector<std::pair<std::string_view, std::string_view>> _written;
     std::vector<ScriptCommand::OptionMap::iterator> _found;
 };

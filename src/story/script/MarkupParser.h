@@ -28,34 +28,48 @@ public:
         std::map<std::string, std::string> options;
     };
 
-    // Parses one command "[...]" given in UTF-16; a missing "[" or "]" at the ends is tolerated.
+    // Parses one command "[...]" given in UTF-16 or UTF-8; a missing "[" or "]" at the ends is tolerated.
     static Command parseCommand(std::u16string_view text);
+    static Command parseCommand(std::string_view utf8);
 
     // The same grammar without building anything, for a reader that keeps its
     // own storage: the name, then the options one by one, in the order written
-    // (a later key replaces an earlier one).
-    class CommandReader {
+    // (a later key replaces an earlier one). Every character the grammar looks
+    // at is ASCII, so UTF-8 and UTF-16 read alike.
+    template <typename Char>
+    class BasicCommandReader {
     public:
-        explicit CommandReader(std::u16string_view text);
-        std::u16string_view name() const { return _name; }
+        using View = std::basic_string_view<Char>;
+        explicit BasicCommandReader(View text);
+        View name() const { return _name; }
         // The next option, or false when there is none left.
-        bool nextOption(std::u16string_view& key, std::u16string_view& value);
+        bool nextOption(View& key, View& value);
 
     private:
-        std::u16string_view _name;
-        std::u16string_view _rest;
+        View _name;
+        View _rest;
         bool _done = true;
     };
+    using CommandReader = BasicCommandReader<char16_t>;
+    using Utf8CommandReader = BasicCommandReader<char>;
 
     // Writes UTF-16 text into `target` as UTF-8, reusing its storage.
     static void assignUtf8(std::string& target, std::u16string_view text);
 
     // Called for each complete command with the UTF-16 position it takes in the
-    // processed text and its bracketed text (from the first open bracket).
-    // Returns the text that replaces it; "" keeps the command, which is then
-    // represented by one carriage return at that position.
-    using CommandHandler = std::function<std::u16string(int position, std::u16string_view bracket)>;
+    // processed text and its bracketed text in UTF-8 (from the first open
+    // bracket). It writes the text that replaces the command into
+    // `replacement`, which comes empty; left empty, the command is kept and is
+    // then represented by one carriage return at that position.
+    using CommandHandler = std::function<void(int position, std::string_view bracket, std::string& replacement)>;
 
     // The processed text in UTF-8. A text without a complete command comes back unchanged.
     static std::string processText(const std::string& text, const CommandHandler& handler);
+
+private:
+    // Well-formed UTF-8 whose commands hold no "[" (every message as written):
+    // processed in UTF-8 as it stands. False, having called no handler, for any other text.
+    static bool processLetters(const std::string& text, const CommandHandler& handler, std::string& out);
+    // Any text, in UTF-16 units.
+    static std::string processUnits(const std::string& text, const CommandHandler& handler);
 };

@@ -5,8 +5,14 @@ ScriptCommand* ScriptCommand::create() { return vq::createAutoreleased<ScriptCom
 ScriptCommand::~ScriptCommand() = default;
 
 std::string ScriptCommand::getCommand() const { return _command; }
-void ScriptCommand::setCommand(std::string command) { _command = std::move(command); }
+void ScriptCommand::setCommand(std::string command) {
+    _command = std::move(command);
+    _parsedSlot = 0;
+}
 bool ScriptCommand::init() { return true; }
 
 ScriptCommand::OptionMap ScriptCommand::getOptions() const { return _options; }
-void ScriptCommand::setOptions(OptionMap options) { _options = std::move(options); }
+void ScriptCommand::setOptions(OptionMap options) {
+    _options = std::move(options);
+    _parsedSlot = 0;
+}

@@ -3,6 +3,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,6 +37,11 @@ protected:
 private:
     std::string _command;
     OptionMap _options;
+    // The kept parse result its name and options were last set from (slot + 1,
+    // 0 for none) and that result's stamp, so that the parser can hand it out
+    // again for the same text as it is. The setters clear it.
+    uint32_t _parsedSlot = 0;
+    uint32_t _parsedStamp = 0;
 };
 
 // The commands at one letter position, in the order they were written.

@@ -49,18 +49,23 @@ void ScriptManager::setCharacterData(const CharacterTable& table) {
 ParsedText ScriptManager::parseText(const std::string& text) const {
     ParsedText parsed;
     CommandIndex& index = parsed.commands;
-    parsed.text = MarkupParser::processText(text, [this, &index](int position, std::u16string_view bracket) {
-        vq::RefPtr<ScriptCommand> command = _recycler.makeCommand(bracket);
-        const std::string replacement = getReplaceFromCommand(command);
-        if (!replacement.empty()) {
-            // A replaced name command is kept nowhere.
-            _recycler.giveBack(std::move(command));
-            return vq::StringUtils::utf8ToUtf16(replacement);
-        }
-        _recycler.addToIndex(index, position, std::move(command));
-        return std::u16string();
-    });
+    parsed.text = MarkupParser::processText(
+        text, [this, &index](int position, std::string_view bracket, std::string& replacement) {
+            vq::RefPtr<ScriptCommand> command = _recycler.makeCommand(bracket);
+            replacement = getReplaceFromCommand(command);
+            if (!replacement.empty()) {
+                // A replaced name command is kept nowhere.
+                _recycler.giveBack(std::move(command));
+                return;
+            }
+            _recycler.addToIndex(index, position, std::move(command));
+        });
     return parsed;
+}
+
+void ScriptManager::recycle(CommandIndex&& index) const {
+    CommandIndex done = std::move(index);
+    _recycler.reclaim(done);
 }
 
 std::string ScriptManager::setTextScript(const std::string& text, bool clear) {

@@ -39,6 +39,10 @@ public:
     ParsedText parseText(const std::string& text) const;
     // parseText, with the commands kept in the index (clear empties it first); returns what is shown.
     std::string setTextScript(const std::string& text, bool clear);
+    // Takes back the commands of a text that is done with (the message that
+    // leaves the screen), so that the next text reuses their storage. A
+    // command somebody else still holds is left to them as it is.
+    void recycle(CommandIndex&& index) const;
 
     // Parses one command "[...]" given in UTF-16. Autoreleased.
     ScriptCommand* getCommand(const std::u16string& text) const;
