@@ -19,7 +19,8 @@ class MarkupParser;
 // the next costs no allocation, and a command of a name seen before takes
 // its new values into the option entries it already has. What a short
 // bracketed text parses to is kept too: a message repeats its commands
-// ([w time=0.5], [l]), and each repeat is then read without parsing.
+// ([w time=0.5], [l]), and each repeat is then read without parsing; a
+// spare command made from that very text is handed out again as it is.
 //
 // A command is reused only when the index was its last holder; one that a
 // reader still holds (a copied list, an effect that retained it) is let go
