@@ -73,6 +73,8 @@ bool begin(const vq::RunConfig& runConfig) {
     slot->setPlayingNovelPoint("");
     slot->setPlayingChapter(game->getChapterNo());
     slot->setPlayingChapterPart(game->getChapterPartNo());
+    // The story takes its half from the slot: the heading and what follows the scene's end.
+    slot->setEndSceneType(static_cast<SaveData::SceneType>(part.sceneType));
     saves->setSaveData(slot);
     NovelScene::setWarpLabel(config.startLabel);
 

@@ -284,13 +284,18 @@ TEST_F(StoryWarpTest, TheChapterComesFromTheChapterTable) {
         EXPECT_EQ(part.sceneType, c.sceneType);
     }
 
-    game()->setChapterNo(0);
-    vq::RunConfig config;
-    config.programOptions["--scene"] = "101";
-    ASSERT_TRUE(StoryWarp::begin(config));
-    EXPECT_EQ(game()->getChapterNo(), 1);
-    EXPECT_EQ(slot()->getPlayingChapter(), 1);
-    EXPECT_EQ(slot()->getPlayingNovelSceneNo(), 101);
+    // The slot carries the half too, since the story reads it from there.
+    for (const Case& c : {cases[0], cases[1], cases[3]}) {
+        SCOPED_TRACE(c.scene);
+        game()->setChapterNo(0);
+        vq::RunConfig config;
+        config.programOptions["--scene"] = std::to_string(c.scene);
+        ASSERT_TRUE(StoryWarp::begin(config));
+        EXPECT_EQ(game()->getChapterNo(), c.chapter);
+        EXPECT_EQ(slot()->getPlayingChapter(), c.chapter);
+        EXPECT_EQ(slot()->getPlayingNovelSceneNo(), c.scene);
+        EXPECT_EQ(static_cast<int>(slot()->getEndSceneType()), c.sceneType);
+    }
 }
 
 } // namespace
