@@ -162,4 +162,14 @@ void Button::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
     }
 }
 
+void Button::refreshPictures() {
+    bool changed = false;
+    for (WidgetImage* image : {&_normal, &_pressed, &_disabled}) {
+        changed = image->refresh() || changed;
+    }
+    if (changed) {
+        markSceneDirty();
+    }
+}
+
 } // namespace vq::ui

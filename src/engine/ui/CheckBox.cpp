@@ -79,4 +79,14 @@ void CheckBox::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
     }
 }
 
+void CheckBox::refreshPictures() {
+    bool changed = false;
+    for (WidgetImage* image : {&_background, &_backgroundSelected, &_cross, &_backgroundDisabled, &_crossDisabled}) {
+        changed = image->refresh() || changed;
+    }
+    if (changed) {
+        markSceneDirty();
+    }
+}
+
 } // namespace vq::ui

@@ -57,4 +57,10 @@ void LoadingBar::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
     }
 }
 
+void LoadingBar::refreshPictures() {
+    if (_image.refresh()) {
+        markSceneDirty();
+    }
+}
+
 } // namespace vq::ui

@@ -170,4 +170,14 @@ void Slider::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
                color);
 }
 
+void Slider::refreshPictures() {
+    bool changed = false;
+    for (WidgetImage* image : {&_bar, &_progress, &_ball, &_ballPressed, &_ballDisabled}) {
+        changed = image->refresh() || changed;
+    }
+    if (changed) {
+        markSceneDirty();
+    }
+}
+
 } // namespace vq::ui

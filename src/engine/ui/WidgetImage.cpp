@@ -29,6 +29,19 @@ bool WidgetImage::load(const std::string& name, const char* owner) {
     return true;
 }
 
+bool WidgetImage::refresh() {
+    Picture picture;
+    if (_name.empty() || !findPicture(_name, picture) ||
+        (picture.texture == _texture && picture.rect == _rect)) {
+        return false;
+    }
+    _texture = picture.texture;
+    _rect = picture.rect;
+    _originalSize = picture.size;
+    _trimOffset = picture.offset;
+    return true;
+}
+
 void WidgetImage::clear() {
     _texture = nullptr;
     _rect = Rect::ZERO;

@@ -24,6 +24,10 @@ public:
     // image empty (nothing drawn). Returns whether a picture was found.
     bool load(const std::string& name, const char* owner);
     void clear();
+    // Looks the name up again (the file lookup changed): true when it is
+    // found as another picture now, which is then the one drawn. The size
+    // the widget took from it stays: a translated picture has its original's.
+    bool refresh();
 
     bool isEmpty() const { return !_texture; }
     const std::string& getName() const { return _name; }
