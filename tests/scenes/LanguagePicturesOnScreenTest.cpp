@@ -2,21 +2,28 @@
 // version under lang/en/ is drawn from it at once, every other picture stays
 // the one it was, and switching back draws exactly what was drawn before.
 // Checked on the sample game's title and chapter select, with no list of
-// their pictures: the English versions on disk are the list.
+// their pictures: the English versions on disk are the list. The frames are
+// drawn as the game draws them (partial redraw on), must match a whole
+// redraw, and go to <build>/screenshots/switch_* for a person to look at.
 
 #include "SceneFlowFixture.h"
 
+#include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/text/Translation.h"
 #include "foundation/GameLanguage.h"
 #include "scenes/ChapterScene.h"
 #include "scenes/TitleScene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/SeekNode.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,12 +88,49 @@ protected:
     }
     static std::string canonical(const std::string& file) { return fs::weakly_canonical(file).string(); }
 
+    // Draws the running scene on the screen kept across the switches, which
+    // redraws only what changed (unless so much changed that drawing it whole
+    // is cheaper), and then whole; the two must agree. The picture goes to
+    // the screenshots.
+    void shoot(const std::string& name) {
+        vq::Scene* scene = vq::Director::getInstance()->getRunningScene();
+        auto drawOn = [scene](vq::SdlRenderer& renderer, vq::Image& out) {
+            renderer.beginFrame(vq::Color4B::BLACK);
+            scene->visit(&renderer, vq::AffineTransform::IDENTITY);
+            renderer.endFrame();
+            ASSERT_TRUE(renderer.readPixels(out));
+        };
+        if (!kept) {
+            kept = vq::SdlRenderer::createOffscreen(640, 1136, nullptr);
+            ASSERT_NE(kept, nullptr);
+        }
+        vq::Image partly, whole, settled;
+        drawOn(*kept, partly);
+        kept->setPartialRedraw(false);
+        drawOn(*kept, whole);
+        kept->setPartialRedraw(true);
+        drawOn(*kept, settled); // drawn whole once more, so that the next change is redrawn in part
+        ASSERT_EQ(partly.getWidth(), whole.getWidth());
+        int differing = 0;
+        for (int y = 0; y < whole.getHeight(); ++y) {
+            for (int x = 0; x < whole.getWidth(); ++x) {
+                differing += partly.getPixel(x, y) == whole.getPixel(x, y) ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(differing, 0) << name << ": the redraw after the switch left pixels of before";
+        const std::string folder = std::string(VELQUOR_BINARY_DIR) + "/screenshots/";
+        fs::create_directories(folder);
+        EXPECT_TRUE(partly.saveToFile(folder + "switch_" + name + ".png"));
+    }
+
     void checkTheSwitch(const char* screen) {
         SCOPED_TRACE(screen);
         const std::vector<PictureRecorder::Drawn> japanese = drawn();
         ASSERT_FALSE(japanese.empty());
+        shoot(std::string(screen) + "_1_ja");
 
         GameLanguage::apply("en");
+        shoot(std::string(screen) + "_2_en");
         const std::vector<PictureRecorder::Drawn> english = drawn();
         ASSERT_EQ(english.size(), japanese.size()) << "the switch changed what is drawn, not only from where";
         int swapped = 0;
@@ -99,6 +143,7 @@ protected:
         EXPECT_GT(swapped, 0) << "nothing on the screen has an English picture";
 
         GameLanguage::apply("ja");
+        shoot(std::string(screen) + "_3_back_to_ja");
         const std::vector<PictureRecorder::Drawn> back = drawn();
         ASSERT_EQ(back.size(), japanese.size());
         for (size_t i = 0; i < japanese.size(); ++i) {
@@ -106,6 +151,8 @@ protected:
             EXPECT_EQ(back[i].rect, japanese[i].rect) << "draw " << i;
         }
     }
+
+    std::unique_ptr<vq::SdlRenderer> kept;
 };
 
 TEST_F(LanguagePicturesOnScreen, TheTitlesPicturesFollowTheSwitchAndBack) {
@@ -114,6 +161,13 @@ TEST_F(LanguagePicturesOnScreen, TheTitlesPicturesFollowTheSwitchAndBack) {
     ASSERT_TRUE(runUntil([] { return runningName() == TitleScene::LAYER_NAME; }));
     frames(1.0f);
     checkTheSwitch("title");
+    // The title's own load button follows too (a text, not a picture).
+    auto* load = vq::ui::seekByName<vq::ui::Button>(vq::Director::getInstance()->getRunningScene(), "ButtonLoad");
+    ASSERT_NE(load, nullptr);
+    GameLanguage::apply("en");
+    EXPECT_EQ(load->getTitleText(), "Load");
+    GameLanguage::apply("ja");
+    EXPECT_EQ(load->getTitleText(), "ロード");
 }
 
 TEST_F(LanguagePicturesOnScreen, TheChapterSelectsSheetFramesFollowTheSwitchAndBack) {
@@ -125,7 +179,7 @@ TEST_F(LanguagePicturesOnScreen, TheChapterSelectsSheetFramesFollowTheSwitchAndB
     run(ChapterScene::createScene());
     ASSERT_TRUE(runUntil([] { return runningName() == ChapterScene::LAYER_NAME; }));
     frames(1.0f);
-    checkTheSwitch("chapter select");
+    checkTheSwitch("chapters");
 }
 
 } // namespace

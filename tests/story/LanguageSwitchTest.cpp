@@ -1,5 +1,7 @@
 #include "TypewriterFixture.h"
 
+#include "StoryScreen.h"
+
 #include "engine/event/EventDispatcher.h"
 #include "engine/text/Translation.h"
 #include "engine/ui/Text.h"
@@ -24,6 +26,7 @@ constexpr const char* kPo = "msgid \"今日は[f color=0xffff0000]会議[f color
 
 class LanguageSwitchTest : public StoryTest {
 protected:
+    storytest::StoryScreen screen;
     void TearDown() override {
         vq::Translation::install(vq::Translation::kOriginalLanguage, vq::TranslationCatalog());
         StoryTest::TearDown();
@@ -131,8 +134,18 @@ TEST_F(LanguageSwitchTest, TheChoicesOnScreenFollowTheLanguageAndStillLeadToThei
         EXPECT_EQ(before[0].text, "東の道を行く");
         const size_t children = panel->getChildrenCount();
 
+        // The way there and back is written out for a person to look at.
+        const bool shots = c.switches.size() > 1;
+        if (shots) {
+            frames(1);
+            screen.shoot("language_switch_choices_1_ja.png");
+        }
         for (const char* code : c.switches) {
             switchTo(code);
+            if (shots) {
+                frames(1);
+                screen.shoot(std::string("language_switch_choices_") + (*code == 'e' ? "2_en" : "3_back_to_ja") + ".png");
+            }
         }
         const std::vector<Caption> after = captions(panel);
         ASSERT_EQ(after.size(), c.shown.size());
