@@ -12,6 +12,7 @@
 
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Scheduler.h"
+#include "foundation/GameLanguage.h"
 #include "scenes/ChapterScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/TitleScene.h"
@@ -178,5 +179,26 @@ void BM_ChapterSelectWithConfirmDialogFrame(benchmark::State& state) {
     state.counters["redrawn_kpx"] = static_cast<double>(redrawnPixels(*game.renderer)) / 1000.0;
 }
 BENCHMARK(BM_ChapterSelectWithConfirmDialogFrame)->Unit(benchmark::kMillisecond);
+
+// A language switch over the chapter select with every row opened, as the
+// options' language row does it, and the frame drawn after it: the sample
+// game's catalog read, the rows' texts, the sheet of its English buttons read
+// again (decoded once, cached after) and its frames taken by every row.
+// Alternates between English and Japanese; each iteration is one switch.
+void BM_LanguageSwitchOverTheChapterSelect(benchmark::State& state) {
+    Game game(SaveData::SCENE_CHAPTER);
+    vq::Director* director = vq::Director::getInstance();
+    director->runWithScene(ChapterScene::createScene());
+    for (int i = 0; i < 120; ++i) {
+        director->mainLoop(kFrame);
+    }
+    int i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(GameLanguage::apply((++i & 1) ? "en" : "ja"));
+        director->mainLoop(kFrame);
+    }
+    GameLanguage::apply("ja");
+}
+BENCHMARK(BM_LanguageSwitchOverTheChapterSelect)->Unit(benchmark::kMillisecond);
 
 } // namespace
