@@ -120,12 +120,7 @@ TEST_F(LanguageSwitchTest, TheChoicesOnScreenFollowTheLanguageAndStillLeadToThei
     for (const Case& c : cases) {
         SCOPED_TRACE(c.switches.size() == 1 ? "to English" : "to English and back");
         switchTo("ja");
-        start({{"talkwin", {"true", "0", "0", "false"}},
-               {"select", {"東の道を行く:east:1", "西の道を行く:west:2"}},
-               {"label", {"east"}},
-               {"talk", {"", "東", "-", "0"}},
-               {"label", {"west"}},
-               {"talk", {"", "西", "-", "0"}}});
+        choose("東の道を行く", "西の道を行く");
         frames(40);
         ASSERT_TRUE(novel->getIsSelectView());
         vq::Node* panel = stageNode("PanelCenter");

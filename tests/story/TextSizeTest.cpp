@@ -334,12 +334,7 @@ TEST_F(TextSizeTest, ASizeChangeLaysTheChoicesOnScreenOutAgain) {
     for (const auto& [to, expected] : {std::pair{PlayOptions::TEXT_SIZE_LARGE, 32.0f}, {PlayOptions::TEXT_SIZE_SMALL, 24.0f}}) {
         SCOPED_TRACE(kSizeNames[to]);
         setTextSize(PlayOptions::TEXT_SIZE_MEDIUM);
-        start({{"talkwin", {"true", "0", "0", "false"}},
-               {"select", {"東の道を行く:l1:1", "一週間延ばして、もっと確かめましょう:l2:2"}},
-               {"label", {"l1"}},
-               {"talk", {"", "東", "-", "0"}},
-               {"label", {"l2"}},
-               {"talk", {"", "西", "-", "0"}}});
+        choose("東の道を行く", "一週間延ばして、もっと確かめましょう");
         frames(40);
         ASSERT_TRUE(novel->getIsSelectView());
         vq::Node* panel = stageNode("PanelCenter");

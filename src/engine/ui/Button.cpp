@@ -163,11 +163,7 @@ void Button::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
 }
 
 void Button::refreshPictures() {
-    bool changed = false;
-    for (WidgetImage* image : {&_normal, &_pressed, &_disabled}) {
-        changed = image->refresh() || changed;
-    }
-    if (changed) {
+    if (WidgetImage::refreshAll({&_normal, &_pressed, &_disabled})) {
         markSceneDirty();
     }
 }

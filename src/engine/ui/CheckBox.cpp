@@ -80,11 +80,7 @@ void CheckBox::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
 }
 
 void CheckBox::refreshPictures() {
-    bool changed = false;
-    for (WidgetImage* image : {&_background, &_backgroundSelected, &_cross, &_backgroundDisabled, &_crossDisabled}) {
-        changed = image->refresh() || changed;
-    }
-    if (changed) {
+    if (WidgetImage::refreshAll({&_background, &_backgroundSelected, &_cross, &_backgroundDisabled, &_crossDisabled})) {
         markSceneDirty();
     }
 }

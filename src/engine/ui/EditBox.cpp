@@ -66,7 +66,7 @@ void EditBox::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
 }
 
 void EditBox::refreshPictures() {
-    if (_background.refresh()) {
+    if (WidgetImage::refreshAll({&_background})) {
         markSceneDirty();
     }
 }

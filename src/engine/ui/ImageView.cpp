@@ -46,7 +46,7 @@ void ImageView::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
 }
 
 void ImageView::refreshPictures() {
-    if (_image.refresh()) {
+    if (WidgetImage::refreshAll({&_image})) {
         markSceneDirty();
     }
 }

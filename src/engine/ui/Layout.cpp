@@ -58,7 +58,7 @@ void Layout::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
 }
 
 void Layout::refreshPictures() {
-    if (_backgroundImage.refresh()) {
+    if (WidgetImage::refreshAll({&_backgroundImage})) {
         markSceneDirty();
     }
 }

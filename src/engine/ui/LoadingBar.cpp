@@ -58,7 +58,7 @@ void LoadingBar::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
 }
 
 void LoadingBar::refreshPictures() {
-    if (_image.refresh()) {
+    if (WidgetImage::refreshAll({&_image})) {
         markSceneDirty();
     }
 }

@@ -171,11 +171,7 @@ void Slider::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
 }
 
 void Slider::refreshPictures() {
-    bool changed = false;
-    for (WidgetImage* image : {&_bar, &_progress, &_ball, &_ballPressed, &_ballDisabled}) {
-        changed = image->refresh() || changed;
-    }
-    if (changed) {
+    if (WidgetImage::refreshAll({&_bar, &_progress, &_ball, &_ballPressed, &_ballDisabled})) {
         markSceneDirty();
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/render/Texture2D.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace vq {
@@ -12,6 +13,8 @@ class Renderer;
 }
 
 namespace vq::ui {
+
+struct Picture;
 
 // One picture a widget draws (a button state, a bar, a background): a frame
 // of the sprite-frame cache by that name, else a picture file. Drawn
@@ -28,6 +31,8 @@ public:
     // found as another picture now, which is then the one drawn. The size
     // the widget took from it stays: a translated picture has its original's.
     bool refresh();
+    // refresh() on each; true when any of them changed.
+    static bool refreshAll(std::initializer_list<WidgetImage*> images);
 
     bool isEmpty() const { return !_texture; }
     const std::string& getName() const { return _name; }
@@ -49,6 +54,7 @@ public:
                             float to, const Color4B& color) const;
 
 private:
+    void show(const Picture& picture);
     void drawRegion(Renderer* renderer, const AffineTransform& nodeToWorld, const Rect& dest, const Rect& source,
                     const Color4B& color) const;
 
