@@ -91,17 +91,20 @@ struct StoryWorld {
     }
 };
 
+// The busiest story screen: snow over the stage, a character, two pictures and a two-line message.
+constexpr const char* kBusiestScene = R"(
+        { "Command": "bgeffect_set", "Args": ["snow.plist", "0,500"] },
+        { "Command": "charset", "Args": ["2", "1"] },
+        { "Command": "picset", "Args": ["photo", "team_photo.png", "", "-120,260,1"] },
+        { "Command": "picset", "Args": ["memo", "memo.png", "", "150,240,1"] },
+        { "Command": "talk", "Args": ["[c no=2]", "締め切りまであと三日。今夜のうちに画面の仕上げを終わらせて、明日は朝からテストに回したい。\nみんなで最後まで走りきろう！"] })";
+
 void BM_NovelBusiestFrame(benchmark::State& state) {
     StoryWorld world;
     auto renderer = vq::SdlRenderer::createOffscreen(640, 1136, nullptr);
     vq::Director* director = vq::Director::getInstance();
     director->setRenderer(renderer.get());
-    world.writeScene(990, R"(
-        { "Command": "bgeffect_set", "Args": ["snow.plist", "0,500"] },
-        { "Command": "charset", "Args": ["2", "1"] },
-        { "Command": "picset", "Args": ["photo", "team_photo.png", "", "-120,260,1"] },
-        { "Command": "picset", "Args": ["memo", "memo.png", "", "150,240,1"] },
-        { "Command": "talk", "Args": ["[c no=2]", "締め切りまであと三日。今夜のうちに画面の仕上げを終わらせて、明日は朝からテストに回したい。\nみんなで最後まで走りきろう！"] })");
+    world.writeScene(990, kBusiestScene);
     world.show(990, "");
     // Let the snow fill the screen before timing.
     for (int i = 0; i < 600; ++i) {
@@ -113,6 +116,23 @@ void BM_NovelBusiestFrame(benchmark::State& state) {
     director->setRenderer(nullptr);
 }
 BENCHMARK(BM_NovelBusiestFrame)->Unit(benchmark::kMillisecond);
+
+// What a language switch adds for the pictures on the busiest story screen
+// when none of them has another version: the frame cache and every node look
+// their names up again and change nothing.
+void BM_PictureRefreshWithNothingToChange(benchmark::State& state) {
+    StoryWorld world;
+    world.writeScene(990, kBusiestScene);
+    world.show(990, "");
+    vq::Director* director = vq::Director::getInstance();
+    for (int i = 0; i < 120; ++i) {
+        director->mainLoop(1.0f / 60);
+    }
+    for (auto _ : state) {
+        director->refreshPictures();
+    }
+}
+BENCHMARK(BM_PictureRefreshWithNothingToChange)->Unit(benchmark::kMicrosecond);
 
 // The switch of language on a running story, as a tap in the options does it:
 // the English catalog read from its folder (a thousand entries in twenty

@@ -12,6 +12,7 @@
 
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Scheduler.h"
+#include "foundation/GameLanguage.h"
 #include "scenes/ChapterScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/TitleScene.h"
@@ -141,14 +142,20 @@ long long redrawnPixels(const vq::SdlRenderer& renderer) {
     return sum;
 }
 
-// One frame (update and drawing) of the chapter select with every row opened.
-void BM_ChapterSelectFrameAllOpened(benchmark::State& state) {
-    Game game(SaveData::SCENE_CHAPTER);
+// The chapter select on screen after its entry, the uploads and the particles filling up.
+vq::Director* enterChapterSelect() {
     vq::Director* director = vq::Director::getInstance();
     director->runWithScene(ChapterScene::createScene());
     for (int i = 0; i < 120; ++i) {
-        director->mainLoop(kFrame); // the entry, the uploads, the particles filling up
+        director->mainLoop(kFrame);
     }
+    return director;
+}
+
+// One frame (update and drawing) of the chapter select with every row opened.
+void BM_ChapterSelectFrameAllOpened(benchmark::State& state) {
+    Game game(SaveData::SCENE_CHAPTER);
+    vq::Director* director = enterChapterSelect();
     for (auto _ : state) {
         director->mainLoop(kFrame);
     }
@@ -160,11 +167,7 @@ BENCHMARK(BM_ChapterSelectFrameAllOpened)->Unit(benchmark::kMillisecond);
 // The same with the confirmation dialog of a chosen part open over it (the background still moves).
 void BM_ChapterSelectWithConfirmDialogFrame(benchmark::State& state) {
     Game game(SaveData::SCENE_CHAPTER);
-    vq::Director* director = vq::Director::getInstance();
-    director->runWithScene(ChapterScene::createScene());
-    for (int i = 0; i < 120; ++i) {
-        director->mainLoop(kFrame);
-    }
+    vq::Director* director = enterChapterSelect();
     vq::Scene* scene = director->getRunningScene();
     auto* chapter = scene ? scene->getChildByName<ChapterScene>("ChapterScene") : nullptr;
     DialogManager::getInstance()->createConfirmDialog(
@@ -178,5 +181,22 @@ void BM_ChapterSelectWithConfirmDialogFrame(benchmark::State& state) {
     state.counters["redrawn_kpx"] = static_cast<double>(redrawnPixels(*game.renderer)) / 1000.0;
 }
 BENCHMARK(BM_ChapterSelectWithConfirmDialogFrame)->Unit(benchmark::kMillisecond);
+
+// A language switch over the chapter select with every row opened, as the
+// options' language row does it, and the frame drawn after it: the sample
+// game's catalog read, the rows' texts, the sheet of its English buttons read
+// again (decoded once, cached after) and its frames taken by every row.
+// Alternates between English and Japanese; each iteration is one switch.
+void BM_LanguageSwitchOverTheChapterSelect(benchmark::State& state) {
+    Game game(SaveData::SCENE_CHAPTER);
+    vq::Director* director = enterChapterSelect();
+    int i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(GameLanguage::apply((++i & 1) ? "en" : "ja"));
+        director->mainLoop(kFrame);
+    }
+    GameLanguage::apply("ja");
+}
+BENCHMARK(BM_LanguageSwitchOverTheChapterSelect)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -49,8 +49,7 @@ void usePictures(const std::string& code) {
     // The overlay mirrors the assets root, so lang/en/images/title/x.png
     // stands in for images/title/x.png wherever the game names the latter.
     // Textures are cached by the file found, so what is loaded after this is
-    // the new language's; what is on screen stays until its screen is made
-    // again.
+    // the new language's; apply() has what is on screen follow.
     vq::FileUtils::getInstance()->setOverlayPath(pictureFolder(code));
 }
 
@@ -111,9 +110,11 @@ std::string apply(const std::string& code) {
     vq::Translation::install(language, std::move(catalog));
     usePictures(language);
     GameManager::getInstance()->useTextLanguage(language);
-    // What is on screen follows at once: the texts built from originals, then
-    // whatever a scene shows of its own (the story's message) on the event.
+    // What is on screen follows at once: the pictures with words and the
+    // texts built from originals, then whatever a scene shows of its own (the
+    // story's message, its choices) on the event.
     vq::Director* director = vq::Director::getInstance();
+    director->refreshPictures();
     vq::ui::retranslateTree(director->getRunningScene());
     vq::ui::retranslateTree(director->getNotificationNode());
     director->getEventDispatcher()->dispatchCustomEvent(vq::Translation::EVENT_CHANGED);

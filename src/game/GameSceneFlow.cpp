@@ -13,7 +13,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
-#include "engine/text/Translation.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/SeekNode.h"
@@ -64,11 +63,12 @@ void GameScene::loadChapter(int chapter, int part, bool reset) {
     vq::Node* root = _mainNode.get();
     if (vq::Node* header = vq::ui::seekNodeByName(root, "PanelHeader")) {
         const ChapterData* data = gm->getChapterData();
+        // By their originals, so that a language switch over the part shows them in the new language.
         if (auto* text = header->getChildByName<vq::ui::Text>("TextChapter")) {
-            text->setString(data ? vq::tr(data->name) : "");
+            text->setSourceString(data ? data->name : "");
         }
         if (auto* text = header->getChildByName<vq::ui::Text>("TextTitle")) {
-            text->setString(data ? vq::tr(data->title) : "");
+            text->setSourceString(data ? data->title : "");
         }
     }
     if (auto* bg = vq::ui::seekByName<vq::ui::Layout>(root, "PanelBg")) {

@@ -12,7 +12,6 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "engine/text/Translation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/SeekNode.h"
@@ -128,8 +127,8 @@ void GameScene::addNameTab(vq::ui::Layout* panel, CharacterData* character) {
         }
         panel->addChild(picture);
     }
-    vq::ui::Text* name =
-        addText(panel, "TextCharName", vq::tr(character->getName()), 22, vq::Vec2::ANCHOR_MIDDLE_LEFT, {54, 181});
+    vq::ui::Text* name = addText(panel, "TextCharName", "", 22, vq::Vec2::ANCHOR_MIDDLE_LEFT, {54, 181});
+    name->setSourceString(character->getName()); // follows a language switch over the part
     name->setTextColor(memberColour(character));
 }
 

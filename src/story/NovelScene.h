@@ -177,6 +177,11 @@ public:
     // The locked-option table: choice number -> the variable that opens it.
     std::map<int, std::string> getCondSelectList() const;
     void viewSelectMode(EventData* event);
+    // Puts the option buttons and captions of a select event on the centre
+    // panel (what it held goes); gives the last row's height on it.
+    float layChoices(EventData* event);
+    // The choices on screen again in the player's language and text size.
+    void relayChoices();
     void endSelectMode(const std::string& label);
     vq::FiniteTimeAction* setActionCharacterFade(vq::Node* node, bool fadeIn, float duration);
 
@@ -441,8 +446,14 @@ private:
     float _messagePageSpeed = 0;
     std::string _messagePageVoice;
     // Lays out the message label at the player's text size and keeps the
-    // pages that do not fit; gives the first page.
-    ParsedText pageMessage(vq::Label* label, ParsedText message, bool windowPicture);
+    // pages that do not fit; gives the page that holds the letter fromLetter
+    // (UTF-16 units into the message: the first page for 0) and keeps the
+    // ones after it.
+    ParsedText pageMessage(vq::Label* label, ParsedText message, bool windowPicture, int fromLetter = 0);
+    // The message on screen whole, as pageMessage was given it, and the text
+    // size the message and the choices on screen were laid out at.
+    std::string _pagedMessage;
+    int _laidTextSize = -1;
     vq::Color3B _loadingColor = vq::Color3B::BLACK;
 
     LabelMap _labelMap;
@@ -485,9 +496,12 @@ private:
     bool _isStarted = false;
     bool _isScriptMissing = false;
 
-    // the player's language: the message on screen laid out again when it changes
-    void listenForLanguage();
-    void relayMessage();
+    // the player's language and text size: the message and the choices on
+    // screen laid out again when either changes
+    void listenForTextSettings();
+    // keepPlace: the same text at another size, shown from the page that
+    // holds the first letter of the page on screen; else from its first page.
+    void relayMessage(bool keepPlace);
 
     // desktop play
     void wireDesktopPlay();

@@ -95,7 +95,27 @@ void NovelScene::viewSelectMode(EventData* event) {
         vq::logWarning("select: %s has no PanelCenter; the choice cannot be shown", LAYOUT_FILE);
         return;
     }
+    const float lastRow = layChoices(event);
+    const float messageHeight = _nodes.panelMessage ? _nodes.panelMessage->getContentSize().height : 0;
+    panel->setPositionY(panel->getPositionY() - (lastRow - messageHeight) * 0.5f + 55);
+    panel->setVisible(false);
+
+    vq::Sprite* fade = getFadeSprite();
+    if (!fade) {
+        panel->setVisible(true);
+        return;
+    }
+    fade->setColor(vq::Color3B::BLACK);
+    fade->runAction(vq::Sequence::create(setActionTouchEnable(false), vq::FadeTo::create(0.3f, 64),
+                                         vq::CallFunc::create([panel] { panel->setVisible(true); })));
+}
+
+float NovelScene::layChoices(EventData* event) {
+    // The captions in the player's language and at the player's text size;
+    // the rows, plates and touch areas depend on neither.
+    vq::Node* panel = _nodes.panelCenter;
     panel->removeAllChildren();
+    _laidTextSize = playerTextSize();
     GameManager* game = GameManager::getInstance();
     ScriptManager* script = ScriptManager::getInstance();
     const float panelHeight = panel->getContentSize().height;
@@ -145,7 +165,7 @@ void NovelScene::viewSelectMode(EventData* event) {
         menu->setPosition(centerX, row);
         panel->addChild(menu);
 
-        vq::ui::Text* text = vq::ui::Text::create(caption, MESSAGE_FONT, kCaptionFontSize * PlayOptions::textScale(playerTextSize()));
+        vq::ui::Text* text = vq::ui::Text::create(caption, MESSAGE_FONT, kCaptionFontSize * PlayOptions::textScale(_laidTextSize));
         text->setAnchorPoint(vq::Vec2::ANCHOR_MIDDLE);
         text->setPosition(vq::Vec2(centerX, row));
         // At a large text size a long caption is drawn narrower to stay on its plate.
@@ -164,18 +184,21 @@ void NovelScene::viewSelectMode(EventData* event) {
         }
         lastRow = row;
     }
-    const float messageHeight = _nodes.panelMessage ? _nodes.panelMessage->getContentSize().height : 0;
-    panel->setPositionY(panel->getPositionY() - (lastRow - messageHeight) * 0.5f + 55);
-    panel->setVisible(false);
+    return lastRow;
+}
 
-    vq::Sprite* fade = getFadeSprite();
-    if (!fade) {
-        panel->setVisible(true);
+void NovelScene::relayChoices() {
+    vq::Node* panel = _nodes.panelCenter;
+    const int num = getEventNum();
+    // An empty panel while the view is on: a choice was picked and its fade runs.
+    if (!getIsSelectView() || getIsLoadSkip() || !panel || panel->getChildrenCount() == 0 || num < 0 ||
+        num >= static_cast<int>(_eventList.size())) {
         return;
     }
-    fade->setColor(vq::Color3B::BLACK);
-    fade->runAction(vq::Sequence::create(setActionTouchEnable(false), vq::FadeTo::create(0.3f, 64),
-                                         vq::CallFunc::create([panel] { panel->setVisible(true); })));
+    EventData* event = _eventList[static_cast<size_t>(num)];
+    if (event && event->getCommand() == "select") {
+        layChoices(event); // in the same rows: the panel keeps its place and its visibility
+    }
 }
 
 void NovelScene::endSelectMode(const std::string& label) {

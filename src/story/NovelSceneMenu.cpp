@@ -138,7 +138,7 @@ game->openShareDialog(storyShareLine(chapter ? chapter->name : std::string(), ro
 
     preloadSound();
     wireDesktopPlay();
-    listenForLanguage();
+    listenForTextSettings();
 }
 
 void NovelScene::preloadSound() {

@@ -19,9 +19,11 @@ int NovelScene::playerTextSize() {
     return PlayOptions::knownTextSize(common ? common->PlayOptionList.textSize : PlayOptions::TEXT_SIZE_MEDIUM);
 }
 
-ParsedText NovelScene::pageMessage(vq::Label* label, ParsedText message, bool windowPicture) {
+ParsedText NovelScene::pageMessage(vq::Label* label, ParsedText message, bool windowPicture, int fromLetter) {
     _messagePages.clear();
-    const MessageWindowMetrics::Measures measures = MessageWindowMetrics::forTextSize(playerTextSize());
+    _pagedMessage = message.text;
+    _laidTextSize = playerTextSize();
+    const MessageWindowMetrics::Measures measures = MessageWindowMetrics::forTextSize(_laidTextSize);
     if (label->getFontSize() != measures.fontSize) {
         label->setFontSize(measures.fontSize);
     }
@@ -35,11 +37,15 @@ ParsedText NovelScene::pageMessage(vq::Label* label, ParsedText message, bool wi
                                                                  measures.lines(windowPicture));
         if (starts.size() > 1) {
             const int length = static_cast<int>(vq::StringUtils::utf8ToUtf16(message.text).size());
-            for (size_t i = 1; i < starts.size(); ++i) {
-                _messagePages.push_back(
-                    MessagePages::part(message, starts[i], i + 1 < starts.size() ? starts[i + 1] : length));
+            size_t shown = 0;
+            while (shown + 1 < starts.size() && starts[shown + 1] <= fromLetter) {
+                ++shown;
             }
-            message = MessagePages::part(message, 0, starts[1]);
+            auto end = [&](size_t page) { return page + 1 < starts.size() ? starts[page + 1] : length; };
+            for (size_t i = shown + 1; i < starts.size(); ++i) {
+                _messagePages.push_back(MessagePages::part(message, starts[i], end(i)));
+            }
+            message = MessagePages::part(message, starts[shown], end(shown));
         }
     }
     label->setString(message.text);

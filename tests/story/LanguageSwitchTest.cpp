@@ -1,11 +1,14 @@
 #include "TypewriterFixture.h"
 
+#include "StoryScreen.h"
+
 #include "engine/event/EventDispatcher.h"
 #include "engine/text/Translation.h"
 #include "engine/ui/Text.h"
 #include "foundation/GameLanguage.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -15,10 +18,15 @@ using typewritertest::StoryTest;
 constexpr const char* kPo = "msgid \"今日は[f color=0xffff0000]会議[f color=0xffffffff]があります。[shake count=1]\"\n"
                             "msgstr \"There is a [f color=0xffff0000]meeting[f color=0xffffffff] today.[shake count=1]\"\n"
                             "msgid \"謎の声\"\n"
-                            "msgstr \"A voice\"\n";
+                            "msgstr \"A voice\"\n"
+                            "msgid \"東の道を行く\"\n"
+                            "msgstr \"Take the east road\"\n"
+                            "msgid \"西の道を行く\"\n"
+                            "msgstr \"Take the west road\"\n";
 
 class LanguageSwitchTest : public StoryTest {
 protected:
+    storytest::StoryScreen screen;
     void TearDown() override {
         vq::Translation::install(vq::Translation::kOriginalLanguage, vq::TranslationCatalog());
         StoryTest::TearDown();
@@ -74,6 +82,85 @@ TEST_F(LanguageSwitchTest, TheMessageAndTheNameOnScreenFollowTheLanguageAtOnce) 
     tapNow();
     frames(2);
     EXPECT_EQ(shownText(), "次のメッセージ");
+}
+
+// The captions of the choices on screen, each with where it stands in the world.
+struct Caption {
+    std::string text;
+    vq::Vec2 at;
+};
+
+std::vector<Caption> captions(vq::Node* panel) {
+    std::vector<Caption> found;
+    for (vq::Node* child : panel ? panel->getChildren() : std::vector<vq::Node*>{}) {
+        if (auto* text = dynamic_cast<vq::ui::Text*>(child)) {
+            const vq::Size size = text->getContentSize();
+            found.push_back({text->getString(), text->convertToWorldSpace(vq::Vec2(size.width / 2, size.height / 2))});
+        }
+    }
+    return found;
+}
+
+// A switch while the choices show lays their captions out again in the new
+// language in the same rows, and the button under each still leads to its
+// own branch; the history notes the caption as it was tapped.
+TEST_F(LanguageSwitchTest, TheChoicesOnScreenFollowTheLanguageAndStillLeadToTheirBranch) {
+    struct Case {
+        std::vector<const char*> switches; // the languages switched to, in order, while the choices show
+        size_t tapped;                     // the option tapped afterwards
+        std::vector<std::string> shown;    // the captions then
+        const char* branch;                // the message it leads to
+        const char* noted;                 // the history's line for the pick
+    };
+    const Case cases[] = {
+        {{"en"}, 0, {"Take the east road", "Take the west road"}, "東", ": ＞ Take the east road"},
+        {{"en"}, 1, {"Take the east road", "Take the west road"}, "西", ": ＞ Take the west road"},
+        {{"en", "ja"}, 1, {"東の道を行く", "西の道を行く"}, "西", ": ＞ 西の道を行く"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.switches.size() == 1 ? "to English" : "to English and back");
+        switchTo("ja");
+        choose("東の道を行く", "西の道を行く");
+        frames(40);
+        ASSERT_TRUE(novel->getIsSelectView());
+        vq::Node* panel = stageNode("PanelCenter");
+        const std::vector<Caption> before = captions(panel);
+        ASSERT_EQ(before.size(), 2u);
+        EXPECT_EQ(before[0].text, "東の道を行く");
+        const size_t children = panel->getChildrenCount();
+
+        // The way there and back is written out for a person to look at.
+        const bool shots = c.switches.size() > 1;
+        if (shots) {
+            frames(1);
+            screen.shoot("language_switch_choices_1_ja.png");
+        }
+        for (const char* code : c.switches) {
+            switchTo(code);
+            if (shots) {
+                frames(1);
+                screen.shoot(std::string("language_switch_choices_") + (*code == 'e' ? "2_en" : "3_back_to_ja") + ".png");
+            }
+        }
+        const std::vector<Caption> after = captions(panel);
+        ASSERT_EQ(after.size(), c.shown.size());
+        for (size_t i = 0; i < after.size(); ++i) {
+            EXPECT_EQ(after[i].text, c.shown[i]);
+            EXPECT_EQ(after[i].at, before[i].at) << "caption " << i << " left its row";
+        }
+        EXPECT_EQ(panel->getChildrenCount(), children) << "the old buttons stayed beside the new ones";
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_TRUE(novel->getIsSelectView());
+
+        vq::EventDispatcher* events = vq::Director::getInstance()->getEventDispatcher();
+        events->dispatchTouch(vq::TouchPhase::BEGAN, 0, after[c.tapped].at);
+        events->dispatchTouch(vq::TouchPhase::ENDED, 0, after[c.tapped].at);
+        frames(40);
+        EXPECT_FALSE(novel->getIsSelectView());
+        EXPECT_EQ(shownText(), c.branch);
+        ASSERT_GE(novel->getBackLogList().size(), 2u);
+        EXPECT_EQ(novel->getBackLogList()[novel->getBackLogList().size() - 2], c.noted);
+    }
 }
 
 TEST(GameLanguage, TheCommandLineThenTheOptionsThenTheLocaleDecide) {

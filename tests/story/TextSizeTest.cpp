@@ -13,6 +13,7 @@
 #include "engine/ui/SeekNode.h"
 #include "engine/ui/Text.h"
 #include "story/BackLogLayer.h"
+#include "story/MessagePages.h"
 #include "story/MessageWindowMetrics.h"
 #include "story/SceneData.h"
 #include "story/script/ScriptManager.h"
@@ -21,6 +22,8 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -87,6 +90,18 @@ protected:
             }
         }
         return longest;
+    }
+
+    // The size changes in the options over the running story, as the dialog announces it.
+    static void changeTextSize(int size) {
+        setTextSize(size);
+        vq::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(PlayOptions::EVENT_CHANGED);
+    }
+    static int pagesAt(int size, const std::string& text) {
+        const MessageWindowMetrics::Measures measures = MessageWindowMetrics::forTextSize(size);
+        return static_cast<int>(
+            MessagePages::pageStarts(text, measures.fontSize, MessageWindowMetrics::kWrapWidth, measures.lines(true))
+                .size());
     }
 
     std::optional<storytest::StoryScreen> screen;
@@ -207,6 +222,153 @@ TEST_F(TextSizeTest, TheHistoryAndTheChoicesFollowTheSize) {
     }
     EXPECT_LT(historySizes[PlayOptions::TEXT_SIZE_SMALL], historySizes[PlayOptions::TEXT_SIZE_MEDIUM]);
     EXPECT_LT(historySizes[PlayOptions::TEXT_SIZE_MEDIUM], historySizes[PlayOptions::TEXT_SIZE_LARGE]);
+}
+
+// A new size over the running story lays the message on screen out again at
+// once, in the new font, paged as the new size needs: a page at a time
+// through to its end, nothing cut, each page within the window. From a later
+// page the message goes on from the page that holds that page's first letter.
+TEST_F(TextSizeTest, ASizeChangeLaysTheMessageOnScreenOutAgainAtOnce) {
+    auto sentences = [](int count) {
+        std::string message;
+        for (int i = 0; i < count; ++i) {
+            message += "長い文章がつづきます、まだまだつづきます。";
+        }
+        return message;
+    };
+    ASSERT_EQ(pagesAt(PlayOptions::TEXT_SIZE_MEDIUM, sentences(3)), 1) << "the fixture needs one page at medium";
+    ASSERT_GT(pagesAt(PlayOptions::TEXT_SIZE_LARGE, sentences(3)), 1) << "and more at large";
+    struct Case {
+        const char* name;
+        int sentences;
+        int from, to;
+        bool typing;     // changed while the page is still being typed (else once it is whole)
+        int pagesTurned; // pages tapped past before the change
+        const char* shot;
+    };
+    const Case cases[] = {
+        {"medium to large while typing", 3, PlayOptions::TEXT_SIZE_MEDIUM, PlayOptions::TEXT_SIZE_LARGE, true, 0,
+         "text_size_change_medium_to_large.png"},
+        {"large to small, page whole", 3, PlayOptions::TEXT_SIZE_LARGE, PlayOptions::TEXT_SIZE_SMALL, false, 0,
+         "text_size_change_large_to_small.png"},
+        {"small to large, page whole", 3, PlayOptions::TEXT_SIZE_SMALL, PlayOptions::TEXT_SIZE_LARGE, false, 0, nullptr},
+        {"large to medium on the second page, one page at medium", 3, PlayOptions::TEXT_SIZE_LARGE,
+         PlayOptions::TEXT_SIZE_MEDIUM, false, 1, nullptr},
+        {"large to medium on the third page, pages at both", 9, PlayOptions::TEXT_SIZE_LARGE,
+         PlayOptions::TEXT_SIZE_MEDIUM, false, 2, "text_size_change_third_page.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string message = sentences(c.sentences);
+        setTextSize(c.from);
+        talk(message, "0.02");
+        std::string before;
+        for (int page = 0; page < c.pagesTurned; ++page) {
+            untilDone();
+            before += shownText();
+            tapNow();
+            frames(1);
+        }
+        if (c.typing) {
+            frames(5);
+            ASSERT_EQ(novel->getTextProcess(), NovelScene::TEXT_TYPING);
+        } else {
+            untilDone();
+        }
+        const std::string pageOnScreen = shownText();
+
+        changeTextSize(c.to);
+        const MessageWindowMetrics::Measures measures = MessageWindowMetrics::forTextSize(c.to);
+        EXPECT_EQ(label()->getFontSize(), measures.fontSize);
+        EXPECT_EQ(label()->getLineHeight(), measures.lineHeight);
+        frames(10);
+        EXPECT_EQ(novel->getTextProcess(), NovelScene::TEXT_DONE) << "the page is shown whole, as after a tap";
+        if (c.shot) {
+            screenshot(c.shot);
+        }
+        std::string seen;
+        int pages = 0;
+        while (shownText() != "次のメッセージ" && pages < 20) {
+            untilDone();
+            EXPECT_LE(label()->getStringNumLines(), measures.linesWithWindowPicture) << "page " << pages;
+            seen += shownText();
+            ++pages;
+            tapNow();
+            frames(1);
+        }
+        // From the page of the new layout that holds the first letter of the page that was on screen.
+        const std::u16string units = vq::StringUtils::utf8ToUtf16(message);
+        const int letter = static_cast<int>(vq::StringUtils::utf8ToUtf16(before).size());
+        const std::vector<int> starts = MessagePages::pageStarts(message, measures.fontSize,
+                                                                 MessageWindowMetrics::kWrapWidth, measures.lines(true));
+        size_t first = 0;
+        while (first + 1 < starts.size() && starts[first + 1] <= letter) {
+            ++first;
+        }
+        EXPECT_EQ(seen, vq::StringUtils::utf16ToUtf8(units.substr(static_cast<size_t>(starts[first]))))
+            << "a letter was lost, or the page on screen was left";
+        EXPECT_EQ(pages, static_cast<int>(starts.size() - first));
+        if (c.sentences > 3) {
+            EXPECT_GT(first, 0u) << "the fixture should go on from a later page";
+        }
+        EXPECT_NE(seen.find(pageOnScreen.substr(0, 3)), std::string::npos);
+        ASSERT_EQ(novel->getBackLogList().size(), 2u);
+        EXPECT_EQ(novel->getBackLogList()[0], ":" + message) << "the history keeps the message whole, once";
+    }
+}
+
+// Only the size lays the story out again: any other option the dialog
+// announces leaves the message typing where it is.
+TEST_F(TextSizeTest, AnotherOptionLeavesTheMessageAsItIs) {
+    setTextSize(PlayOptions::TEXT_SIZE_MEDIUM);
+    talk("ゆっくり流れる文章です。", "0.05");
+    frames(5);
+    ASSERT_EQ(novel->getTextProcess(), NovelScene::TEXT_TYPING);
+    SaveManager::getInstance()->getSaveCommonData()->PlayOptionList.windowOpacity = 0.5f;
+    changeTextSize(PlayOptions::TEXT_SIZE_MEDIUM);
+    EXPECT_EQ(novel->getTextProcess(), NovelScene::TEXT_TYPING);
+}
+
+// Choices on screen take the new size in their rows, and their buttons still lead to their branches.
+TEST_F(TextSizeTest, ASizeChangeLaysTheChoicesOnScreenOutAgain) {
+    for (const auto& [to, expected] : {std::pair{PlayOptions::TEXT_SIZE_LARGE, 32.0f}, {PlayOptions::TEXT_SIZE_SMALL, 24.0f}}) {
+        SCOPED_TRACE(kSizeNames[to]);
+        setTextSize(PlayOptions::TEXT_SIZE_MEDIUM);
+        choose("東の道を行く", "一週間延ばして、もっと確かめましょう");
+        frames(40);
+        ASSERT_TRUE(novel->getIsSelectView());
+        vq::Node* panel = stageNode("PanelCenter");
+        ASSERT_NE(panel, nullptr);
+        auto captions = [panel] {
+            std::vector<vq::ui::Text*> found;
+            for (vq::Node* child : panel->getChildren()) {
+                if (auto* text = dynamic_cast<vq::ui::Text*>(child)) {
+                    found.push_back(text);
+                }
+            }
+            return found;
+        };
+        ASSERT_EQ(captions().size(), 2u);
+        const vq::Vec2 second = captions()[1]->getPosition();
+
+        changeTextSize(to);
+        const std::vector<vq::ui::Text*> after = captions();
+        ASSERT_EQ(after.size(), 2u);
+        for (vq::ui::Text* text : after) {
+            EXPECT_FLOAT_EQ(text->getFontSize(), expected) << text->getString();
+            EXPECT_LE(text->getBoundingBox().size.width, 520.0f) << "off its plate: " << text->getString();
+        }
+        EXPECT_EQ(after[1]->getPosition(), second);
+        if (to == PlayOptions::TEXT_SIZE_LARGE) {
+            screenshot("text_size_change_choices_large.png");
+        }
+        const vq::Vec2 at = panel->convertToWorldSpace(second);
+        vq::EventDispatcher* events = vq::Director::getInstance()->getEventDispatcher();
+        events->dispatchTouch(vq::TouchPhase::BEGAN, 0, at);
+        events->dispatchTouch(vq::TouchPhase::ENDED, 0, at);
+        frames(40);
+        EXPECT_EQ(shownText(), "西");
+    }
 }
 
 } // namespace

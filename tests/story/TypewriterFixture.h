@@ -48,6 +48,16 @@ protected:
                       {"talk", {"", "次のメッセージ", "-", "0"}}});
     }
 
+    // A scene that opens on a choice of two options; the first leads to the message "東", the second to "西".
+    NovelScene* choose(const std::string& first, const std::string& second) {
+        return start({{"talkwin", {"true", "0", "0", "false"}},
+                      {"select", {first + ":l1:1", second + ":l2:2"}},
+                      {"label", {"l1"}},
+                      {"talk", {"", "東", "-", "0"}},
+                      {"label", {"l2"}},
+                      {"talk", {"", "西", "-", "0"}}});
+    }
+
     static void frames(int count) {
         for (int i = 0; i < count; ++i) {
             vq::Director::getInstance()->mainLoop(FRAME);

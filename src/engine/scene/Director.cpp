@@ -8,7 +8,11 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TransitionScene.h"
+
+#include <algorithm>
 
 namespace vq {
 
@@ -271,6 +275,26 @@ void Director::reset() {
     _drawOnlyWhenDirty = false;
     _eventDispatcher->setEnabled(true);
     s_sceneDirty = true;
+}
+
+void Director::refreshPictures() {
+    SpriteFrameCache::getInstance()->followFileLookup();
+    std::vector<Node*> roots;
+    auto add = [&roots](Node* root) {
+        if (root && std::find(roots.begin(), roots.end(), root) == roots.end()) {
+            roots.push_back(root);
+        }
+    };
+    add(_runningScene.get());
+    if (auto* transition = dynamic_cast<TransitionScene*>(_runningScene.get())) {
+        add(transition->getInScene());
+        add(transition->getOutScene());
+    }
+    add(_nextScene.get());
+    add(_notificationNode.get());
+    for (Node* root : roots) {
+        root->refreshPicturesInTree();
+    }
 }
 
 } // namespace vq

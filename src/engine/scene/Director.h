@@ -60,6 +60,13 @@ public:
     void setNotificationNode(Node* node);
     Node* getNotificationNode() const { return _notificationNode.get(); }
 
+    // The file lookup changed (FileUtils::setOverlayPath): the frame cache
+    // reads again the sheets and pictures found elsewhere now, and every node
+    // of the scenes on screen, those of a transition and the notification
+    // node look their pictures up again (Node::refreshPictures). Nothing is
+    // redrawn unless a picture changed.
+    void refreshPictures();
+
     // Seconds per frame the loop aims for (1/60 by default).
     void setAnimationInterval(float interval);
     float getAnimationInterval() const { return _animationInterval; }

@@ -58,6 +58,14 @@ Node::~Node() {
 
 void Node::markSceneDirty() { Director::markSceneDirty(); }
 
+void Node::refreshPicturesInTree() {
+    // A refresh changes pictures only, never the children: the list stays as it is.
+    refreshPictures();
+    for (Node* child : _children) {
+        child->refreshPicturesInTree();
+    }
+}
+
 void Node::markTransformDirty() {
     _transformDirty = true;
     ++s_transformEpoch;

@@ -179,6 +179,14 @@ public:
     virtual void visit(Renderer* renderer, const AffineTransform& parentTransform);
     virtual void draw(Renderer* renderer, const AffineTransform& nodeToWorld);
 
+    // --- pictures ---
+    // The file lookup changed (another language's pictures became the
+    // overlay): a node made from pictures by name looks them up again and
+    // shows the ones that are found elsewhere now. Nothing by default.
+    virtual void refreshPictures() {}
+    // refreshPictures() on the node and every node below it.
+    void refreshPicturesInTree();
+
     // --- actions ---
     // Runs the action on this node; it steps while the node is running.
     virtual Action* runAction(Action* action);

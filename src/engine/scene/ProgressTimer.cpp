@@ -187,4 +187,10 @@ void ProgressTimer::drawBar(Renderer* renderer, const AffineTransform& nodeToWor
     renderer->drawTexture(texture, texturePart, transform, part.size, color, _sprite->getBlendMode());
 }
 
+void ProgressTimer::refreshPictures() {
+    if (_sprite) {
+        _sprite->refreshPictures();
+    }
+}
+
 } // namespace vq

@@ -26,6 +26,8 @@ public:
 
     virtual void setSprite(Sprite* sprite);
     virtual Sprite* getSprite() const { return _sprite.get(); }
+    // Its sprite is no child of it: it is refreshed from here.
+    void refreshPictures() override;
     virtual void setType(Type type);
     virtual Type getType() const { return _type; }
     // Clamped to 0..100.

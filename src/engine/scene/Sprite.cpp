@@ -30,12 +30,20 @@ Sprite* Sprite::create() {
 
 Sprite* Sprite::create(const std::string& filename) {
     Texture2D* texture = TextureCache::getInstance()->addImage(filename);
-    return texture ? createWithTexture(texture) : nullptr;
+    Sprite* sprite = texture ? createWithTexture(texture) : nullptr;
+    if (sprite) {
+        sprite->rememberPicture(PictureSource::FILE, filename);
+    }
+    return sprite;
 }
 
 Sprite* Sprite::create(const std::string& filename, const Rect& rect) {
     Texture2D* texture = TextureCache::getInstance()->addImage(filename);
-    return texture ? createWithTexture(texture, rect) : nullptr;
+    Sprite* sprite = texture ? createWithTexture(texture, rect) : nullptr;
+    if (sprite) {
+        sprite->rememberPicture(PictureSource::FILE, filename);
+    }
+    return sprite;
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
@@ -67,7 +75,16 @@ Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
     // The cache logs a missing name once.
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
-    return makeSprite(new Sprite(), [&](Sprite* s) { return frame ? s->initWithSpriteFrame(frame) : s->init(); });
+    return makeSprite(new Sprite(), [&](Sprite* s) {
+        if (!frame) {
+            return s->init();
+        }
+        if (!s->initWithSpriteFrame(frame)) {
+            return false;
+        }
+        s->rememberPicture(PictureSource::FRAME, name);
+        return true;
+    });
 }
 
 bool Sprite::init() {
@@ -98,12 +115,17 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 void Sprite::setTexture(Texture2D* texture) {
     _texture = texture;
     _frame = nullptr;
+    rememberPicture(PictureSource::NONE, "");
     setTextureRect(texture ? Rect(Vec2::ZERO, texture->getContentSize()) : Rect::ZERO);
 }
 
 void Sprite::setTexture(const std::string& filename) {
     // addImage logs a missing picture.
-    setTexture(TextureCache::getInstance()->addImage(filename));
+    Texture2D* texture = TextureCache::getInstance()->addImage(filename);
+    setTexture(texture);
+    if (texture) {
+        rememberPicture(PictureSource::FILE, filename);
+    }
 }
 
 void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, rect.size); }
@@ -130,12 +152,67 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     RefPtr<SpriteFrame> keep(frame); // the frame may be the one being replaced
     _frame = frame;
     _texture = frame->getTexture();
+    rememberPicture(PictureSource::NONE, "");
     setFrameGeometry(frame->getRect(), frame->getOffset(), frame->getOriginalSize());
 }
 
 void Sprite::setSpriteFrame(const std::string& name) {
     if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) {
         setSpriteFrame(frame);
+        rememberPicture(PictureSource::FRAME, name);
+    }
+}
+
+void Sprite::rememberPicture(PictureSource source, const std::string& name) {
+    _source = source;
+    _pictureName = name;
+}
+
+void Sprite::swapTexture(Texture2D* texture, const Vec2& shift) {
+    if (_texture && !_texture->isAntialiased()) {
+        texture->setAliasTexParameters(); // a pixel-art picture stays sharp in its other version
+    }
+    const Rect moved(_rect.origin + shift, _rect.size);
+    const Size size = texture->getContentSize();
+    _texture = texture;
+    if (moved.getMinX() >= 0 && moved.getMinY() >= 0 && moved.getMaxX() <= size.width && moved.getMaxY() <= size.height) {
+        _rect = moved;
+    } else {
+        // A version of another size: shown whole, as a new picture would be.
+        setFrameGeometry(Rect(Vec2::ZERO, size), Vec2::ZERO, size);
+    }
+    markSceneDirty();
+}
+
+void Sprite::refreshPictures() {
+    switch (_source) {
+    case PictureSource::NONE:
+        return;
+    case PictureSource::FILE: {
+        // The lookup answers from its cache; only a picture found elsewhere is read.
+        Texture2D* now = TextureCache::getInstance()->addImage(_pictureName);
+        if (now && now != _texture.get()) {
+            swapTexture(now, Vec2::ZERO);
+        }
+        return;
+    }
+    case PictureSource::FRAME: {
+        SpriteFrame* now = SpriteFrameCache::getInstance()->findSpriteFrame(_pictureName);
+        if (!now || now == _frame.get() || !now->getTexture()) {
+            return;
+        }
+        const RefPtr<SpriteFrame> before = _frame;
+        if (!before || isFrameDisplayed(before.get())) {
+            const std::string name = _pictureName;
+            setSpriteFrame(now);
+            rememberPicture(PictureSource::FRAME, name);
+            return;
+        }
+        // The rectangle was narrowed inside the frame since: the same part of the new frame.
+        _frame = now;
+        swapTexture(now->getTexture(), now->getRect().origin - before->getRect().origin);
+        return;
+    }
     }
 }
 

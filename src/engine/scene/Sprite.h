@@ -70,6 +70,17 @@ public:
     virtual void setBlendMode(BlendMode mode) { _blend = mode; }
     virtual BlendMode getBlendMode() const { return _blend; }
 
+    // --- the picture's name ---
+    // The file or SpriteFrameCache frame name the picture was set by ("" when
+    // it was set by a texture or a frame object, which have no name to look
+    // up again).
+    const std::string& getPictureName() const { return _pictureName; }
+    // Looks the name up again: a file now found elsewhere, or a frame the
+    // cache now holds another of (the same sheet in another language), is
+    // shown instead, keeping the rectangle's place in it. Costs a lookup when
+    // nothing changed; a sprite without a name is left as it is.
+    void refreshPictures() override;
+
     // Where the texture rectangle lies in node space (the trimmed frame's
     // place inside the content size).
     Rect getQuadRect() const { return {_quadOffset, _rect.size}; }
@@ -84,8 +95,19 @@ protected:
     void setFrameGeometry(const Rect& rect, const Vec2& offset, const Size& originalSize);
 
 private:
+    enum class PictureSource {
+        NONE,  // a texture or a frame object
+        FILE,  // a picture file, through TextureCache
+        FRAME, // a frame of SpriteFrameCache
+    };
+    void rememberPicture(PictureSource source, const std::string& name);
+    // Shows another texture of the same picture, keeping the rectangle where it fits.
+    void swapTexture(Texture2D* texture, const Vec2& shift);
+
     RefPtr<Texture2D> _texture;
     RefPtr<SpriteFrame> _frame;
+    PictureSource _source = PictureSource::NONE;
+    std::string _pictureName;
     Rect _rect;
     Vec2 _quadOffset; // lower-left corner of the shown rectangle in node space
     bool _flippedX = false;

@@ -254,7 +254,7 @@ bool SpriteFrameCache::loadSheet(const std::string& plist, const std::string& te
         if (!texture || !framesFit(sheet, texture->getPixelsWide(), texture->getPixelsHigh(), plist)) {
             return false;
         }
-        insertSheet(full, sheet, texture);
+        insertSheet(full, {plist, textureFile}, sheet, texture);
         return true;
     }
 
@@ -271,7 +271,8 @@ bool SpriteFrameCache::loadSheet(const std::string& plist, const std::string& te
         }
     }
     auto shared = std::make_shared<Sheet>(std::move(sheet));
-    Director::getInstance()->getScheduler()->runOnMainThread([full, shared, pixels]() {
+    const SheetSource source{plist, textureFile};
+    Director::getInstance()->getScheduler()->runOnMainThread([full, source, shared, pixels]() {
         TextureCache* cache = TextureCache::getInstance();
         Texture2D* texture = cache->getTextureForKey(shared->texturePath);
         if (!texture && !pixels->isEmpty()) {
@@ -282,13 +283,14 @@ bool SpriteFrameCache::loadSheet(const std::string& plist, const std::string& te
             texture = made;
         }
         if (texture) {
-            getInstance()->insertSheet(full, *shared, texture);
+            getInstance()->insertSheet(full, source, *shared, texture);
         }
     });
     return true;
 }
 
-void SpriteFrameCache::insertSheet(const std::string& sheetPath, const Sheet& sheet, Texture2D* texture) {
+void SpriteFrameCache::insertSheet(const std::string& sheetPath, const SheetSource& source, const Sheet& sheet,
+                                   Texture2D* texture) {
     std::vector<RefPtr<SpriteFrame>> replaced; // let go after the lock
     std::lock_guard<std::mutex> lock(_mutex);
     for (const auto& info : sheet.frames) {
@@ -306,9 +308,11 @@ void SpriteFrameCache::insertSheet(const std::string& sheetPath, const Sheet& sh
         replaced.push_back(std::move(entry.frame));
         entry.frame = frame;
         entry.sheet = sheetPath;
+        entry.file.clear();
         _reportedMissing.erase(info.name);
     }
     _loadedSheets.insert(sheetPath);
+    _sheetSources[sheetPath] = source;
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
@@ -321,7 +325,58 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
     replaced = std::move(entry.frame);
     entry.frame = frame;
     entry.sheet.clear();
+    entry.file.clear();
     _reportedMissing.erase(name);
+}
+
+SpriteFrame* SpriteFrameCache::addPictureFrame(const std::string& name, const std::string& fullPath) {
+    Texture2D* texture = TextureCache::getInstance()->addImage(fullPath);
+    if (!texture) {
+        return nullptr;
+    }
+    SpriteFrame* frame = SpriteFrame::createWithTexture(texture, Rect(Vec2::ZERO, texture->getContentSize()));
+    addSpriteFrame(frame, name);
+    if (frame) {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _frames[name].file = fullPath;
+    }
+    return frame;
+}
+
+int SpriteFrameCache::followFileLookup() {
+    std::vector<std::pair<std::string, SheetSource>> sheets; // full path it was read from, its names
+    std::vector<std::pair<std::string, std::string>> pictures; // frame name, full path it was made of
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        std::unordered_set<std::string> inUse = _loadedSheets;
+        for (const auto& [name, entry] : _frames) {
+            if (!entry.sheet.empty()) {
+                inUse.insert(entry.sheet); // a sheet that lost a frame still shows the others
+            } else if (!entry.file.empty()) {
+                pictures.emplace_back(name, entry.file);
+            }
+        }
+        for (const std::string& sheet : inUse) {
+            if (const auto source = _sheetSources.find(sheet); source != _sheetSources.end()) {
+                sheets.emplace_back(sheet, source->second);
+            }
+        }
+    }
+    FileUtils* files = FileUtils::getInstance();
+    int read = 0;
+    for (const auto& [path, source] : sheets) {
+        const std::string now = files->fullPathForFilename(source.plist);
+        if (!now.empty() && now != path && loadSheet(source.plist, source.textureFile)) {
+            ++read;
+        }
+    }
+    for (const auto& [name, path] : pictures) {
+        const std::string now = files->fullPathForFilename(name);
+        if (!now.empty() && now != path && addPictureFrame(name, now)) {
+            ++read;
+        }
+    }
+    return read;
 }
 
 SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
@@ -334,11 +389,9 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
     if (SpriteFrame* frame = findSpriteFrame(name)) {
         return frame;
     }
-    if (!name.empty() && FileUtils::getInstance()->isFileExist(name)) {
-        if (Texture2D* texture = TextureCache::getInstance()->addImage(name)) {
-            const Size size = texture->getContentSize();
-            SpriteFrame* frame = SpriteFrame::createWithTexture(texture, Rect(Vec2::ZERO, size));
-            addSpriteFrame(frame, name);
+    if (const std::string full = name.empty() ? "" : FileUtils::getInstance()->fullPathForFilename(name);
+        !full.empty()) {
+        if (SpriteFrame* frame = addPictureFrame(name, full)) {
             return frame;
         }
     }
@@ -395,6 +448,7 @@ void SpriteFrameCache::removeSpriteFrames() {
     std::lock_guard<std::mutex> lock(_mutex);
     dropped.swap(_frames);
     _loadedSheets.clear();
+    _sheetSources.clear();
     _reportedMissing.clear();
 }
 

@@ -51,6 +51,14 @@ public:
     void removeSpriteFrames();
     size_t getSpriteFrameCount() const;
 
+    // Main thread. The file lookup changed (another language's pictures
+    // became the overlay): each sheet, and each frame made of a picture file,
+    // whose name now finds another file is read again from that file; its
+    // frames replace the old ones under the same names, so sprites that look
+    // their frame up by name again (Sprite::refreshPictures) show the new
+    // ones. Returns how many sheets and pictures were read again.
+    int followFileLookup();
+
     // --- the sheet reader, for tools and tests ---
     struct SheetFrame {
         std::string name;
@@ -73,16 +81,25 @@ private:
     struct Entry {
         RefPtr<SpriteFrame> frame;
         std::string sheet; // full path of the sheet that added it, "" otherwise
+        std::string file;  // full path of the picture file a frame by a file's name was made of, "" otherwise
+    };
+    // The names a sheet was asked for by, to look them up again when the lookup changes.
+    struct SheetSource {
+        std::string plist;
+        std::string textureFile;
     };
 
     bool loadSheet(const std::string& plist, const std::string& textureFile);
-    void insertSheet(const std::string& sheetPath, const Sheet& sheet, Texture2D* texture);
+    void insertSheet(const std::string& sheetPath, const SheetSource& source, const Sheet& sheet, Texture2D* texture);
+    // A frame of the whole picture at fullPath, kept under name; nullptr when it cannot be read.
+    SpriteFrame* addPictureFrame(const std::string& name, const std::string& fullPath);
 
     static SpriteFrameCache* _instance;
 
     mutable std::mutex _mutex; // guards the maps: the loading thread asks what is loaded
     std::unordered_map<std::string, Entry> _frames;
     std::unordered_set<std::string> _loadedSheets;
+    std::unordered_map<std::string, SheetSource> _sheetSources; // by the sheet's full path
     std::unordered_set<std::string> _reportedMissing;
 };
 

@@ -162,4 +162,10 @@ void Button::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
     }
 }
 
+void Button::refreshPictures() {
+    if (WidgetImage::refreshAll({&_normal, &_pressed, &_disabled})) {
+        markSceneDirty();
+    }
+}
+
 } // namespace vq::ui

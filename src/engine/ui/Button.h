@@ -53,6 +53,7 @@ public:
 
     Size getVirtualRendererSize() const override;
     void draw(Renderer* renderer, const AffineTransform& nodeToWorld) override;
+    void refreshPictures() override;
 
 protected:
     Button() = default;

@@ -79,4 +79,10 @@ void CheckBox::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
     }
 }
 
+void CheckBox::refreshPictures() {
+    if (WidgetImage::refreshAll({&_background, &_backgroundSelected, &_cross, &_backgroundDisabled, &_crossDisabled})) {
+        markSceneDirty();
+    }
+}
+
 } // namespace vq::ui

@@ -33,6 +33,7 @@ public:
 
     Size getVirtualRendererSize() const override { return _background.getSize(); }
     void draw(Renderer* renderer, const AffineTransform& nodeToWorld) override;
+    void refreshPictures() override;
 
 protected:
     CheckBox() = default;

@@ -65,4 +65,10 @@ void EditBox::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
     drawText(renderer, nodeToWorld, Rect(pad, 0, size.width - 2 * pad, size.height), _alignment);
 }
 
+void EditBox::refreshPictures() {
+    if (WidgetImage::refreshAll({&_background})) {
+        markSceneDirty();
+    }
+}
+
 } // namespace vq::ui

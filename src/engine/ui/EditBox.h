@@ -40,6 +40,7 @@ public:
     void closeKeyboard() { detachWithIME(); }
 
     void draw(Renderer* renderer, const AffineTransform& nodeToWorld) override;
+    void refreshPictures() override;
 
 protected:
     EditBox() = default;

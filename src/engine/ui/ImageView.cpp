@@ -45,4 +45,10 @@ void ImageView::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
                 toColor4B(getDisplayedColor(), getDisplayedOpacity()));
 }
 
+void ImageView::refreshPictures() {
+    if (WidgetImage::refreshAll({&_image})) {
+        markSceneDirty();
+    }
+}
+
 } // namespace vq::ui

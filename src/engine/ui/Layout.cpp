@@ -57,4 +57,10 @@ void Layout::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
     }
 }
 
+void Layout::refreshPictures() {
+    if (WidgetImage::refreshAll({&_backgroundImage})) {
+        markSceneDirty();
+    }
+}
+
 } // namespace vq::ui

@@ -32,6 +32,7 @@ public:
 
     void visit(Renderer* renderer, const AffineTransform& parentTransform) override;
     void draw(Renderer* renderer, const AffineTransform& nodeToWorld) override;
+    void refreshPictures() override;
 
     // Panels do not adapt to a picture: their size is what they are given.
     Size getVirtualRendererSize() const override { return getContentSize(); }

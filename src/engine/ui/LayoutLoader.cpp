@@ -219,8 +219,9 @@ private:
         const std::string image = d.getString("image");
         Sprite* sprite = nullptr;
         if (!image.empty()) {
-            if (SpriteFrame* frame = SpriteFrameCache::getInstance()->findSpriteFrame(image)) {
-                sprite = Sprite::createWithSpriteFrame(frame);
+            // By the frame's name, so that the sprite can look it up again (another language's sheet).
+            if (SpriteFrameCache::getInstance()->findSpriteFrame(image)) {
+                sprite = Sprite::createWithSpriteFrameName(image);
             } else if (FileUtils::getInstance()->isFileExist(image)) {
                 sprite = Sprite::create(image);
             }

@@ -57,4 +57,10 @@ void LoadingBar::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
     }
 }
 
+void LoadingBar::refreshPictures() {
+    if (WidgetImage::refreshAll({&_image})) {
+        markSceneDirty();
+    }
+}
+
 } // namespace vq::ui

@@ -25,6 +25,7 @@ public:
 
     Size getVirtualRendererSize() const override { return _image.getSize(); }
     void draw(Renderer* renderer, const AffineTransform& nodeToWorld) override;
+    void refreshPictures() override;
 
 protected:
     LoadingBar() = default;

@@ -170,4 +170,10 @@ void Slider::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
                color);
 }
 
+void Slider::refreshPictures() {
+    if (WidgetImage::refreshAll({&_bar, &_progress, &_ball, &_ballPressed, &_ballDisabled})) {
+        markSceneDirty();
+    }
+}
+
 } // namespace vq::ui

@@ -40,6 +40,7 @@ public:
 
     Size getVirtualRendererSize() const override { return _bar.getSize(); }
     void draw(Renderer* renderer, const AffineTransform& nodeToWorld) override;
+    void refreshPictures() override;
 
     // The percent a world point's x stands for.
     int percentAt(const Vec2& worldPoint) const;

@@ -22,11 +22,33 @@ bool WidgetImage::load(const std::string& name, const char* owner) {
         vq::logWarning("%s: picture %s not found", owner && *owner ? owner : "widget", name.c_str());
         return false;
     }
+    show(picture);
+    return true;
+}
+
+bool WidgetImage::refresh() {
+    Picture picture;
+    if (_name.empty() || !findPicture(_name, picture) ||
+        (picture.texture == _texture && picture.rect == _rect)) {
+        return false;
+    }
+    show(picture);
+    return true;
+}
+
+bool WidgetImage::refreshAll(std::initializer_list<WidgetImage*> images) {
+    bool changed = false;
+    for (WidgetImage* image : images) {
+        changed = image->refresh() || changed;
+    }
+    return changed;
+}
+
+void WidgetImage::show(const Picture& picture) {
     _texture = picture.texture;
     _rect = picture.rect;
     _originalSize = picture.size;
     _trimOffset = picture.offset;
-    return true;
 }
 
 void WidgetImage::clear() {

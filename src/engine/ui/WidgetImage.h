@@ -5,6 +5,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/render/Texture2D.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace vq {
@@ -12,6 +13,8 @@ class Renderer;
 }
 
 namespace vq::ui {
+
+struct Picture;
 
 // One picture a widget draws (a button state, a bar, a background): a frame
 // of the sprite-frame cache by that name, else a picture file. Drawn
@@ -24,6 +27,12 @@ public:
     // image empty (nothing drawn). Returns whether a picture was found.
     bool load(const std::string& name, const char* owner);
     void clear();
+    // Looks the name up again (the file lookup changed): true when it is
+    // found as another picture now, which is then the one drawn. The size
+    // the widget took from it stays: a translated picture has its original's.
+    bool refresh();
+    // refresh() on each; true when any of them changed.
+    static bool refreshAll(std::initializer_list<WidgetImage*> images);
 
     bool isEmpty() const { return !_texture; }
     const std::string& getName() const { return _name; }
@@ -45,6 +54,7 @@ public:
                             float to, const Color4B& color) const;
 
 private:
+    void show(const Picture& picture);
     void drawRegion(Renderer* renderer, const AffineTransform& nodeToWorld, const Rect& dest, const Rect& source,
                     const Color4B& color) const;
 
