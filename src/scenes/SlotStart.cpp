@@ -1,6 +1,5 @@
 #include "scenes/SlotStart.h"
 
-#include "engine/text/Translation.h"
 #include "engine/ui/Button.h"
 #include "scenes/ChapterScene.h"
 #include "services/AudioManager.h"
@@ -28,7 +27,7 @@ void addLoadButton(vq::Node* parent, vq::Node* screen, const vq::Vec2& point, co
     button->setContentSize(size);
     button->setTitleFontName(ChapterScene::FONT_NAME);
     button->setTitleFontSize(size.height * 0.44f);
-    button->setTitleText(vq::tr("ロード"));
+    button->setTitleSource("ロード");
     button->setName("ButtonLoad");
     button->setPosition(point);
     button->addTouchEventListener([screen, blocked = std::move(blocked)](vq::Ref*, vq::ui::TouchEventType type) {

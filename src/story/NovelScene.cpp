@@ -3,7 +3,6 @@
 
 #include "story/NovelScene.h"
 
-#include "engine/text/Translation.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Log.h"
@@ -238,22 +237,23 @@ void NovelScene::setInitialBackground(const std::string& initBg) {
 void NovelScene::setSceneHeader() {
     GameManager* game = GameManager::getInstance();
     ChapterData* chapter = game->getChapterData();
-    auto setText = [this](const char* name, const std::string& text) {
+    // Kept as originals, so that the header follows a change of language.
+    auto setText = [this](const char* name, const std::string& original) {
         if (auto* label = vq::ui::seekByName<vq::ui::Text>(_nodes.panelHeader, name)) {
-            label->setString(text);
+            label->setSourceString(original);
         }
     };
     if (chapter) {
-        setText("TextChapter", vq::tr(chapter->getName()));
-        setText("TextTitle", vq::tr(chapter->getTitle()));
+        setText("TextChapter", chapter->getName());
+        setText("TextTitle", chapter->getTitle());
     }
     switch (game->getSceneType()) {
     case 0:
     case 2:
-        setText("TextPart", chapter && chapter->getGameNo() != 0 ? vq::tr("前編") : "");
+        setText("TextPart", chapter && chapter->getGameNo() != 0 ? "前編" : "");
         break;
     case 3:
-        setText("TextPart", vq::tr("後編"));
+        setText("TextPart", "後編");
         break;
     case 7:
         setText("TextPart", "");
