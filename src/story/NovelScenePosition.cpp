@@ -60,8 +60,11 @@ std::optional<StoryPosition> NovelScene::capturePosition() const {
         position.tapWaitPos = getTapWaitPos() > 0 ? getTapWaitPos() : 0;
     }
     position.messageDone = state == TEXT_DONE;
-    position.menuEnabled = !_nodes.buttonConfig || _nodes.buttonConfig->isEnabled();
-    position.skipEnabled = !_nodes.buttonSkip || _nodes.buttonSkip->isEnabled();
+    // A skip dims the menu only while it runs and gives it back when it ends:
+    // a line passed under it is the player's with the menu on.
+    const bool skipping = getIsSkip();
+    position.menuEnabled = skipping || !_nodes.buttonConfig || _nodes.buttonConfig->isEnabled();
+    position.skipEnabled = skipping || !_nodes.buttonSkip || _nodes.buttonSkip->isEnabled();
     // A scene entered by an older save's resume has no known entry: its
     // variables at the point stand in (a path that set one differs then).
     position.entryVerts = _entryVerts ? *_entryVerts : game->_vertsList;
