@@ -1,5 +1,5 @@
 // The screens of the interface in the English game, built with the game's own
-// catalog (assets/lang/en): no text, label or caption on them is left in
+// catalog and files (assets/lang/en): no text, label or caption on them is left in
 // Japanese, and none runs out of its panel. A table of screens, each opened
 // as the game opens it and looked at once it stands.
 
@@ -7,7 +7,7 @@
 #include "support/ScreenTexts.h"
 
 #include "engine/scene/Node.h"
-#include "engine/text/Translation.h"
+#include "foundation/GameLanguage.h"
 #include "engine/ui/SeekNode.h"
 #include "persistence/SaveSlots.h"
 #include "services/desktop/RewardedVideoStandIn.h"
@@ -24,11 +24,6 @@ namespace {
 
 using uitest::DialogRun;
 
-void useEnglish() {
-    vq::TranslationCatalog catalog;
-    catalog.addFolder(std::string(VELQUOR_ASSETS_DIR) + "/lang/en");
-    vq::Translation::install("en", std::move(catalog));
-}
 
 SaveSlotInfo englishSlot() {
     SaveSlotInfo info;
@@ -53,7 +48,7 @@ void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name; }
 class EnglishScreensTest : public uitest::HeadlessDialogTest, public testing::WithParamInterface<Screen> {
 protected:
     void TearDown() override {
-        vq::Translation::install(vq::Translation::kOriginalLanguage, vq::TranslationCatalog());
+        GameLanguage::apply("ja");
         uitest::HeadlessDialogTest::TearDown();
     }
 };
@@ -63,7 +58,7 @@ TEST_P(EnglishScreensTest, ShowsNoJapaneseAndKeepsItsTextsInside) {
     DialogRun run;
     run.sceneName = screen.sceneName;
     run.open = [&screen](vq::Node* host) {
-        useEnglish();
+        GameLanguage::apply("en");
         screen.open(host);
     };
     run.input = screen.input;
@@ -110,6 +105,11 @@ const Screen kScreens[] = {
      "4 tap 560 884\n", nullptr},
     {"options_page2", "ChapterScene", [](vq::Node* host) { DialogManager::getInstance()->createConfigDialog(host); },
      "3 tap 320 202\n", DialogManager::PANEL_DIALOG},
+    {"information", "TitleScene", [](vq::Node* host) { DialogManager::getInstance()->createInfoDialog(host); }, "",
+     nullptr},
+    {"help", "ChapterScene", [](vq::Node* host) { DialogManager::getInstance()->createHelpDialog(host); }, "", nullptr},
+    {"awards", "ChapterScene", [](vq::Node* host) { DialogManager::getInstance()->createAwardDialog(host); }, "",
+     nullptr},
     {"name_input", "NovelScene",
      [](vq::Node* host) { DialogManager::getInstance()->createNameInputDialog(host, "僕", nullptr); }, "", nullptr},
     {"rewarded_video", "GameScene",
