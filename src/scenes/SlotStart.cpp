@@ -27,7 +27,7 @@ void addLoadButton(vq::Node* parent, vq::Node* screen, const vq::Vec2& point, co
     button->setContentSize(size);
     button->setTitleFontName(ChapterScene::FONT_NAME);
     button->setTitleFontSize(size.height * 0.44f);
-    button->setTitleSource("ロード");
+    button->setTitleSource("ロード"); // follows a language switch over the screen
     button->setName("ButtonLoad");
     button->setPosition(point);
     button->addTouchEventListener([screen, blocked = std::move(blocked)](vq::Ref*, vq::ui::TouchEventType type) {

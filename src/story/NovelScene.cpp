@@ -237,7 +237,7 @@ void NovelScene::setInitialBackground(const std::string& initBg) {
 void NovelScene::setSceneHeader() {
     GameManager* game = GameManager::getInstance();
     ChapterData* chapter = game->getChapterData();
-    // Kept as originals, so that the header follows a change of language.
+    // By their originals, so that a language switch over the story shows them in the new language.
     auto setText = [this](const char* name, const std::string& original) {
         if (auto* label = vq::ui::seekByName<vq::ui::Text>(_nodes.panelHeader, name)) {
             label->setSourceString(original);
