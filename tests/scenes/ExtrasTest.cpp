@@ -62,6 +62,23 @@ protected:
         frame();
         screen->shoot(name);
     }
+    // The chapter select of a game with every ending, picture and track.
+    ChapterScene* finishedChapterSelect() {
+        prepareSaves([&](SaveCommonData& common, SaveData& slot) {
+            common.ChapterUnlockedList = kFinished;
+            for (const ExtrasCatalog::Entry& picture : catalog.pictures) {
+                common.SeenPictureList.insert(picture.id);
+            }
+            for (const ExtrasCatalog::Entry& track : catalog.tracks) {
+                common.HeardTrackList.insert(track.id);
+            }
+            slot.setEndSceneType(SaveData::SCENE_CHAPTER);
+        });
+        launch();
+        run(ChapterScene::createScene());
+        frames(0.5f);
+        return runningLayer<ChapterScene>(ChapterScene::LAYER_NAME);
+    }
 
     std::optional<storytest::StoryScreen> screen;
     const ExtrasCatalog catalog = ExtrasCatalog::load(std::string(VELQUOR_ASSETS_DIR) + "/" + ExtrasCatalog::FILE);
@@ -119,20 +136,7 @@ TEST_F(ExtrasFlow, FromTheTitleOfAFreshGameOnlyTheTitleMusicIsThere) {
 
 TEST_F(ExtrasFlow, FromTheChapterSelectOfAFinishedGameEverythingIsThere) {
     ASSERT_TRUE(screen->ready());
-    prepareSaves([&](SaveCommonData& common, SaveData& slot) {
-        common.ChapterUnlockedList = kFinished;
-        for (const ExtrasCatalog::Entry& picture : catalog.pictures) {
-            common.SeenPictureList.insert(picture.id);
-        }
-        for (const ExtrasCatalog::Entry& track : catalog.tracks) {
-            common.HeardTrackList.insert(track.id);
-        }
-        slot.setEndSceneType(SaveData::SCENE_CHAPTER);
-    });
-    launch();
-    run(ChapterScene::createScene());
-    frames(0.5f);
-    auto* chapter = runningLayer<ChapterScene>(ChapterScene::LAYER_NAME);
+    ChapterScene* chapter = finishedChapterSelect();
     ASSERT_NE(chapter, nullptr);
     screen->shoot("extras_chapter_menu.png");
     tap(named(chapter->getMainNode(), "ButtonExtras"));
@@ -196,20 +200,7 @@ TEST_F(ExtrasFlow, FromTheChapterSelectOfAFinishedGameEverythingIsThere) {
 // The English game's extras, every page with everything in it and a picture
 // shown whole: no text is left in Japanese.
 TEST_F(ExtrasFlow, InEnglishNoPageIsLeftInJapanese) {
-    prepareSaves([&](SaveCommonData& common, SaveData& slot) {
-        common.ChapterUnlockedList = kFinished;
-        for (const ExtrasCatalog::Entry& picture : catalog.pictures) {
-            common.SeenPictureList.insert(picture.id);
-        }
-        for (const ExtrasCatalog::Entry& track : catalog.tracks) {
-            common.HeardTrackList.insert(track.id);
-        }
-        slot.setEndSceneType(SaveData::SCENE_CHAPTER);
-    });
-    launch();
-    run(ChapterScene::createScene());
-    frames(0.5f);
-    auto* chapter = runningLayer<ChapterScene>(ChapterScene::LAYER_NAME);
+    ChapterScene* chapter = finishedChapterSelect();
     ASSERT_NE(chapter, nullptr);
     GameLanguage::apply("en");
     tap(named(chapter->getMainNode(), "ButtonExtras"));
