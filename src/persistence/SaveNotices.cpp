@@ -1,16 +1,20 @@
 #include "persistence/SaveNotices.h"
 
+#include "engine/text/Translation.h"
+
 #include <cerrno>
 
 namespace SaveNotices {
 
 // Each line fits the notice's width on its own, so that no word is broken.
+// Each piece is looked up in the player's language by itself: the catalog
+// holds the pieces, not the notices they make.
 
 std::string savingOff(int error, bool folderShut) {
     const char* why = folderShut                          ? "セーブフォルダを開けません。"
                       : error == EACCES || error == EPERM ? "セーブデータを開く権限がありません。"
                                                           : "セーブデータを読み込めません。";
-    return std::string(why) + "\nデータを守るため、セーブをオフにしました。";
+    return vq::tr(why) + vq::tr("\nデータを守るため、セーブをオフにしました。");
 }
 
 std::string writeFailed(int error) {
@@ -30,7 +34,7 @@ std::string writeFailed(int error) {
     default:
         break;
     }
-    return std::string("セーブできませんでした。") + why;
+    return vq::tr("セーブできませんでした。") + (*why ? vq::tr(why) : std::string());
 }
 
 } // namespace SaveNotices

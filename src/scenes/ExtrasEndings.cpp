@@ -5,6 +5,7 @@
 #include "scenes/ExtrasPages.h"
 
 #include "engine/scene/Node.h"
+#include "engine/text/Translation.h"
 #include "engine/ui/Text.h"
 #include "foundation/GameManager.h"
 
@@ -47,7 +48,7 @@ void extraspages::buildEndings(vq::Node* content) {
         reached += row.reached ? 1 : 0;
         const float y = area.height - 40 - static_cast<float>(i) * kRowStep;
         const std::string n = std::to_string(i);
-        addText(content, ("TextEndingChapter" + n).c_str(), row.chapterName + "　" + row.chapterTitle, 24,
+        addText(content, ("TextEndingChapter" + n).c_str(), vq::tr(row.chapterName) + vq::tr("　") + vq::tr(row.chapterTitle), 24,
                 row.reached ? kInk : kNote, vq::Vec2(50, y), vq::Vec2(0, 0.5f));
         addText(content, ("TextEnding" + n).c_str(), row.reached ? row.label : kUnknown, 26,
                 row.reached ? kGold : kNote, vq::Vec2(area.width - 50, y), vq::Vec2(1, 0.5f));

@@ -160,7 +160,8 @@ bool ExtrasLayer::closeFrom(vq::Node* parent) {
 
 vq::ui::Text* extraspages::addText(vq::Node* parent, const char* name, const std::string& text, float size,
                                    const vq::Color3B& color, const vq::Vec2& at, const vq::Vec2& anchor) {
-    vq::ui::Text* label = vq::ui::Text::create(text, kFont, size);
+    vq::ui::Text* label = vq::ui::Text::create("", kFont, size);
+    label->setSourceString(text);
     label->setName(name);
     label->setTextColor(vq::Color4B(color.r, color.g, color.b, 255));
     label->setAnchorPoint(anchor);
@@ -182,7 +183,7 @@ vq::ui::Button* extraspages::addButton(vq::Node* parent, const char* name, const
     button->setTitleFontName(kFont);
     button->setTitleFontSize(24);
     button->setTitleColor(kInk);
-    button->setTitleText(caption);
+    button->setTitleSource(caption);
     parent->addChild(button);
     return button;
 }

@@ -36,7 +36,7 @@ void extraspages::buildMusicRoom(vq::Node* content, const ExtrasCatalog& catalog
         if (type == vq::ui::TouchEventType::ENDED) {
             dialogparts::playSe("ui_cancel");
             AudioManager::getInstance()->stopBgm(0, false);
-            playing->setString(kStopped);
+            playing->setSourceString(kStopped);
         }
     });
     for (size_t i = 0; i < catalog.tracks.size(); ++i) {
@@ -53,7 +53,7 @@ void extraspages::buildMusicRoom(vq::Node* content, const ExtrasCatalog& catalog
         row->addTouchEventListener([playing, entry](vq::Ref*, vq::ui::TouchEventType type) {
             if (type == vq::ui::TouchEventType::ENDED) {
                 AudioManager::getInstance()->playBgm(entry.id, 0, true);
-                playing->setString(entry.name);
+                playing->setSourceString(entry.name);
             }
         });
     }

@@ -30,6 +30,7 @@ const vq::Color3B kGold(0xff, 0xd5, 0x8a);
 // What an unseen picture, an unheard track and an unreached ending show.
 constexpr const char* kUnknown = "？？？";
 
+// Texts and captions are originals, shown in the player's language.
 vq::ui::Text* addText(vq::Node* parent, const char* name, const std::string& text, float size,
                       const vq::Color3B& color, const vq::Vec2& at, const vq::Vec2& anchor = vq::Vec2(0.5f, 0.5f));
 // A button of the dialog theme's picture, stretched to size, with a caption.

@@ -8,6 +8,7 @@
 #include "engine/event/EventListenerCustom.h"
 #include "engine/event/MouseScroll.h"
 #include "engine/scene/Director.h"
+#include "engine/text/Translation.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/ListView.h"
@@ -108,7 +109,8 @@ Node* BackLogLayer::createItem(const std::string& name, const std::string& messa
         if (scale != 1.0f) {
             textName->setFontSize(textName->getFontSize() * scale);
         }
-        textName->setString(name.empty() ? std::string() : "【" + name + "】");
+        // The brackets of the player's language: full-width ones sit badly among Latin letters.
+        textName->setString(name.empty() ? std::string() : vq::tr("【") + name + vq::tr("】"));
     }
     float grown = 0;
     if (textMessage) {

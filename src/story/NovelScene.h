@@ -524,6 +524,8 @@ private:
     void updateRestore();
     std::optional<StoryPosition> _restoring;
     bool _restoreInstant = false;
+    // The restore's last tap was at a tap wait: typing resumed after it.
+    bool _restoreResumed = false;
     // Runs the actions of a restore's replay on at once (nothing is seen
     // under the cover) until it reaches its position or needs the scheduler.
     void fastForwardReplay();

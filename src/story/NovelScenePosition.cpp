@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
+#include "engine/text/Translation.h"
 #include "foundation/GameManager.h"
 #include "persistence/SaveManager.h"
 #include "story/SceneData.h"
@@ -60,8 +61,12 @@ std::optional<StoryPosition> NovelScene::capturePosition() const {
         position.tapWaitPos = getTapWaitPos() > 0 ? getTapWaitPos() : 0;
     }
     position.messageDone = state == TEXT_DONE;
-    position.menuEnabled = !_nodes.buttonConfig || _nodes.buttonConfig->isEnabled();
-    position.skipEnabled = !_nodes.buttonSkip || _nodes.buttonSkip->isEnabled();
+    position.language = vq::Translation::language();
+    // A skip dims the menu only while it runs and gives it back when it ends:
+    // a line passed under it is the player's with the menu on.
+    const bool skipping = getIsSkip();
+    position.menuEnabled = skipping || !_nodes.buttonConfig || _nodes.buttonConfig->isEnabled();
+    position.skipEnabled = skipping || !_nodes.buttonSkip || _nodes.buttonSkip->isEnabled();
     // A scene entered by an older save's resume has no known entry: its
     // variables at the point stand in (a path that set one differs then).
     position.entryVerts = _entryVerts ? *_entryVerts : game->_vertsList;
@@ -142,6 +147,12 @@ void NovelScene::applyStartPosition(SaveData* slot) {
 void NovelScene::beginRestore(const StoryPosition& position) {
     GameManager* game = GameManager::getInstance();
     _restoring = position;
+    if (!position.language.empty() && position.language != vq::Translation::language()) {
+        // Its tap wait is a letter of the other language's text, which this
+        // one does not share: the message comes back whole.
+        _restoring->tapWaitPos = 0;
+        _restoring->messageDone = true;
+    }
     _entryVerts = position.entryVerts;
     game->_vertsList = position.entryVerts;
     _pointVerts = position.verts;
@@ -199,7 +210,14 @@ void NovelScene::updateRestore() {
                                  ? state == TEXT_DONE
                                  : state == TEXT_TAP_WAIT && getTapWaitPos() >= _restoring->tapWaitPos;
         if (!reached && state != TEXT_DONE && state != TEXT_ABORTED && state != TEXT_NONE) {
-            if (state == TEXT_TYPING || state == TEXT_TAP_WAIT) {
+            // A tap while it types shows the rest up to the next tap wait. Just
+            // after a tap wait was passed, the letters before it are not yet
+            // counted as shown, and such a tap would stop at that same tap wait
+            // again, for ever: the typing is let past it first.
+            const bool behindTapWait =
+                _restoreResumed && state == TEXT_TYPING && getViewAcharCount() < getTapWaitPos();
+            if (!behindTapWait && (state == TEXT_TYPING || state == TEXT_TAP_WAIT)) {
+                _restoreResumed = state == TEXT_TAP_WAIT;
                 onTouchStage();
             }
             return;

@@ -6,6 +6,7 @@
 #include "story/NovelScene.h"
 
 #include "engine/scene/Label.h"
+#include "engine/text/Translation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/SeekNode.h"
 #include "engine/ui/Text.h"
@@ -32,7 +33,7 @@ vq::ui::Button* makeMenuButton(const char* picture, const char* name, const char
         button = vq::ui::Button::create();
         button->setTitleFontName(NovelScene::MESSAGE_FONT);
         button->setTitleFontSize(20);
-        button->setTitleText(fallback);
+        button->setTitleSource(fallback);
     }
     button->setName(name);
     button->setPosition(vq::Vec2(x, kMenuButtonY));
@@ -87,7 +88,7 @@ SaveSlotInfo NovelScene::captureSlotInfo() const {
     };
     std::string label = headerText("TextChapter");
     if (info.route == 1) {
-        label += " Bルート";
+        label += vq::tr(" Bルート");
     }
     const std::string part = headerText("TextPart");
     if (!part.empty()) {
@@ -102,7 +103,7 @@ SaveSlotInfo NovelScene::captureSlotInfo() const {
     }
     if (auto* name = dynamic_cast<vq::ui::Text*>(_nodes.textCharName); name && !name->getString().empty() &&
                                                                        name->isVisible() && !line.empty()) {
-        line = name->getString() + "「" + line + "」";
+        line = name->getString() + vq::tr("「") + line + vq::tr("」");
     }
     info.line = line;
     return info;

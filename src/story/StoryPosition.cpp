@@ -10,8 +10,8 @@
 // and controls written as %XX, so that any history line or variable name
 // comes back byte for byte and a line can never be split by its content.
 // Keys: "vqpos VERSION" first, then scene, chapter, part, type, event, tapwait,
-// done, menu, skip (numbers), entry / verts (NAME=NUMBER, once a variable), choice, log (once an
-// entry, in order). An unknown key is ignored, so that a later build may add
+// done, menu, skip (numbers), lang (a text, when known), entry / verts (NAME=NUMBER, once a
+// variable), choice, log (once an entry, in order). An unknown key is ignored, so that a later build may add
 // one that this build does not need.
 
 namespace {
@@ -119,6 +119,9 @@ std::string StoryPosition::encode() const {
     putNumber(out, "done", messageDone ? 1 : 0);
     putNumber(out, "menu", menuEnabled ? 1 : 0);
     putNumber(out, "skip", skipEnabled ? 1 : 0);
+    if (!language.empty()) {
+        putText(out, "lang", language);
+    }
     for (const auto& [name, value] : entryVerts) {
         putVariable(out, "entry", name, value);
     }
@@ -211,6 +214,12 @@ std::optional<StoryPosition> StoryPosition::decode(const std::string& text) {
             if (map.size() > MAX_VARIABLES) {
                 return reject("too many variables", lineNo);
             }
+        } else if (key == "lang") {
+            auto code = unescape(value);
+            if (!code || code->size() > MAX_LANGUAGE) {
+                return reject("a language that is broken or too long", lineNo);
+            }
+            position.language = std::move(*code);
         } else if (key == "choice" || key == "log") {
             auto entry = unescape(value);
             const size_t limit = key == "choice" ? MAX_NAME : MAX_LINE_TEXT;

@@ -22,6 +22,7 @@ struct StoryPosition {
     static constexpr size_t MAX_BACKLOG = 200;
     static constexpr size_t MAX_NAME = 256;
     static constexpr size_t MAX_LINE_TEXT = 32000;
+    static constexpr size_t MAX_LANGUAGE = 16;
     static constexpr int MAX_EVENT = 1000000;
 
     int sceneNo = 0;
@@ -36,6 +37,9 @@ struct StoryPosition {
     int tapWaitPos = 0;
     // The message on screen was wholly shown (restored shown at once).
     bool messageDone = false;
+    // The language the message was shown in ("" when not known: an older
+    // build's position). tapWaitPos counts letters of that language's text.
+    std::string language;
     // The menu buttons as the script had left them (menu_enabled, a choice).
     bool menuEnabled = true;
     bool skipEnabled = true;

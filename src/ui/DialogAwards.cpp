@@ -80,9 +80,11 @@ vq::ui::Widget* buildAwardItem(const AwardData& award) {
 
 std::string DialogManager::getAwardShareText(int got, int total) {
     const int rate = total > 0 ? static_cast<int>(std::trunc(static_cast<double>(got) / total * 100.0)) : 0;
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "アワード収集率 %d%%", rate);
-    return buffer;
+    std::string text = vq::trWith("アワード収集率 %d%%", std::to_string(rate));
+    if (const size_t percent = text.find("%%"); percent != std::string::npos) {
+        text.erase(percent, 1);
+    }
+    return text;
 }
 
 vq::Node* DialogManager::createAwardDialog(vq::Node* parent, DialogTheme theme) {

@@ -85,7 +85,7 @@ void replaceTextField(vq::Node* root, vq::ui::Layout* panel, const std::string& 
     box->setTextHorizontalAlignment(field->getTextHorizontalAlignment());
     box->setMaxLength(field->getMaxLength());
     box->setPlaceholderFontColor(kPlaceholderColor);
-    box->setPlaceHolder(defaultName);
+    box->setPlaceHolder(vq::tr(defaultName));
     box->setText(initialText);
     panel->addChild(box);
     field->setVisible(false);

@@ -111,7 +111,7 @@ void addTextSizeRow(vq::Node* page, int theme, float y) {
         button->setTitleFontName(kFont);
         button->setTitleFontSize(kChoices[i].fontSize);
         button->setTitleColor(kInk);
-        button->setTitleText(kChoices[i].label);
+        button->setTitleSource(kChoices[i].label);
         page->addChild(button);
         buttons.push_back(button);
     }
@@ -158,7 +158,8 @@ void addLanguageRow(vq::Node* page, float kRowY) {
             // The language in force in the ink colour and underlined by brackets of its own.
             const bool current = code == vq::Translation::language();
             button->setTitleColor(current ? kInk : kNote);
-            button->setTitleText(current ? "［" + captionOf(code) + "］" : captionOf(code));
+            // The brackets of the player's language: full-width ones sit badly among Latin letters.
+            button->setTitleText(current ? vq::trWith("［%s］", captionOf(code)) : captionOf(code));
         }
     };
     paint();

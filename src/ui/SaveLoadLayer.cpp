@@ -7,6 +7,7 @@
 #include "engine/event/EventListenerKeyboard.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
+#include "engine/text/Translation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutLoader.h"
@@ -114,10 +115,10 @@ bool SaveLoadLayer::init() {
         DialogManager::getInstance()->setDialogTheme(static_cast<DialogManager::DialogTheme>(_theme), panel);
     }
     if (auto* title = dynamic_cast<vq::ui::Text*>(find("TextTitle"))) {
-        title->setString(_mode == Mode::SAVE ? "セーブ" : "ロード");
+        title->setSourceString(_mode == Mode::SAVE ? "セーブ" : "ロード");
     }
     if (auto* hint = dynamic_cast<vq::ui::Text*>(find("TextHint"))) {
-        hint->setString(_mode == Mode::SAVE ? "セーブするスロットを選んでください" : "ロードするスロットを選んでください");
+        hint->setSourceString(_mode == Mode::SAVE ? "セーブするスロットを選んでください" : "ロードするスロットを選んでください");
     }
     if (auto* closeButton = dynamic_cast<vq::ui::Widget*>(find("ButtonClose"))) {
         closeButton->addTouchEventListener([this](vq::Ref*, vq::ui::TouchEventType type) {
@@ -142,7 +143,7 @@ bool SaveLoadLayer::init() {
         });
     }
     if (auto* quick = dynamic_cast<vq::ui::Button*>(find("ButtonQuick"))) {
-        quick->setTitleText(_mode == Mode::SAVE ? "クイックセーブ" : "クイックロード");
+        quick->setTitleSource(_mode == Mode::SAVE ? "クイックセーブ" : "クイックロード");
         quick->addTouchEventListener([this](vq::Ref*, vq::ui::TouchEventType type) {
             if (isEnded(type) && !_isLeaving) {
                 onQuickTapped();
@@ -215,14 +216,9 @@ std::string SaveLoadLayer::numberText(int slot) {
 }
 
 std::string SaveLoadLayer::questionAbout(const char* pattern, int slot) {
-    std::string text = pattern ? pattern : "";
-    const size_t at = text.find("%s");
-    if (at != std::string::npos) {
-        // The quick slot's row is headed "QUICK", but a question names it as
-        // its button and its notices do, so both ways of loading it ask alike.
-        text.replace(at, 2, slot == SaveSlots::QUICK_SLOT ? std::string("クイックセーブ") : numberText(slot));
-    }
-    return text;
+    // The quick slot's row is headed "QUICK", but a question names it as
+    // its button and its notices do, so both ways of loading it ask alike.
+    return vq::trWith(pattern ? pattern : "", slot == SaveSlots::QUICK_SLOT ? vq::tr("クイックセーブ") : numberText(slot));
 }
 
 void SaveLoadLayer::fillSlot(vq::Node* row, int slot) {
@@ -232,16 +228,21 @@ void SaveLoadLayer::fillSlot(vq::Node* row, int slot) {
             label->setString(text);
         }
     };
+    auto setSource = [row](const char* name, const char* original) {
+        if (auto* label = vq::ui::seekByName<vq::ui::Text>(row, name)) {
+            label->setSourceString(original);
+        }
+    };
     setText("TextNumber", numberText(slot));
     switch (read.state) {
     case SaveSlots::State::EMPTY:
-        setText("TextChapter", "空きスロット");
+        setSource("TextChapter", "空きスロット");
         break;
     case SaveSlots::State::DAMAGED:
-        setText("TextChapter", "読み込めないスロット");
+        setSource("TextChapter", "読み込めないスロット");
         break;
     case SaveSlots::State::BLOCKED:
-        setText("TextChapter", "開けないスロット");
+        setSource("TextChapter", "開けないスロット");
         break;
     case SaveSlots::State::FILLED:
         setText("TextDate", dateText(read.info.savedAt));

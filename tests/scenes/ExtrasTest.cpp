@@ -8,9 +8,11 @@
 #include "SceneFlowFixture.h"
 #include "story/StoryScreen.h"
 #include "support/LogCapture.h"
+#include "support/ScreenTexts.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "foundation/GameLanguage.h"
 #include "persistence/ExtrasRecord.h"
 #include "scenes/ChapterScene.h"
 #include "scenes/ExtrasCatalog.h"
@@ -20,7 +22,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -56,6 +61,23 @@ protected:
     void shoot(const std::string& name) {
         frame();
         screen->shoot(name);
+    }
+    // The chapter select of a game with every ending, picture and track.
+    ChapterScene* finishedChapterSelect() {
+        prepareSaves([&](SaveCommonData& common, SaveData& slot) {
+            common.ChapterUnlockedList = kFinished;
+            for (const ExtrasCatalog::Entry& picture : catalog.pictures) {
+                common.SeenPictureList.insert(picture.id);
+            }
+            for (const ExtrasCatalog::Entry& track : catalog.tracks) {
+                common.HeardTrackList.insert(track.id);
+            }
+            slot.setEndSceneType(SaveData::SCENE_CHAPTER);
+        });
+        launch();
+        run(ChapterScene::createScene());
+        frames(0.5f);
+        return runningLayer<ChapterScene>(ChapterScene::LAYER_NAME);
     }
 
     std::optional<storytest::StoryScreen> screen;
@@ -114,20 +136,7 @@ TEST_F(ExtrasFlow, FromTheTitleOfAFreshGameOnlyTheTitleMusicIsThere) {
 
 TEST_F(ExtrasFlow, FromTheChapterSelectOfAFinishedGameEverythingIsThere) {
     ASSERT_TRUE(screen->ready());
-    prepareSaves([&](SaveCommonData& common, SaveData& slot) {
-        common.ChapterUnlockedList = kFinished;
-        for (const ExtrasCatalog::Entry& picture : catalog.pictures) {
-            common.SeenPictureList.insert(picture.id);
-        }
-        for (const ExtrasCatalog::Entry& track : catalog.tracks) {
-            common.HeardTrackList.insert(track.id);
-        }
-        slot.setEndSceneType(SaveData::SCENE_CHAPTER);
-    });
-    launch();
-    run(ChapterScene::createScene());
-    frames(0.5f);
-    auto* chapter = runningLayer<ChapterScene>(ChapterScene::LAYER_NAME);
+    ChapterScene* chapter = finishedChapterSelect();
     ASSERT_NE(chapter, nullptr);
     screen->shoot("extras_chapter_menu.png");
     tap(named(chapter->getMainNode(), "ButtonExtras"));
@@ -186,6 +195,38 @@ TEST_F(ExtrasFlow, FromTheChapterSelectOfAFinishedGameEverythingIsThere) {
     EXPECT_EQ(extras(chapter), nullptr);
     EXPECT_EQ(audio->getBgmName(), "chapter_select");
     EXPECT_TRUE(audio->isPlayingBgm());
+}
+
+// The English game's extras, every page with everything in it and a picture
+// shown whole: no text is left in Japanese.
+TEST_F(ExtrasFlow, InEnglishNoPageIsLeftInJapanese) {
+    ChapterScene* chapter = finishedChapterSelect();
+    ASSERT_NE(chapter, nullptr);
+    GameLanguage::apply("en");
+    tap(named(chapter->getMainNode(), "ButtonExtras"));
+    frame();
+    vq::Node* layer = extras(chapter);
+    ASSERT_NE(layer, nullptr);
+    const std::vector<std::pair<const char*, std::function<void()>>> pages = {
+        {"gallery", [] {}},
+        {"picture", [&] { tap(named(layer, "TilePicture0")); }},
+        {"music", [&] {
+             pressBack();
+             tap(named(layer, "ButtonTabMusic"));
+         }},
+        {"music stopped", [&] { tap(named(layer, "ButtonStop")); }},
+        {"endings", [&] { tap(named(layer, "ButtonTabEndings")); }},
+    };
+    for (const auto& [page, open] : pages) {
+        SCOPED_TRACE(page);
+        open();
+        frame();
+        for (const vqtest::ShownText& shown : vqtest::shownTexts(layer)) {
+            EXPECT_FALSE(vqtest::hasJapanese(shown.text)) << shown.name << ": " << shown.text;
+        }
+    }
+    shoot("extras_endings_english.png");
+    GameLanguage::apply("ja");
 }
 
 // The extras catalog names only what the game has: every picture a file of

@@ -4,6 +4,7 @@
 #include "engine/event/EventListenerTouch.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/desktop/InputRouter.h"
+#include "engine/text/Translation.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
@@ -104,6 +105,18 @@ TEST_F(BackLogViewerTest, ListsEachEntryAsNameAndMessageSplitAtTheFirstColon) {
     EXPECT_LE(top, choice->getContentSize().height);
     EXPECT_GE(top - message->getAutoRenderSize().height, 0);
     EXPECT_EQ(log.count("not found"), 0) << (log.lines().empty() ? "" : log.lines().front());
+}
+
+// The name's brackets are the player's language's: square ones among Latin letters.
+TEST_F(BackLogViewerTest, TheNameIsBracketedInThePlayersLanguage) {
+    vq::TranslationCatalog catalog;
+    catalog.addPoText("msgid \"【\"\nmsgstr \"[\"\nmsgid \"】\"\nmsgstr \"]\"\n", "fixture.po");
+    vq::Translation::install("en", std::move(catalog));
+    ASSERT_NE(open({"Mio:Welcome!"}), nullptr);
+    vq::Translation::install(vq::Translation::kOriginalLanguage, vq::TranslationCatalog());
+    ASSERT_NE(list(), nullptr);
+    EXPECT_EQ(rowText(0, "TextName"), "[Mio]");
+    EXPECT_EQ(rowText(0, "TextMessage"), "Welcome!");
 }
 
 TEST_F(BackLogViewerTest, ALongMessageGrowsItsRowAndStaysInsideIt) {

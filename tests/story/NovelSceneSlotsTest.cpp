@@ -5,6 +5,8 @@
 
 #include "NovelSceneTestSupport.h"
 
+#include "engine/ui/Text.h"
+#include "foundation/GameLanguage.h"
 #include "persistence/SaveSlots.h"
 #include "scenes/LoadingScene.h"
 #include "ui/SaveLoadLayer.h"
@@ -64,6 +66,39 @@ TEST_F(NovelSceneSlotsTest, ASlotHoldsThePartTheLineAndAPositionThatStartsThere)
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->getNextSceneType(), SceneKind::Novel);
     vq::Director::getInstance()->reset();
+}
+
+// The game's own catalog: the header on screen follows a switch at once, and
+// a slot taken then is labelled in the language it was taken in.
+TEST_F(NovelSceneSlotsTest, TheHeaderAndTheSlotsLabelFollowTheLanguage) {
+    game()->setChapterPartNo(1);
+    NovelScene* novel = start(980);
+    untilShown(novel);
+    tap();
+    untilShown(novel);
+    auto header = [novel](const char* name) {
+        auto* text = dynamic_cast<vq::ui::Text*>(node(novel, name));
+        return text ? text->getString() : std::string("<none>");
+    };
+    const struct {
+        const char* language;
+        const char* chapter;
+        const char* part;
+        const char* label;
+        const char* line;
+    } cases[] = {
+        {"en", "Chapter 1", "First Half", "Chapter 1 Route B First Half", "ミカ: “セーブの後の行”"},
+        {"ja", "第1章", "前編", "第1章 Bルート 前編", "ミカ「セーブの後の行」"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        GameLanguage::apply(c.language);
+        EXPECT_EQ(header("TextChapter"), c.chapter);
+        EXPECT_EQ(header("TextPart"), c.part);
+        const SaveSlotInfo info = novel->captureSlotInfo();
+        EXPECT_EQ(info.chapterLabel, c.label);
+        EXPECT_EQ(info.line, c.line);
+    }
 }
 
 TEST_F(NovelSceneSlotsTest, NoSlotIsTakenOnceThePartIsLeftForTheDevelopmentPart) {

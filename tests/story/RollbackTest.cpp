@@ -126,6 +126,29 @@ TEST_F(RollbackTest, BackAcrossAChoiceForwardAgainThenTheOtherOptionDropsTheFutu
     EXPECT_EQ(NovelScene::rollforwardDepth(), 3u);
 }
 
+// Lines passed under a skip were shown with the menu dimmed by the skip; the
+// player who steps back to them gets the menu back, as the skip's end gives it.
+TEST_F(RollbackTest, LinesPassedUnderASkipComeBackWithTheMenuOn) {
+    NovelScene* novel = start(960);
+    untilShown(novel);
+    novel->setIsHoldSkip(true);
+    for (int i = 0; i < 600 && !novel->getIsSelectView(); ++i) {
+        frame();
+    }
+    novel->setIsHoldSkip(false);
+    ASSERT_TRUE(novel->getIsSelectView());
+    for (const char* line : {"two", "one"}) {
+        ASSERT_TRUE(novel->rollBack());
+        novel = settled();
+        ASSERT_EQ(text(novel), line);
+        for (const char* button : {"ButtonConfig", "ButtonSkip", "ButtonLog", "ButtonSave", "ButtonLoad"}) {
+            auto* widget = dynamic_cast<vq::ui::Widget*>(node(novel, button));
+            ASSERT_NE(widget, nullptr) << button;
+            EXPECT_TRUE(widget->isEnabled()) << line << ": " << button;
+        }
+    }
+}
+
 TEST_F(RollbackTest, TurnedOffNothingIsKeptAndTheWheelOpensTheHistory) {
     SaveManager::getInstance()->getSaveCommonData()->PlayOptionList.rollback = false;
     NovelScene* novel = start(960);

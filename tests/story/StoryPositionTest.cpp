@@ -28,6 +28,7 @@ StoryPosition samplePosition() {
     position.sceneType = 3;
     position.eventNum = 69;
     position.tapWaitPos = 31;
+    position.language = "en";
     position.entryVerts = {{"mio_heart", 0}, {"名前 with space", -2147483647 - 1}};
     position.verts = {{"mio_heart", 1}, {"a=b%c", 2147483647}};
     position.choices = {"lunch_mio", "line\nbreak"};
@@ -66,6 +67,7 @@ TEST(StoryPositionCodec, HostileOrForeignTextIsRefusedWithAWarning) {
         {"bad escape", header + "choice %zz\n"},
         {"line without value", header + "scene\n"},
         {"too long", good + "log " + std::string(StoryPosition::MAX_BLOB, 'x') + "\n"},
+        {"language too long", header + "lang " + std::string(StoryPosition::MAX_LANGUAGE + 1, 'e') + "\n"},
     };
     for (const Case& c : cases) {
         vqtest::LogCapture log;

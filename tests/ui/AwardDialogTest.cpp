@@ -3,6 +3,7 @@
 #include "DialogRun.h"
 
 #include "engine/scene/Node.h"
+#include "engine/text/Translation.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/SeekNode.h"
 #include "engine/ui/Text.h"
@@ -109,15 +110,22 @@ TEST_F(AwardDialogTest, ListShowsReachedAwardsInOrderWithTheCountAndSharesTheRat
     EXPECT_EQ(bridge.shareTexts[0].rfind("アワード収集率 7%", 0), 0u) << bridge.shareTexts[0];
 }
 
-TEST_F(AwardDialogTest, ShareTextCarriesTheTruncatedCollectionRate) {
+TEST_F(AwardDialogTest, ShareTextCarriesTheTruncatedCollectionRateInTheLanguage) {
     struct Case {
+        const char* language;
         int got, total;
         const char* text;
-    } cases[] = {{3, 40, "アワード収集率 7%"}, {0, 18, "アワード収集率 0%"}, {18, 18, "アワード収集率 100%"},
-                 {2, 3, "アワード収集率 66%"}, {0, 0, "アワード収集率 0%"}};
+    } cases[] = {{"ja", 3, 40, "アワード収集率 7%"}, {"ja", 0, 18, "アワード収集率 0%"}, {"ja", 18, 18, "アワード収集率 100%"},
+                 {"ja", 2, 3, "アワード収集率 66%"}, {"ja", 0, 0, "アワード収集率 0%"}, {"en", 2, 3, "Awards collected: 66%"}};
     for (const Case& c : cases) {
+        vq::TranslationCatalog catalog;
+        if (std::string(c.language) == "en") {
+            catalog.addFolder(std::string(VELQUOR_ASSETS_DIR) + "/lang/en");
+        }
+        vq::Translation::install(c.language, std::move(catalog));
         EXPECT_EQ(DialogManager::getAwardShareText(c.got, c.total), c.text) << c.got << "/" << c.total;
     }
+    vq::Translation::install(vq::Translation::kOriginalLanguage, vq::TranslationCatalog());
 }
 
 TEST_F(AwardDialogTest, BannersAnnouncePendingAwardsOneAfterTheOther) {

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes data/license.txt, the text of the information dialog: our own
 words, then the licence notices of every font and library the game ships or
-links, taken word for word from the Debian packages' copyright files.
+links, taken word for word from the Debian packages' copyright files; and its
+English edition lang/en/data/license.txt (our words in English, the English
+version of a licence that has one in Japanese and English).
 
     tools/make-dialog-art/license_text.py <assets folder>
 
@@ -24,6 +26,38 @@ FOOTER = """
 
 パソコン版は、このほかにオペレーティングシステムに入っている音声・画面・画像形式のライブラリを SDL を通して使います。それらのライセンスは、オペレーティングシステムの文書に記されています。
 """
+
+HEADER_EN = """The story, program, pictures, music and sound effects of this game were made for it by the Velquor team.
+
+The game's text is shown in the free fonts below, and the screen, the sound and the save data are handled by the libraries below. Our thanks go to their authors. Each one's copyright notice and licence follow, word for word.
+"""
+
+FOOTER_EN = """
+――――――――――――――――
+
+The desktop version also uses, through SDL, the sound, display and picture format libraries of the operating system. Their licences are in the operating system's documentation.
+"""
+
+# What each part is used for, in English (the Japanese of ENTRIES and BUILT_IN as keys).
+USES_EN = {
+    "文章の表示": "text",
+    "開発パートの画面の文字": "the development screen's letters",
+    "画面、入力、音": "screen, input, sound",
+    "画像の読み込みと保存": "loading and saving pictures",
+    "文字の描画": "drawing text",
+    "音楽と効果音の再生": "playing music and sound effects",
+    "セーブデータの圧縮": "compressing save data",
+    "セーブデータの保存形式": "the save data's format",
+    "セーブデータの読み書き": "reading and writing save data",
+    "データファイルの読み込み": "reading data files",
+    "PNG 画像の読み込み": "reading PNG pictures",
+    "スクリーンショットの保存": "saving screenshots",
+    "文字の並べ方": "shaping text",
+    "音声ファイルの読み込み": "reading sound files",
+    "音声ファイルの再生": "playing sound files",
+    "文章の改行位置": "where lines break",
+}
+TITLES_EN = {"IPAexゴシック": "IPAex Gothic", "BudouX の日本語モデル": "BudouX Japanese model"}
 
 # (title, what the game uses it for, package, licence name in its copyright
 # file, copyright lines (None: those of the "Files: *" stanza; "": the
@@ -120,27 +154,40 @@ def main_copyright(package):
     raise SystemExit(f"{package}: no Files: * stanza")
 
 
-def main():
-    if len(sys.argv) != 2:
-        raise SystemExit("usage: license_text.py <assets folder>")
-    parts = [HEADER]
+def heading(title, use, english):
+    if not english:
+        return f"■ {title}" + (f"（{use}）" if use else "")
+    return f"■ {TITLES_EN.get(title, title)}" + (f" ({USES_EN[use]})" if use else "")
+
+
+def license_file(english):
+    """The whole text: in Japanese, a licence written in both languages up
+    to its English version; in English, that version."""
+    parts = [HEADER_EN if english else HEADER]
     for title, use, package, name, copyright, cut in ENTRIES:
         text = licence_text(package, name)
         if cut:
-            text = text.split(cut, 1)[0].rstrip()
+            text = cut + text.split(cut, 1)[1] if english else text.split(cut, 1)[0].rstrip()
         text = reflow(text)
-        heading = f"■ {title}" + (f"（{use}）" if use else "")
         if copyright is None:
             copyright = main_copyright(package)
         notice = copyright + "\n\n" if copyright else ""
-        parts.append("\n――――――――――――――――\n\n" + heading + "\n\n" + notice + text + "\n")
+        parts.append("\n――――――――――――――――\n\n" + heading(title, use, english) + "\n\n" + notice + text + "\n")
     for title, use, copyright, licence in BUILT_IN:
         text = reflow((COMMON_LICENSES / licence).read_text(encoding="utf-8").strip("\n"))
-        parts.append("\n――――――――――――――――\n\n" + f"■ {title}（{use}）" + "\n\n" + copyright + "\n\n" + text + "\n")
-    parts.append(FOOTER)
-    out = pathlib.Path(sys.argv[1]) / "data" / "license.txt"
-    out.write_text("".join(parts), encoding="utf-8")
-    print(f"wrote {out}")
+        parts.append("\n――――――――――――――――\n\n" + heading(title, use, english) + "\n\n" + copyright + "\n\n" + text + "\n")
+    parts.append(FOOTER_EN if english else FOOTER)
+    return "".join(parts)
+
+
+def main():
+    if len(sys.argv) != 2:
+        raise SystemExit("usage: license_text.py <assets folder>")
+    assets = pathlib.Path(sys.argv[1])
+    for english, out in ((False, assets / "data" / "license.txt"), (True, assets / "lang" / "en" / "data" / "license.txt")):
+        out.parent.mkdir(parents=True, exist_ok=True)
+        out.write_text(license_file(english), encoding="utf-8")
+        print(f"wrote {out}")
 
 
 if __name__ == "__main__":

@@ -82,5 +82,14 @@ std::string sceneText(int scene, const std::string& original);
 
 // The display-point shorthand: tr("はい").
 inline std::string tr(const std::string& original) { return Translation::text(original); }
+// The translation with `value` where it holds the first %s or %d: a translation may move it.
+inline std::string trWith(const std::string& original, const std::string& value) {
+    std::string text = tr(original);
+    size_t at = text.find("%s");
+    if (at == std::string::npos) {
+        at = text.find("%d");
+    }
+    return at == std::string::npos ? text : text.replace(at, 2, value);
+}
 
 } // namespace vq

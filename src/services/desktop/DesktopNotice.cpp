@@ -4,6 +4,7 @@
 #include "engine/base/NoFollowFile.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
+#include "engine/text/Translation.h"
 
 #include <filesystem>
 
@@ -36,7 +37,7 @@ void showDesktopNotice(const std::string& text) {
 
 std::string linkedFolderNotice(const std::string& folder) {
     const std::string name = std::filesystem::path(folder).filename().string();
-    return "フォルダ「" + name + "/」がリンクになっているため、\nそこには何も書き込みません。";
+    return vq::tr("フォルダ「") + name + vq::tr("/」がリンクになっているため、\nそこには何も書き込みません。");
 }
 
 void installLinkedFolderNotices() {

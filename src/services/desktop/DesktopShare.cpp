@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/NoFollowFile.h"
+#include "engine/text/Translation.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -109,12 +110,12 @@ std::string describeKeptShare(const KeptShare& kept, bool onClipboard) {
         }
     }
     const std::string name = fs::path(kept.text).stem().string();
-    std::string notice = kept.picture.empty() ? "シェアの文を保存しました\n" : "シェアの画像と文を保存しました\n";
+    std::string notice = vq::tr(kept.picture.empty() ? "シェアの文を保存しました\n" : "シェアの画像と文を保存しました\n");
     // The folder and the name on lines of their own, so that neither is broken.
     notice += where + "\n" + name +
-              (kept.picture.empty() ? ".txt" : fs::path(kept.picture).extension().string() + " と .txt");
+              (kept.picture.empty() ? ".txt" : fs::path(kept.picture).extension().string() + vq::tr(" と .txt"));
     if (onClipboard) {
-        notice += "\n文はクリップボードにもあります";
+        notice += vq::tr("\n文はクリップボードにもあります");
     }
     return notice;
 }

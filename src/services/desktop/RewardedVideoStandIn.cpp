@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <utility>
 
 namespace PlatformEx {
@@ -177,8 +176,7 @@ void RewardedVideoStandIn::refresh() {
     const float to = std::min(left + kSweepWidth, _videoRect.size.width);
     _sweep->setPositionX(from);
     _sweep->changeWidth(std::max(to - from, 0.0f));
-    char text[64];
-    std::snprintf(text, sizeof text, "報酬まであと %d 秒", getSecondsLeft());
+    const std::string text = vq::trWith("報酬まであと %d 秒", std::to_string(getSecondsLeft()));
     if (_countdown->getString() != text) {
         _countdown->setString(text);
     }
