@@ -4,7 +4,9 @@
 #include "ui/DialogManager.h"
 
 #include "engine/text/Translation.h"
+#include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
+#include "engine/platform/IMEDispatcher.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/ui/Button.h"
@@ -129,6 +131,15 @@ vq::Node* DialogManager::createNameInputDialog(vq::Node* parent, const std::stri
         fade->runAction(vq::Sequence::create(vq::FadeTo::create(kFadeTime, 0), vq::DelayTime::create(kFadeTime)));
     }
     dialogparts::centreAndAdd(parent, root);
+    // The field is the dialog's one control: at a keyboard it takes the keys
+    // once the dialog has faded in, so the player types the name without
+    // clicking it first, while the keys that were stepping through the story
+    // just before (Space, Return) do not land in it.
+    auto* box = panel ? vq::ui::seekByName<vq::ui::EditBox>(panel, kEditBoxName) : nullptr;
+    if (box && vq::IMEDispatcher::getInstance()->hasKeyboardAtHand()) {
+        box->runAction(vq::Sequence::create(vq::DelayTime::create(kFadeTime),
+                                            vq::CallFunc::create([box] { box->openKeyboard(); })));
+    }
     return root;
 }
 

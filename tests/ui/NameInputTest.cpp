@@ -124,6 +124,28 @@ TEST_F(NameInputTest, TypedAndComposedNameBecomesTheHerosEverywhere) {
     EXPECT_EQ(savedHeroName(), "山田太郎");
 }
 
+// Once the dialog has faded in (1 s, 30 frames), the field has the keys:
+// typing and Return need no click on it. Keys before that (the story was
+// being stepped through with them) do not reach it.
+TEST_F(NameInputTest, TheFieldTakesTheKeysOnceTheDialogIsIn) {
+    DialogRun run;
+    run.sceneName = "NovelScene";
+    run.open = openLikeTheStory;
+    run.input = "3 text x\n4 key return\n32 key backspace\n33 key backspace\n34 key backspace\n35 text ユウ\n"
+                "40 key return\n";
+    run.frames = 80;
+    run.probes = {
+        {8, [](vq::Node* host) {
+             EXPECT_EQ(DialogManager::getInstance()->getHeroName(host), "ハルト");
+             EXPECT_NE(host->getChildByName(DialogManager::DIALOG_LAYER), nullptr);
+         }},
+        {36, [](vq::Node* host) { EXPECT_EQ(DialogManager::getInstance()->getHeroName(host), "ユウ"); }},
+        {76, [](vq::Node* host) { EXPECT_EQ(host->getChildByName(DialogManager::DIALOG_LAYER), nullptr); }},
+    };
+    ASSERT_EQ(play(run), 0);
+    EXPECT_EQ(savedHeroName(), "ユウ");
+}
+
 // On a desktop, Return in the field answers the dialog as its OK button does.
 TEST_F(NameInputTest, ReturnInTheFieldPressesOK) {
     DialogRun run;

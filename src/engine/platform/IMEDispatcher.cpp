@@ -86,6 +86,8 @@ bool IMEDispatcher::dispatchReturn() {
     return true;
 }
 
+bool IMEDispatcher::hasKeyboardAtHand() const { return !_view || _view->hasKeyboardAtHand(); }
+
 void IMEDispatcher::setKeyboardOpen(bool open) {
     if (_view) {
         _view->setIMEKeyboardState(open);

@@ -66,6 +66,8 @@ public:
     // The view whose text input attach/detach open and close (set by the
     // platform when it makes its view; nullptr to forget it).
     void setView(View* view) { _view = view; }
+    // Whether a field may take the focus unasked (View::hasKeyboardAtHand).
+    bool hasKeyboardAtHand() const;
 
 private:
     friend class IMEDelegate;

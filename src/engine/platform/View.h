@@ -59,6 +59,10 @@ public:
     // Shows or hides the on-screen keyboard / starts or stops text input.
     virtual void setIMEKeyboardState(bool open) { _imeOpen = open; }
     bool isIMEKeyboardOpen() const { return _imeOpen; }
+    // Whether the player types on a keyboard that is always there (a
+    // desktop's), so that a field may take the keys without being tapped. A
+    // phone's keyboard opens for a tap on the field, and covers the screen.
+    virtual bool hasKeyboardAtHand() const { return true; }
     virtual void end() {}
 
 protected:

@@ -29,6 +29,10 @@ public:
     // Starts or stops SDL text input and places the input method's
     // candidate window beside the focused field.
     void setIMEKeyboardState(bool open) override;
+#if defined(__EMSCRIPTEN__)
+    // A page may be on a phone, whose keyboard opens only inside a tap.
+    bool hasKeyboardAtHand() const override { return false; }
+#endif
     void end() override;
 
     SDL_Window* getWindow() const { return _window; }
