@@ -10,11 +10,14 @@
 #include "foundation/GameSettings.h"
 #include "persistence/SaveManager.h"
 #include "scenes/ExtrasLayer.h"
+#include "scenes/LanguageButton.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/SlotStart.h"
 #include "services/AnalyticsHelper.h"
 #include "services/AudioManager.h"
 #include "ui/DialogManager.h"
+
+#include <algorithm>
 
 namespace {
 constexpr int kFirstSceneNo = 101;
@@ -78,6 +81,12 @@ void TitleScene::wireButtons(vq::Node* root) {
     }
     SlotStart::addLoadButton(vq::ui::seekNodeByName(root, "PanelButtons"), this, vq::Vec2(320, 150),
                              vq::Size(150, 64), [this] { return getIsStarted(); });
+    // In the top right corner of what the screen shows of the layout (its top
+    // band falls outside the 4:3 screen), clear of the logo and the moon.
+    const float top = std::min(root->getContentSize().height,
+                               vq::Director::getInstance()->getWinSize().height - root->getPositionY());
+    LanguageButton::add(vq::ui::seekNodeByName(root, "PanelButtons"), vq::Vec2(552, top - 52), vq::Size(148, 56),
+                        [this] { return getIsStarted(); });
     if (auto* extras = vq::ui::seekByName<vq::ui::Button>(root, "ButtonExtras")) {
         extras->addTouchEventListener([this](vq::Ref*, vq::ui::TouchEventType type) {
             if (type != vq::ui::TouchEventType::ENDED || getIsStarted()) {
