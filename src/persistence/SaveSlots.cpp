@@ -14,9 +14,37 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <utility>
 
 namespace {
+
+// A slot that cannot be read is read again on every view of its page: why is
+// told as a warning once, and again only when the reason changes; the reads
+// in between write it to the log file alone.
+std::mutex& toldMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::map<std::string, std::string>& told() {
+    static std::map<std::string, std::string> lines;
+    return lines;
+}
+void tellRefusal(const std::string& path, const std::string& line) {
+    bool again = false;
+    {
+        std::lock_guard<std::mutex> lock(toldMutex());
+        std::string& last = told()[path];
+        again = last == line;
+        last = line;
+    }
+    vq::logAt(again ? vq::LogLevel::DEBUG : vq::LogLevel::WARNING, line);
+}
+void forgetRefusal(const std::string& path) {
+    std::lock_guard<std::mutex> lock(toldMutex());
+    told().erase(path);
+}
 
 void setWhy(std::string* why, const std::string& text) {
     if (why) {
@@ -229,27 +257,30 @@ SaveSlots::Slot SaveSlots::read(int slot) const {
     int error = 0;
     switch (SaveFolder::readFile(path, MAX_FILE_SIZE, archive, &error)) {
     case SaveFolder::ReadResult::OK: break;
-    case SaveFolder::ReadResult::MISSING: return result;
+    case SaveFolder::ReadResult::MISSING: forgetRefusal(path); return result;
     case SaveFolder::ReadResult::BLOCKED:
-        vq::logWarning("SaveSlots: %s cannot be opened (%s); it is left as it is", path.c_str(), std::strerror(error));
+        tellRefusal(path, vq::StringUtils::format("SaveSlots: %s cannot be opened (%s); it is left as it is",
+                                                  path.c_str(), std::strerror(error)));
         result.state = State::BLOCKED;
         return result;
     case SaveFolder::ReadResult::NOT_A_FILE:
-        vq::logWarning("SaveSlots: %s is refused: a folder or special file stands there", path.c_str());
+        tellRefusal(path, "SaveSlots: " + path + " is refused: a folder or special file stands there");
         result.state = State::DAMAGED;
         return result;
     case SaveFolder::ReadResult::TOO_LARGE:
-        vq::logWarning("SaveSlots: %s is refused: larger than %zu bytes", path.c_str(), MAX_FILE_SIZE);
+        tellRefusal(path, vq::StringUtils::format("SaveSlots: %s is refused: larger than %zu bytes", path.c_str(),
+                                                  MAX_FILE_SIZE));
         result.state = State::DAMAGED;
         return result;
     }
     std::string why;
     if (!unpack(archive, _password, result.info, why)) {
-        vq::logWarning("SaveSlots: %s is refused: %s", path.c_str(), why.c_str());
+        tellRefusal(path, "SaveSlots: " + path + " is refused: " + why);
         result.info = SaveSlotInfo();
         result.state = State::DAMAGED;
         return result;
     }
+    forgetRefusal(path);
     result.state = State::FILLED;
     return result;
 }

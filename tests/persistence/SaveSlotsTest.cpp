@@ -3,6 +3,7 @@
 // while it writes slots, after which every slot reads whole.
 #include "SaveTestSupport.h"
 
+#include "engine/base/Log.h"
 #include "engine/render/Image.h"
 #include "persistence/SaveFolder.h"
 #include "persistence/SaveSlots.h"
@@ -10,7 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -162,6 +165,43 @@ TEST_F(SaveSlotsTest, HostileSlotFilesAreRefusedAndKeptAside) {
 
 // A part that only the screens show is dropped rather than the slot refused:
 // the position is what matters, and it is whole.
+// A damaged slot is read on every view of its page; the console hears why
+// once, and again only when the reason changes.
+TEST_F(SaveSlotsTest, ADamagedSlotIsWarnedOfOnceAndAgainWhenItChanges) {
+    const std::string logPath = saveFolder() + "../slots-warnings.log";
+    std::remove(logPath.c_str());
+    vq::setLogQuiet(true);
+    ASSERT_TRUE(vq::setLogFile(logPath));
+    put(5, "not an archive");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(slots().read(5).state, SaveSlots::State::DAMAGED);
+    }
+    put(5, std::string(SaveSlots::MAX_FILE_SIZE + 1, 'z'));
+    slots().read(5);
+    slots().read(5);
+    // Read whole once in between, the same damage is news again.
+    ASSERT_TRUE(slots().write(5, sampleInfo()));
+    EXPECT_EQ(slots().read(5).state, SaveSlots::State::FILLED);
+    put(5, "not an archive");
+    slots().read(5);
+    vq::setLogFile("");
+    vq::setLogQuiet(false);
+
+    std::ifstream in(logPath);
+    int warnings = 0;
+    int quiet = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("slot-05.sav") == std::string::npos || line.find("refused") == std::string::npos) {
+            continue;
+        }
+        warnings += line.find("[warning]") != std::string::npos ? 1 : 0;
+        quiet += line.find("[warning]") == std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(warnings, 3);
+    EXPECT_EQ(quiet, 3);
+    std::remove(logPath.c_str());
+}
+
 TEST_F(SaveSlotsTest, ABrokenPictureOrTextLeavesTheSlotLoadable) {
     const struct {
         const char* name;
