@@ -6,15 +6,12 @@
 #include "engine/ui/Button.h"
 #include "foundation/GameLanguage.h"
 #include "persistence/SaveManager.h"
-#include "scenes/ChapterScene.h"
+#include "scenes/PlateButton.h"
 #include "services/AudioManager.h"
 
 #include <string>
 
 namespace {
-
-constexpr const char* kButtonPicture = "images/parts/common/common_dialog_btn1.png";
-constexpr const char* kButtonPressed = "images/parts/common/common_dialog_frame1.png";
 
 std::string otherLanguage() { return vq::Translation::language() == "en" ? "ja" : "en"; }
 
@@ -28,12 +25,7 @@ void add(vq::Node* parent, const vq::Vec2& point, const vq::Size& size, std::fun
     if (!parent) {
         return;
     }
-    vq::ui::Button* button = vq::ui::Button::create(kButtonPicture, kButtonPressed);
-    button->setScale9Enabled(true);
-    button->setCapInsets(vq::Rect(30, 30, 36, 36));
-    button->setContentSize(size);
-    button->setTitleFontName(ChapterScene::FONT_NAME);
-    button->setTitleFontSize(size.height * 0.42f);
+    vq::ui::Button* button = makePlateButton(size, 0.42f);
     button->setTitleText(otherLanguageName());
     button->setName("ButtonLanguage");
     button->setPosition(point);

@@ -1,16 +1,11 @@
 #include "scenes/SlotStart.h"
 
 #include "engine/ui/Button.h"
-#include "scenes/ChapterScene.h"
+#include "scenes/PlateButton.h"
 #include "services/AudioManager.h"
 #include "ui/DialogManager.h"
 #include "ui/SaveLoadLayer.h"
 #include "ui/SceneRouter.h"
-
-namespace {
-constexpr const char* kButtonPicture = "images/parts/common/common_dialog_btn1.png";
-constexpr const char* kButtonPressed = "images/parts/common/common_dialog_frame1.png";
-} // namespace
 
 namespace SlotStart {
 
@@ -21,12 +16,7 @@ void addLoadButton(vq::Node* parent, vq::Node* screen, const vq::Vec2& point, co
     if (!parent || !screen) {
         return;
     }
-    vq::ui::Button* button = vq::ui::Button::create(kButtonPicture, kButtonPressed);
-    button->setScale9Enabled(true);
-    button->setCapInsets(vq::Rect(30, 30, 36, 36));
-    button->setContentSize(size);
-    button->setTitleFontName(ChapterScene::FONT_NAME);
-    button->setTitleFontSize(size.height * 0.44f);
+    vq::ui::Button* button = makePlateButton(size, 0.44f);
     button->setTitleSource("ロード"); // follows a language switch over the screen
     button->setName("ButtonLoad");
     button->setPosition(point);
