@@ -106,9 +106,9 @@ void BM_StoryScreenFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StoryScreenFrame)->Unit(benchmark::kMillisecond);
 
-// The same screen with a background sparkle effect of 150 additive particles.
-void BM_StoryScreenWithParticlesFrame(benchmark::State& state) {
-    StoryScreen screen;
+// A background sparkle effect of 150 additive particles behind the story
+// screen, run for four seconds so that it is full.
+vq::ParticleSystemQuad* addSparkles(StoryScreen& screen) {
     vq::ParticleSystemConfig config;
     config.maxParticles = 150;
     config.life = 3;
@@ -126,6 +126,13 @@ void BM_StoryScreenWithParticlesFrame(benchmark::State& state) {
     for (int i = 0; i < 240; ++i) {
         sparkles->update(1.0f / 60);
     }
+    return sparkles;
+}
+
+// The same screen with the sparkles.
+void BM_StoryScreenWithParticlesFrame(benchmark::State& state) {
+    StoryScreen screen;
+    vq::ParticleSystemQuad* sparkles = addSparkles(screen);
     screen.frame();
     for (auto _ : state) {
         sparkles->update(1.0f / 60);
@@ -145,26 +152,7 @@ void BM_StoryScreenPresented(benchmark::State& state) {
     const bool ownFrame = state.range(0) != 0;
     const bool particles = state.range(1) != 0;
     StoryScreen screen(ownFrame ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
-    vq::ParticleSystemQuad* sparkles = nullptr;
-    if (particles) {
-        vq::ParticleSystemConfig config;
-        config.maxParticles = 150;
-        config.life = 3;
-        config.emissionRate = 50;
-        config.speed = 40;
-        config.angleVariance = 180;
-        config.startSize = 24;
-        config.endSize = 8;
-        config.positionVariance = {300, 500};
-        config.additive = true;
-        sparkles = vq::ParticleSystemQuad::create(config);
-        sparkles->setTexture(vq::Texture2D::createWithImage(makeImage(32, 32, true)));
-        sparkles->setPosition(320, 568);
-        screen.root->addChild(sparkles, -1);
-        for (int i = 0; i < 240; ++i) {
-            sparkles->update(1.0f / 60);
-        }
-    }
+    vq::ParticleSystemQuad* sparkles = particles ? addSparkles(screen) : nullptr;
     SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
     vq::Image frame;
     screen.frame();

@@ -88,9 +88,7 @@ std::vector<uint8_t> drawnBySdl(const std::vector<vq::Image>& pictures, SDL_Rect
 }
 
 TEST(ClippedScaledCopies, RedrawnUnderANarrowerClipDrawWhatSdlDraws) {
-    SDL_version linked{};
-    SDL_GetVersion(&linked);
-    if (!vq::kHasExactBlendRows || linked.major != 2 || linked.minor != 26) {
+    if (!vqtest::blendsAsLinkedSdl()) {
         GTEST_SKIP() << "SDL blends by itself on this machine";
     }
     const std::vector<vq::Image> pictures = {cardPicture(100, 44, false), cardPicture(60, 76, true)};

@@ -4,6 +4,7 @@
 // stays on the frame, and a huge zoom costs the pixels the frame shows.
 
 #include "RenderTestSupport.h"
+#include "SdlReference.h"
 
 #include "engine/render/Texture2D.h"
 #include "engine/render/sdl/PixelBlend.h"
@@ -151,9 +152,7 @@ TEST_F(HostileGeometryTest, ANodeSentToNanOrFarAwayIsSkippedWithItsChildren) {
 
 // SDL's smooth stretch, done by the renderer for only a window of the stretched picture.
 TEST(StretchWindow, SmoothGivesSdlsStretchedPixelsForAnyWindow) {
-    SDL_version linked{};
-    SDL_GetVersion(&linked);
-    if (!vq::kHasExactBlendRows || linked.major != 2 || linked.minor != 26) {
+    if (!vqtest::blendsAsLinkedSdl()) {
         GTEST_SKIP() << "another SDL may stretch with other sums";
     }
     struct Case {

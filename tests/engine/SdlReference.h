@@ -4,6 +4,7 @@
 // picture uploaded as SDL's own texture, scaled linearly as ours are.
 
 #include "engine/render/Image.h"
+#include "engine/render/sdl/PixelBlend.h"
 
 #include <SDL.h>
 
@@ -11,6 +12,14 @@
 #include <vector>
 
 namespace vqtest {
+
+// Whether our rows blend as the SDL linked here does: the exact rows are
+// SDL 2.26's sums; any other SDL (or a build without them) blends by itself.
+inline bool blendsAsLinkedSdl() {
+    SDL_version linked{};
+    SDL_GetVersion(&linked);
+    return vq::kHasExactBlendRows && linked.major == 2 && linked.minor == 26;
+}
 
 inline SDL_Texture* referenceTexture(SDL_Renderer* renderer, const vq::Image& picture) {
     SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,

@@ -29,9 +29,7 @@ uint32_t nextRandom(uint32_t& state) {
 }
 
 TEST(SoftwareBlendRows, MatchSdlsBlitForEveryAlpha) {
-    SDL_version linked{};
-    SDL_GetVersion(&linked);
-    if (!vq::kHasExactBlendRows || linked.major != 2 || linked.minor != 26) {
+    if (!vqtest::blendsAsLinkedSdl()) {
         GTEST_SKIP() << "SDL blends by itself on this machine";
     }
     // Every alpha against random colours, in runs of clear, opaque and mixed pixels and a ragged tail.

@@ -11,6 +11,8 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 
+#include "SdlReference.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -67,9 +69,7 @@ const Gauge kGauges[] = {
 };
 
 TEST(TriangleLayers, RoundGaugesDrawWhatSdlDraws) {
-    SDL_version linked{};
-    SDL_GetVersion(&linked);
-    if (!vq::kHasExactBlendRows || linked.major != 2 || linked.minor != 26) {
+    if (!vqtest::blendsAsLinkedSdl()) {
         GTEST_SKIP() << "SDL blends by itself on this machine";
     }
     // Drawn whole every frame (the layers serve every gauge that stood) and redrawn where changed.

@@ -72,6 +72,18 @@ bool isFinite(const Size& size) { return std::isfinite(size.width) && std::isfin
 
 SDL_Rect toSdl(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
 
+// SDL's smooth stretch of an ARGB picture (or of its part) into an ARGB buffer of outW x outH.
+bool stretchLinear(const void* pixels, int w, int h, int pitch, const SDL_Rect* part, uint32_t* out, int outW,
+                   int outH) {
+    SDL_Surface* from =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(pixels), w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(out, outW, outH, 32, outW * 4, SDL_PIXELFORMAT_ARGB8888);
+    const bool ok = from && to && SDL_SoftStretchLinear(from, part, to, nullptr) == 0;
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(to);
+    return ok;
+}
+
 // The pixels an axis-aligned transform covers with the node rectangle (0, 0, size).
 // Edges are rounded on their own so that neighbouring tiles never leave a gap.
 bool pixelRect(const AffineTransform& m, const Size& size, PixelRect& out) {
@@ -674,14 +686,7 @@ const SdlRenderer::StretchedCopy* SdlRenderer::stretchedCopy(const DrawCommand& 
     if (partial) {
         stretchWindow(first, c.src.w, c.src.h, pitch, c.dst.w, c.dst.h, window, smooth, copy.pixels.data());
     } else {
-        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(first), c.src.w, c.src.h, 32,
-                                                               pitch, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(copy.pixels.data(), c.dst.w, c.dst.h, 32, c.dst.w * 4,
-                                                             SDL_PIXELFORMAT_ARGB8888);
-        const bool ok = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
-        SDL_FreeSurface(from);
-        SDL_FreeSurface(to);
-        if (!ok) {
+        if (!stretchLinear(first, c.src.w, c.src.h, pitch, nullptr, copy.pixels.data(), c.dst.w, c.dst.h)) {
             return nullptr;
         }
     }
@@ -706,14 +711,8 @@ const SdlRenderer::StretchedCopy* SdlRenderer::clippedStretchedCopy(const DrawCo
         }
     }
     StretchedCopy copy{key, std::vector<uint32_t>(static_cast<size_t>(drawn.w) * static_cast<size_t>(drawn.h)), true};
-    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(pixels, texW, texH, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(copy.pixels.data(), drawn.w, drawn.h, 32, drawn.w * 4,
-                                                         SDL_PIXELFORMAT_ARGB8888);
     const SDL_Rect fromRect = toSdl(part);
-    const bool ok = from && to && SDL_SoftStretchLinear(from, &fromRect, to, nullptr) == 0;
-    SDL_FreeSurface(from);
-    SDL_FreeSurface(to);
-    if (!ok) {
+    if (!stretchLinear(pixels, texW, texH, pitch, &fromRect, copy.pixels.data(), drawn.w, drawn.h)) {
         return nullptr;
     }
     _stretched.push_back(std::move(copy));
